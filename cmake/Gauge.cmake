@@ -1,0 +1,33 @@
+# vortane_gauge(<deliverable>): one gauge module, built from its folder under
+# gauges/ and the shared frame, with its bitmaps drawn by the artwork tool into
+# modules/<deliverable>/ beside the module file.
+set(VORTANE_GAUGES "" CACHE INTERNAL "")
+
+function(vortane_gauge name)
+  add_library(${name} MODULE
+    ${PROJECT_SOURCE_DIR}/gauges/${name}/${name}.cpp
+    ${PROJECT_SOURCE_DIR}/frame/module.cpp)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/frame ${PROJECT_SOURCE_DIR}/gauges/${name})
+  target_link_libraries(${name} PRIVATE vortane_winapi)
+  # Every static of the frame and the gauge is private to the module; only
+  # Linkage and ImportTable are exported. No unique symbols, so unloading a
+  # module really unloads it and a new load starts from zeroed state.
+  target_compile_options(${name} PRIVATE -fno-gnu-unique)
+  set_target_properties(${name} PROPERTIES
+    PREFIX ""
+    LIBRARY_OUTPUT_DIRECTORY ${VORTANE_MODULE_DIR}
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON
+    BUILD_RPATH "$ORIGIN/..")
+
+  set(stamp ${VORTANE_MODULE_DIR}/${name}/.drawn)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND artwork ${name} ${VORTANE_MODULE_DIR}/${name}
+    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+    DEPENDS artwork
+    COMMENT "Drawing the bitmaps of ${name}")
+  add_custom_target(${name}_bitmaps ALL DEPENDS ${stamp})
+  add_dependencies(${name} ${name}_bitmaps)
+
+  set(VORTANE_GAUGES ${VORTANE_GAUGES} ${name} CACHE INTERNAL "")
+endfunction()

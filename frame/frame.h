@@ -1,0 +1,373 @@
+// What every gauge module shares: the builders of its static records, the host
+// operations, the service dispatch with the initial-state latch, and the
+// patterns that recur across gauges (lit face, indicator icon, label string,
+// click actions with a sound cue).
+//
+// A gauge file defines, in the order of its tables:
+//   - its module variables and state variables,
+//   - its element callbacks and element records, then `frame::Chain`,
+//   - its mouse callbacks and `frame::areas(...)`,
+//   - `frame::gauge_header` and `frame::module_services`.
+// module.cpp (compiled into every module) adds the exports `Linkage` and
+// `ImportTable` and the gauge callback.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdio>
+
+#include "records.h"
+#include "winapi.h"
+
+#ifdef _WIN32
+#define VORTANE_EXPORT __declspec(dllexport)
+#else
+#define VORTANE_EXPORT __attribute__((visibility("default")))
+#endif
+
+extern "C" {
+extern VORTANE_EXPORT LINKAGE Linkage;
+extern VORTANE_EXPORT IMPORT_ENTRY ImportTable[2];
+}
+
+namespace frame {
+
+// ---- The module's own definitions, given by the gauge file -------------------
+
+// The services a gauge handles. Every slot may be null. PANEL_SERVICE_PRE_DRAW
+// is always handled by the frame: its first call sets the latch and then runs
+// `initial_state`.
+struct Services {
+    void (*install)() = nullptr;
+    void (*initialize)() = nullptr;
+    void (*update)() = nullptr;
+    void (*initial_state)() = nullptr;
+    void (*kill)() = nullptr;
+};
+
+extern GAUGEHDR gauge_header;
+extern const Services module_services;
+
+// The gauge callback every module installs in its header.
+void gauge_callback(GAUGEHDR* gauge, SINT32 service_id, UINT32 extra);
+
+// The initial-state latch: 0 at load, 1 from the first PANEL_SERVICE_PRE_DRAW on.
+SINT32 initial_state_latch();
+
+inline constexpr char GAUGE_NAME[] = "VORTANE";
+
+// ---- Host operations, read afresh through ImportTable at every call ----------
+
+void send(UINT32 event_id, UINT32 param = 0);
+void lookup(MODULE_VAR& var);
+template <class... Vars>
+void lookup_all(Vars&... vars) {
+    (lookup(vars), ...);
+}
+void publish(SINT32& state, const char* name);
+void bind(MODULE_VAR& var, const char* name);
+void withdraw(const char* name);
+
+// A bound shared variable, read or reset through the pointer its binding stored.
+inline SINT32 bound(const MODULE_VAR& var) { return *static_cast<const SINT32*>(var.pointer); }
+inline void reset_bound(MODULE_VAR& var) { *static_cast<SINT32*>(var.pointer) = 0; }
+
+// The 32-bit BCD integer that a BCD token delivers in the low half of its value.
+UINT32 bcd(const MODULE_VAR& var);
+
+// ---- Sound cues ----------------------------------------------------------------
+
+namespace sound {
+inline constexpr char click[] = "sound\\CLICK.WAV";
+inline constexpr char switch_[] = "sound\\SWITCH.WAV";
+inline constexpr char signs[] = "sound\\SIGNS.WAV";
+inline constexpr char apu[] = "sound\\APU-SND.WAV";
+}  // namespace sound
+
+// Plays a cue asynchronously; the last call of every click action.
+inline void cue(const char* path) { PlaySoundA(path, nullptr, SOUND_CUE_FLAGS); }
+
+// ---- Element records -------------------------------------------------------------
+
+inline constexpr ELEMENT_HEADER header(ELEMENT_KIND kind, UINT32 bitmap, PIXPOINT position,
+                                       PIXPOINT reference = {0, 0}) {
+    return {.kind = kind,
+            .bitmap = bitmap,
+            .position = position,
+            .reference = reference,
+            .next_list = nullptr,
+            .failure_list = nullptr,  // set to the shared empty list when the chain is linked
+            .image_flags = IMAGE_DEFAULT_FLAGS,
+            .special_instrumentation = 0};
+}
+
+inline constexpr MODULE_VAR var(UINT32 token) { return {.token = token, .pointer = nullptr, .type = 0, .value = 0, .previous = 0}; }
+
+inline constexpr ELEMENT_STATIC_IMAGE background(UINT32 bitmap) {
+    return {header(ELEMENT_TYPE_STATIC_IMAGE, bitmap, {0, 0})};
+}
+
+template <std::size_t N>
+constexpr ELEMENT_NEEDLE needle(UINT32 bitmap, PIXPOINT position, PIXPOINT pivot, UINT32 token,
+                                NONLINEARITY (&calibration)[N], NEEDLE_CALLBACK callback) {
+    static_assert(N >= 2 && N <= 13, "a calibration table has 2 to 13 points");
+    return {.header = header(ELEMENT_TYPE_NEEDLE, bitmap, position, pivot),
+            .source = var(token),
+            .callback = callback,
+            .calibration = calibration,
+            .calibration_count = N,
+            .host_value = 0};
+}
+
+struct TextStyle {
+    const char* font;
+    SINT32 weight;
+    UINT32 color;
+    UINT32 second_color;
+};
+
+struct Tokens3 {
+    UINT32 first = 0, second = 0, third = 0;
+};
+
+inline constexpr ELEMENT_STRING string(PIXPOINT position, PIXPOINT box, TextStyle style, STRING_CALLBACK callback,
+                                       Tokens3 tokens = {}) {
+    return {.header = header(ELEMENT_TYPE_STRING, NO_BITMAP, position),
+            .source = {var(tokens.first), var(tokens.second), var(tokens.third)},
+            .callback = callback,
+            .box = box,
+            .text_color = style.color,
+            .second_color = style.second_color,
+            .highlight_color = 0,
+            .font_name = style.font,
+            .font_weight = style.weight,
+            .charset = STRING_CHARSET,
+            .font_size = 0,
+            .record_value = STRING_RECORD_VALUE,
+            .host_value = 0,
+            .text = {}};
+}
+
+// An icon of `images` images from `bitmap` upward, chosen by its callback.
+inline constexpr ELEMENT_ICON icon(UINT32 bitmap, PIXPOINT position, UINT32 token, UINT32 images,
+                                   ICON_CALLBACK callback) {
+    return {.header = header(ELEMENT_TYPE_ICON, bitmap, position),
+            .source = var(token),
+            .callback = callback,
+            .switch_mode = ICON_SWITCH_MODE,
+            .image_count = images,
+            .host_value = 0};
+}
+
+// An indicator icon: two images declared, only the base exists, token 0.
+inline constexpr ELEMENT_ICON indicator(UINT32 bitmap, PIXPOINT position, ICON_CALLBACK callback) {
+    return icon(bitmap, position, 0, 2, callback);
+}
+
+struct Axis {
+    UINT32 token = 0;
+    FLOAT64 scale = 0;
+};
+
+inline constexpr ELEMENT_SLIDER slider(UINT32 bitmap, PIXPOINT position, Axis x, SLIDER_CALLBACK callback_x, Axis y,
+                                       SLIDER_CALLBACK callback_y) {
+    return {.header = header(ELEMENT_TYPE_SLIDER, bitmap, position),
+            .source_x = var(x.token),
+            .scale_x = x.scale,
+            .callback_x = callback_x,
+            .source_y = var(y.token),
+            .scale_y = y.scale,
+            .callback_y = callback_y,
+            .host_x = 0,
+            .host_y = 0};
+}
+
+struct Bounds {
+    UINT32 token = 0;
+    FLOAT64 min = 0;
+    FLOAT64 max = 0;
+};
+
+inline constexpr ELEMENT_MOVING_IMAGE moving(UINT32 bitmap, PIXPOINT position, Bounds x, MOVING_CALLBACK callback_x,
+                                             Bounds y, MOVING_CALLBACK callback_y) {
+    return {.header = header(ELEMENT_TYPE_MOVING_IMAGE, bitmap, position),
+            .source_x = var(x.token),
+            .min_x = x.min,
+            .max_x = x.max,
+            .callback_x = callback_x,
+            .source_y = var(y.token),
+            .min_y = y.min,
+            .max_y = y.max,
+            .callback_y = callback_y,
+            .host_x = 0,
+            .host_y = 0};
+}
+
+inline constexpr ELEMENT_SPRITE sprite(UINT32 bitmap, PIXPOINT position, PIXPOINT texture_centre, Axis x,
+                                       SPRITE_CALLBACK callback_x, Axis y, SPRITE_CALLBACK callback_y, Axis rot,
+                                       SPRITE_CALLBACK callback_rot) {
+    return {.header = header(ELEMENT_TYPE_SPRITE, bitmap, position, texture_centre),
+            .texture_scale_x = 1.0F,
+            .texture_scale_y = 1.0F,
+            .source_x = var(x.token),
+            .scale_x = x.scale,
+            .callback_x = callback_x,
+            .source_y = var(y.token),
+            .scale_y = y.scale,
+            .callback_y = callback_y,
+            .source_rot = var(rot.token),
+            .scale_rot = rot.scale,
+            .callback_rot = callback_rot,
+            .host_x = 0,
+            .host_y = 0,
+            .host_rot = 0};
+}
+
+// Links the element records given in chain order: each one's next list holds
+// the following element, the last has none. The header's element list points
+// at `root`.
+template <std::size_t N>
+class Chain {
+public:
+    template <class... Elements>
+    explicit Chain(Elements&... elements) : heads_{&elements.header...} {
+        static_assert(sizeof...(Elements) == N);
+        for (std::size_t i = 0; i < N; ++i) {
+            heads_[i]->failure_list = &no_failures;
+            next_[i][0] = i + 1 < N ? heads_[i + 1] : nullptr;
+            next_[i][1] = nullptr;
+            heads_[i]->next_list = i + 1 < N ? next_[i] : nullptr;
+        }
+        root = heads_[0];
+    }
+    ELEMENT_HEADER* root = nullptr;
+
+private:
+    static constexpr FAILURE_RECORD no_failures{0, 0};
+    std::array<ELEMENT_HEADER*, N> heads_;
+    ELEMENT_HEADER* next_[N][2] = {};
+};
+template <class... Elements>
+Chain(Elements&...) -> Chain<sizeof...(Elements)>;
+
+// ---- Element callbacks: the recurring parts -------------------------------------
+
+template <class Element>
+void light(Element* e) {
+    e->header.image_flags |= IMAGE_USE_BRIGHT;
+}
+
+template <class Element>
+void show_if(Element* e, bool shown) {
+    if (shown)
+        e->header.image_flags &= ~IMAGE_HIDDEN;
+    else
+        e->header.image_flags |= IMAGE_HIDDEN;
+}
+
+// A lit face or image: drawn bright, its own source value chooses the image.
+inline FLOAT64 lit_face(ELEMENT_ICON* e) {
+    light(e);
+    return e->source.value;
+}
+
+// An indicator icon: drawn bright, shown only while `shown`; returns its own
+// source value (token 0, so 0: the base image).
+inline FLOAT64 indicator_icon(ELEMENT_ICON* e, bool shown) {
+    light(e);
+    show_if(e, shown);
+    return e->source.value;
+}
+
+// A label string: the first source value narrowed to single precision, printed
+// after the label in a wide field that leaves only the label inside the box.
+inline FLOAT64 label_text(ELEMENT_STRING* e, const char* format) {
+    const auto value = static_cast<FLOAT32>(e->source[0].value);
+    light(e);
+    std::snprintf(e->text, sizeof e->text, format, static_cast<FLOAT64>(value));
+    return value;
+}
+
+// A label string's callback for a format given as a static character array.
+template <const char* Format>
+FLOAT64 label(ELEMENT_STRING* e) {
+    return label_text(e, Format);
+}
+
+// A lit face's callback.
+inline FLOAT64 face(ELEMENT_ICON* e) { return lit_face(e); }
+
+// ---- Mouse areas ----------------------------------------------------------------------
+
+inline constexpr MOUSERECT area(PIXBOX box, SINT32 cursor, UINT32 flags, MOUSE_CALLBACK callback) {
+    return {.type = MOUSE_RECT_CHILD,
+            .box = box,
+            .cursor = cursor,
+            .help_id = 0,
+            .flags = flags,
+            .event_id = 0,
+            .callback = callback,
+            .extra_data = nullptr};
+}
+
+inline constexpr MOUSERECT frame_record(MOUSE_RECT_TYPE type) {
+    return {.type = type,
+            .box = {0, 0, 0, 0},
+            .cursor = CURSOR_NONE,
+            .help_id = 0,
+            .flags = 0,
+            .event_id = 0,
+            .callback = nullptr,
+            .extra_data = nullptr};
+}
+
+// The mouse-area list: the parent record, the child areas in order, the end of
+// the parent and the end of the list.
+template <class... Areas>
+constexpr std::array<MOUSERECT, sizeof...(Areas) + 3> areas(Areas... children) {
+    return {frame_record(MOUSE_RECT_PARENT), children..., frame_record(MOUSE_RECT_END_PARENT),
+            frame_record(MOUSE_RECT_EOL)};
+}
+
+// Click actions. Each runs the steps of a click in order and returns 0.
+
+// Sends one event, then plays the cue.
+template <UINT32 Event, const char* Cue>
+SINT32 send_with_cue(PIXPOINT* /*relative*/, UINT32 /*flags*/) {
+    send(Event);
+    cue(Cue);
+    return 0;
+}
+
+// Toggles a state variable (1 if it was 0, else 0), then plays the cue.
+template <SINT32& State, const char* Cue>
+SINT32 toggle_with_cue(PIXPOINT* /*relative*/, UINT32 /*flags*/) {
+    State = State == 0 ? 1 : 0;
+    cue(Cue);
+    return 0;
+}
+
+// ---- The gauge header -------------------------------------------------------------------
+
+template <std::size_t N, std::size_t M>
+constexpr GAUGEHDR gauge(const char* name, Chain<N>& chain, const std::array<MOUSERECT, M>& mouse_rects) {
+    return {.version = GAUGE_HEADER_VERSION,
+            .name = name,
+            .element_list = &chain.root,
+            .query_routine = nullptr,
+            .install_routine = nullptr,
+            .initialize_routine = nullptr,
+            .update_routine = nullptr,
+            .generate_routine = nullptr,
+            .draw_routine = nullptr,
+            .kill_routine = nullptr,
+            .reserved = nullptr,
+            .default_width_mm = 100,
+            .mouse_rects = mouse_rects.data(),
+            .gauge_callback = &gauge_callback,
+            .user_data = 0,
+            .parameters = nullptr,
+            .usage = nullptr};
+}
+
+}  // namespace frame

@@ -1,0 +1,98 @@
+// The part of every gauge module that is the same in all of them: the exported
+// module record and import table, the gauge callback's service dispatch with
+// the initial-state latch, and the host operations reached through the import
+// table.
+#include <cstring>
+
+#include "frame.h"
+
+namespace {
+
+void module_init() {}
+void module_deinit() {}
+
+SINT32 latch = 0;  // the initial-state latch, never cleared
+
+// The host's table, read afresh at every call; null only before the host has
+// filled the import table, when the operation is skipped.
+PANELS* host() { return ImportTable[0].panels; }
+
+void run_install() {
+    if (frame::module_services.install != nullptr) frame::module_services.install();
+}
+void run_initialize() {
+    if (frame::module_services.initialize != nullptr) frame::module_services.initialize();
+}
+void run_update() {
+    if (frame::module_services.update != nullptr) frame::module_services.update();
+}
+void run_draw() {
+    if (latch != 0) return;
+    latch = 1;
+    if (frame::module_services.initial_state != nullptr) frame::module_services.initial_state();
+}
+void run_kill() {
+    if (frame::module_services.kill != nullptr) frame::module_services.kill();
+}
+
+// Service ids 0..12; the ids without a service are null.
+constexpr void (*dispatch[PANEL_SERVICE_LAST + 1])() = {
+    nullptr, nullptr, run_install, nullptr, run_initialize, nullptr, run_update,
+    nullptr, nullptr, nullptr,     run_draw, nullptr,        run_kill,
+};
+static_assert(PANEL_SERVICE_PRE_INSTALL == 2 && PANEL_SERVICE_PRE_INITIALIZE == 4 && PANEL_SERVICE_PRE_UPDATE == 6 &&
+              PANEL_SERVICE_PRE_DRAW == 10 && PANEL_SERVICE_PRE_KILL == 12);
+
+}  // namespace
+
+extern "C" {
+VORTANE_EXPORT LINKAGE Linkage = {
+    .module_id = MODULE_ID,
+    .module_init = module_init,
+    .module_deinit = module_deinit,
+    .flags = 0,
+    .priority = 0,
+    .version = MODULE_VERSION,
+    .gauges = {&frame::gauge_header, nullptr},
+};
+
+VORTANE_EXPORT IMPORT_ENTRY ImportTable[2] = {{IMPORT_PANELS_ID, nullptr}, {0, nullptr}};
+}
+
+namespace frame {
+
+void gauge_callback(GAUGEHDR* /*gauge*/, SINT32 service_id, UINT32 /*extra*/) {
+    const auto id = static_cast<UINT32>(service_id);  // negative ids become large
+    if (id > static_cast<UINT32>(PANEL_SERVICE_LAST)) return;
+    if (dispatch[id] != nullptr) dispatch[id]();
+}
+
+SINT32 initial_state_latch() { return latch; }
+
+void send(UINT32 event_id, UINT32 param) {
+    if (PANELS* p = host()) p->trigger_key_event(event_id, param);
+}
+
+void lookup(MODULE_VAR& var) {
+    if (PANELS* p = host()) p->lookup_var(&var);
+}
+
+void publish(SINT32& state, const char* name) {
+    if (PANELS* p = host()) p->register_var_by_name(&state, NAMED_VAR_TYPE, name);
+}
+
+void bind(MODULE_VAR& var, const char* name) {
+    if (PANELS* p = host()) p->initialize_var_by_name(&var, name);
+}
+
+void withdraw(const char* name) {
+    if (PANELS* p = host()) p->unregister_var_by_name(name);
+}
+
+UINT32 bcd(const MODULE_VAR& var) {
+    UINT32 digits = 0;
+    std::memcpy(&digits, &var.value, sizeof digits);  // the low half on a little-endian machine
+    return digits;
+}
+
+}  // namespace frame

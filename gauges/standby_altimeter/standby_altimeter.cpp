@@ -1,0 +1,42 @@
+// Standby altimeter: a lit face marked 0 to 9, one needle turning once per
+// thousand feet, and a window with the whole altitude in at least five digits.
+#include "standby_altimeter.h"
+
+#include <cmath>
+
+#include "frame.h"
+
+namespace {
+
+using standby_altimeter::calibration;
+
+constexpr UINT32 ALTITUDE = 0x4a;
+
+FLOAT64 altitude_window(ELEMENT_STRING* e) {
+    const auto feet = static_cast<FLOAT32>(e->source[0].value);
+    frame::light(e);
+    std::snprintf(e->text, sizeof e->text, "%05.0f", static_cast<FLOAT64>(feet));
+    return feet;
+}
+
+FLOAT64 altitude_needle(ELEMENT_NEEDLE* e) {
+    const FLOAT64 within_thousand = std::fmod(e->source.value, 1000);  // keeps the altitude's sign
+    frame::light(e);
+    return within_thousand;
+}
+
+constexpr frame::TextStyle WINDOW_STYLE{"Arial", 500, 0xFFFFFF, 0xFFFF80};
+
+// Element chain, in draw order.
+ELEMENT_STATIC_IMAGE background = frame::background(0x100);              // 147 x 149, black
+ELEMENT_ICON dial_face = frame::indicator(0x1200, {0, 0}, frame::face);   // 147 x 149 lit face
+ELEMENT_STRING window = frame::string({50, 42}, {99, 24}, WINDOW_STYLE, altitude_window, {ALTITUDE});
+ELEMENT_NEEDLE needle = frame::needle(0x1100, standby_altimeter::PIVOT, {6, 7}, ALTITUDE, calibration, altitude_needle);  // 59 x 11
+frame::Chain chain{background, dial_face, window, needle};
+
+auto mouse_areas = frame::areas();
+
+}  // namespace
+
+GAUGEHDR frame::gauge_header = frame::gauge(frame::GAUGE_NAME, chain, mouse_areas);
+const frame::Services frame::module_services{};

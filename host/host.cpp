@@ -1,0 +1,318 @@
+#include "host.h"
+
+#include <algorithm>
+#include <set>
+#include <sstream>
+#include <utility>
+
+#include "bitmap.h"
+#include "errors.h"
+#include "winapi.h"
+
+namespace host {
+
+PANELS Host::panels_ = {
+    &Host::op_trigger_key_event, &Host::op_register_var_by_name, &Host::op_initialize_var_by_name,
+    &Host::op_lookup_var,        &Host::op_unregister_var_by_name,
+};
+Host* Host::active_ = nullptr;
+
+namespace {
+
+// Chains and area lists are walked with a bound, so a module whose records
+// loop or never end is refused instead of hanging the host.
+constexpr std::size_t MAX_ELEMENTS = 1024;
+constexpr std::size_t MAX_MOUSE_RECORDS = 1024;
+
+std::string hex(std::uint64_t v) {
+    std::ostringstream s;
+    s << "0x" << std::hex << v;
+    return s.str();
+}
+
+bool valid_deliverable_name(const std::string& name) {
+    return !name.empty() && name.size() <= 64 && std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    });
+}
+
+std::string bitmap_file_name(UINT32 id) { return hex(id).substr(2) + ".bmp"; }
+
+}  // namespace
+
+Host::Host(std::filesystem::path module_dir) : module_dir_(std::move(module_dir)) {
+#ifndef _WIN32
+    vortane_set_sound_hook(&Host::op_play_sound);
+#endif
+    log_.reserve(4096);
+}
+
+Host::~Host() {
+    for (auto& g : gauges_) named_.forget(g->name);
+    gauges_.clear();
+    if (active_ == this) active_ = nullptr;
+}
+
+std::vector<std::string> Host::available() const {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(module_dir_, ec)) {
+        const auto& path = entry.path();
+        if (entry.is_regular_file(ec) && path.extension() == Module::extension() &&
+            valid_deliverable_name(path.stem().string()))
+            names.push_back(path.stem().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+Gauge* Host::find(const std::string& name) {
+    for (auto& g : gauges_)
+        if (g->name == name) return g.get();
+    return nullptr;
+}
+
+std::unique_ptr<Gauge> Host::open_gauge(const std::string& name) const {
+    auto gauge = std::make_unique<Gauge>();
+    gauge->name = name;
+    gauge->module = Module::open(module_dir_ / Module::file_name(name));
+    const auto bad = [&](const std::string& why) { return HostError("module " + name + ": " + why); };
+    const LINKAGE& linkage = gauge->module->linkage();
+    if (linkage.module_id != MODULE_ID) throw bad("module id " + hex(linkage.module_id) + ", expected 0x13");
+    if (gauge->module->imports()[0].id != IMPORT_PANELS_ID) throw bad("first import entry is not the PANELS table");
+    GAUGEHDR* header = linkage.gauges[0];
+    if (header == nullptr) throw bad("no gauge header");
+    if (header->version != GAUGE_HEADER_VERSION) throw bad("gauge header version " + std::to_string(header->version));
+    if (header->element_list == nullptr || *header->element_list == nullptr) throw bad("no element chain");
+    gauge->header = header;
+
+    std::set<const ELEMENT_HEADER*> seen;
+    for (ELEMENT_HEADER* e = *header->element_list; e != nullptr;
+         e = e->next_list != nullptr ? e->next_list[0] : nullptr) {
+        if (e->kind > ELEMENT_TYPE_SPRITE) throw bad("element " + std::to_string(gauge->elements.size()) + " has unknown kind");
+        if (!seen.insert(e).second || gauge->elements.size() == MAX_ELEMENTS) throw bad("element chain does not end");
+        gauge->elements.push_back(e);
+        gauge->declared_flags.push_back(e->image_flags);
+    }
+    if (header->mouse_rects != nullptr) {
+        auto* rect = const_cast<MOUSERECT*>(header->mouse_rects);  // the host's own records, as in a panel
+        for (std::size_t i = 0; rect[i].type != MOUSE_RECT_EOL; ++i) {
+            if (i == MAX_MOUSE_RECORDS) throw bad("mouse-area list does not end");
+            if (rect[i].type == MOUSE_RECT_CHILD) gauge->areas.push_back(&rect[i]);
+        }
+    }
+    gauge->bitmaps = module_dir_ / name;
+    const auto background = gauge->bitmaps / bitmap_file_name(gauge->elements[0]->bitmap);
+    if (std::filesystem::exists(background)) {
+        const PaletteBitmap bmp = load_bmp(background);
+        gauge->width = bmp.width;
+        gauge->height = bmp.height;
+    }
+    return gauge;
+}
+
+void Host::load(const std::vector<std::string>& names) {
+    std::vector<std::string> known = available();
+    std::set<std::string> in_list;
+    for (const auto& name : names) {
+        if (!valid_deliverable_name(name) || !std::binary_search(known.begin(), known.end(), name))
+            throw HostError("unknown gauge \"" + name + "\"");
+        if (find(name) != nullptr) throw HostError("gauge \"" + name + "\" is already loaded");
+        if (!in_list.insert(name).second) throw HostError("gauge \"" + name + "\" is named twice");
+    }
+    std::vector<std::unique_ptr<Gauge>> opened;
+    for (const auto& name : names) opened.push_back(open_gauge(name));  // throws before anything changes
+
+    const std::size_t first = gauges_.size();
+    for (auto& g : opened) {
+        g->module->imports()[0].panels = &panels_;
+        gauges_.push_back(std::move(g));
+    }
+    for (std::size_t i = first; i < gauges_.size(); ++i) service(*gauges_[i], PANEL_SERVICE_PRE_INSTALL);
+    for (std::size_t i = first; i < gauges_.size(); ++i) service(*gauges_[i], PANEL_SERVICE_PRE_INITIALIZE);
+}
+
+template <class Fn>
+auto Host::call(Gauge& gauge, Fn&& fn) {
+    struct Scope {
+        Host* previous_host;
+        Gauge* previous_caller;
+        Host& self;
+        ~Scope() {
+            self.caller_ = previous_caller;
+            active_ = previous_host;
+        }
+    } scope{active_, caller_, *this};
+    active_ = this;
+    caller_ = &gauge;
+    return fn();
+}
+
+void Host::service(Gauge& gauge, SINT32 id) {
+    if (gauge.header->gauge_callback == nullptr) return;
+    call(gauge, [&] { gauge.header->gauge_callback(gauge.header, id, 0); });
+}
+
+void Host::run_frame() {
+    for (auto& g : gauges_) service(*g, PANEL_SERVICE_PRE_UPDATE);
+    for (auto& g : gauges_) service(*g, PANEL_SERVICE_PRE_DRAW);
+    for (auto& g : gauges_) evaluate(*g);
+}
+
+void Host::refresh(MODULE_VAR& var) const {
+    var.previous = var.value;
+    var.value = values_.read(var.token);
+}
+
+namespace {
+template <class Element, class Callback>
+FLOAT64 run(Element* e, Callback callback) {
+    return callback != nullptr ? callback(e) : 0.0;
+}
+}  // namespace
+
+void Host::evaluate(Gauge& gauge) {
+    call(gauge, [&] {
+        for (ELEMENT_HEADER* h : gauge.elements) {
+            switch (h->kind) {
+                case ELEMENT_TYPE_NEEDLE: {
+                    auto* e = reinterpret_cast<ELEMENT_NEEDLE*>(h);
+                    refresh(e->source);
+                    e->host_value = run(e, e->callback);
+                    break;
+                }
+                case ELEMENT_TYPE_STRING: {
+                    auto* e = reinterpret_cast<ELEMENT_STRING*>(h);
+                    for (MODULE_VAR& s : e->source) refresh(s);
+                    e->host_value = run(e, e->callback);
+                    e->text[STRING_TEXT_CAPACITY - 1] = '\0';
+                    break;
+                }
+                case ELEMENT_TYPE_SLIDER: {
+                    auto* e = reinterpret_cast<ELEMENT_SLIDER*>(h);
+                    refresh(e->source_x);
+                    refresh(e->source_y);
+                    e->host_x = run(e, e->callback_x);
+                    e->host_y = run(e, e->callback_y);
+                    break;
+                }
+                case ELEMENT_TYPE_ICON: {
+                    auto* e = reinterpret_cast<ELEMENT_ICON*>(h);
+                    refresh(e->source);
+                    e->host_value = run(e, e->callback);
+                    break;
+                }
+                case ELEMENT_TYPE_MOVING_IMAGE: {
+                    auto* e = reinterpret_cast<ELEMENT_MOVING_IMAGE*>(h);
+                    refresh(e->source_x);
+                    refresh(e->source_y);
+                    e->host_x = run(e, e->callback_x);
+                    e->host_y = run(e, e->callback_y);
+                    break;
+                }
+                case ELEMENT_TYPE_SPRITE: {
+                    auto* e = reinterpret_cast<ELEMENT_SPRITE*>(h);
+                    refresh(e->source_x);
+                    refresh(e->source_y);
+                    refresh(e->source_rot);
+                    e->host_x = run(e, e->callback_x);
+                    e->host_y = run(e, e->callback_y);
+                    e->host_rot = run(e, e->callback_rot);
+                    break;
+                }
+                default:
+                    break;  // the static root has no callback
+            }
+        }
+    });
+}
+
+std::optional<std::size_t> Host::hit(const Gauge& gauge, int x, int y) {
+    for (std::size_t i = 0; i < gauge.areas.size(); ++i) {
+        const PIXBOX& b = gauge.areas[i]->box;
+        if (x >= b.x && y >= b.y && x < b.x + b.w && y < b.y + b.h) return i + 1;
+    }
+    return std::nullopt;
+}
+
+void Host::click(Gauge& gauge, std::size_t area, int repeat, int drag) {
+    if (area == 0 || area > gauge.areas.size())
+        throw HostError("gauge \"" + gauge.name + "\" has no area " + std::to_string(area) + " (it has " +
+                        std::to_string(gauge.areas.size()) + ")");
+    MOUSERECT& rect = *gauge.areas[area - 1];
+    if (rect.callback == nullptr) return;
+    PIXPOINT centre{rect.box.w / 2, rect.box.h / 2};
+    const auto press = [&](UINT32 flags) { call(gauge, [&] { rect.callback(&centre, flags); }); };
+    press(MOUSE_LEFTSINGLE);
+    if ((rect.flags & MOUSE_DOWN_REPEAT) != 0)
+        for (int i = 0; i < repeat; ++i) press(MOUSE_DOWN_REPEAT);
+    if ((rect.flags & MOUSE_LEFTDRAG) != 0)
+        for (int i = 0; i < drag; ++i) press(MOUSE_LEFTDRAG);
+}
+
+std::vector<Operation> Host::take_log() {
+    std::vector<Operation> out;
+    out.swap(log_);
+    log_.reserve(4096);
+    return out;
+}
+
+Gauge& Host::caller() { return *caller_; }
+
+void Host::record(Operation op) {
+    std::size_t index = 0;
+    for (; index < gauges_.size(); ++index)
+        if (gauges_[index].get() == caller_) break;
+    op.gauge = index;
+    log_.push_back(std::move(op));
+}
+
+// ---- Operations called by the modules -------------------------------------------
+
+SINT32 Host::op_trigger_key_event(UINT32 event_id, UINT32 param) {
+    Host* h = active_;
+    if (h == nullptr || h->caller_ == nullptr) return 0;
+    h->record({Operation::Kind::trigger_key_event, 0, event_id, param, {}});
+    h->model_.on_event(event_id, param, h->values_);
+    return 1;
+}
+
+SINT32 Host::op_register_var_by_name(SINT32* var, SINT32 type, const char* name) {
+    Host* h = active_;
+    if (h == nullptr || h->caller_ == nullptr) return 0;
+    const std::string n = name != nullptr ? name : "";
+    h->record({Operation::Kind::register_var_by_name, 0, static_cast<UINT32>(type), 0, n});
+    h->named_.publish(n, var, h->caller().name);
+    return 1;
+}
+
+void Host::op_initialize_var_by_name(MODULE_VAR* var, const char* name) {
+    Host* h = active_;
+    if (h == nullptr || h->caller_ == nullptr) return;
+    const std::string n = name != nullptr ? name : "";
+    h->record({Operation::Kind::initialize_var_by_name, 0, 0, 0, n});
+    h->named_.bind(var, n, h->caller().name);
+}
+
+void Host::op_lookup_var(MODULE_VAR* var) {
+    Host* h = active_;
+    if (h == nullptr || h->caller_ == nullptr) return;
+    h->record({Operation::Kind::lookup_var, 0, var != nullptr ? var->token : 0, 0, {}});
+    if (var != nullptr) h->refresh(*var);
+}
+
+void Host::op_unregister_var_by_name(const char* name) {
+    Host* h = active_;
+    if (h == nullptr || h->caller_ == nullptr) return;
+    const std::string n = name != nullptr ? name : "";
+    h->record({Operation::Kind::unregister_var_by_name, 0, 0, 0, n});
+    h->named_.withdraw(n);
+}
+
+void Host::op_play_sound(const char* path, UINT32 flags) {
+    Host* h = active_;
+    if (h == nullptr || h->caller_ == nullptr) return;
+    h->record({Operation::Kind::play_sound, 0, flags, 0, path != nullptr ? path : ""});
+}
+
+}  // namespace host

@@ -1,0 +1,111 @@
+// The panel host: loads gauge modules, gives them the table of host
+// operations, keeps the simulator values and the named variables, records
+// every operation the modules call, evaluates element chains and routes clicks.
+//
+// Every call into a module goes through `Host::call`, which marks the calling
+// gauge so that the operations it makes are recorded under its name. Calls run
+// one at a time on the thread that owns the host.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model.h"
+#include "module.h"
+#include "named_vars.h"
+#include "values.h"
+
+namespace host {
+
+// One operation a module asked of the host, in call order.
+struct Operation {
+    enum class Kind { lookup_var, trigger_key_event, register_var_by_name, initialize_var_by_name,
+                      unregister_var_by_name, play_sound };
+    Kind kind;
+    std::size_t gauge;  // index into Host::gauges() at the time of the call
+    UINT32 number = 0;  // token, event id, type code or sound flags
+    UINT32 param = 0;   // event parameter
+    std::string text;   // name or sound path
+};
+
+struct Gauge {
+    std::string name;
+    std::unique_ptr<Module> module;
+    GAUGEHDR* header = nullptr;
+    std::vector<ELEMENT_HEADER*> elements;   // chain order, 0 = root
+    std::vector<UINT32> declared_flags;      // image flags as loaded
+    std::vector<MOUSERECT*> areas;           // child areas, 1 = areas[0]
+    std::filesystem::path bitmaps;           // folder of the module's bitmaps
+    int width = 0;                           // background bitmap size, 0 when unknown
+    int height = 0;
+};
+
+class Host {
+public:
+    explicit Host(std::filesystem::path module_dir);
+    ~Host();
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+    // Deliverables whose modules can be loaded, sorted.
+    [[nodiscard]] std::vector<std::string> available() const;
+    // Loads the gauges, then sends PRE_INSTALL to each in order, then
+    // PRE_INITIALIZE to each. Throws HostError (nothing loaded) for an unknown,
+    // repeated or already loaded name or a bad module file.
+    void load(const std::vector<std::string>& names);
+    [[nodiscard]] Gauge* find(const std::string& name);
+    [[nodiscard]] const std::vector<std::unique_ptr<Gauge>>& gauges() const { return gauges_; }
+
+    ValueStore& values() { return values_; }
+    [[nodiscard]] const NamedVariables& named() const { return named_; }
+    Model& model() { return model_; }
+
+    void service(Gauge& gauge, SINT32 id);
+    // One host frame: PRE_UPDATE to all, PRE_DRAW to all, then every chain evaluated.
+    void run_frame();
+    // Refreshes source variables and calls every element callback in chain order.
+    void evaluate(Gauge& gauge);
+
+    // A press of child area `area` (1-based), then `repeat` repeats (areas with
+    // MOUSE_DOWN_REPEAT) and `drag` drag calls (areas with MOUSE_LEFTDRAG).
+    void click(Gauge& gauge, std::size_t area, int repeat = 0, int drag = 0);
+    // The first area in list order containing the point, 1-based.
+    [[nodiscard]] static std::optional<std::size_t> hit(const Gauge& gauge, int x, int y);
+
+    // The recorded operations since the last call, and clears the record.
+    std::vector<Operation> take_log();
+    void clear_log() { log_.clear(); }
+
+private:
+    template <class Fn>
+    auto call(Gauge& gauge, Fn&& fn);
+    void record(Operation op);
+    Gauge& caller();
+    void refresh(MODULE_VAR& var) const;
+    std::unique_ptr<Gauge> open_gauge(const std::string& name) const;
+
+    // Host operations installed in every module's import table.
+    static SINT32 op_trigger_key_event(UINT32 event_id, UINT32 param);
+    static SINT32 op_register_var_by_name(SINT32* var, SINT32 type, const char* name);
+    static void op_initialize_var_by_name(MODULE_VAR* var, const char* name);
+    static void op_lookup_var(MODULE_VAR* var);
+    static void op_unregister_var_by_name(const char* name);
+    static void op_play_sound(const char* path, UINT32 flags);
+    static PANELS panels_;
+    static Host* active_;  // the host whose module is being called
+
+    std::filesystem::path module_dir_;
+    std::vector<std::unique_ptr<Gauge>> gauges_;
+    Gauge* caller_ = nullptr;
+    ValueStore values_;
+    NamedVariables named_;
+    Model model_;
+    std::vector<Operation> log_;
+};
+
+}  // namespace host

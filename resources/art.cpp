@@ -1,0 +1,58 @@
+#include "art.h"
+
+#include <cmath>
+#include <numbers>
+#include <string>
+
+namespace art {
+
+void set(cairo_t* cr, Rgb c) { cairo_set_source_rgb(cr, c.r, c.g, c.b); }
+
+void centred_text(cairo_t* cr, double x, double y, double size, std::string_view text, bool bold) {
+    const std::string s(text);
+    cairo_select_font_face(cr, "Liberation Sans", CAIRO_FONT_SLANT_NORMAL,
+                           bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, size);
+    cairo_text_extents_t ext;
+    cairo_text_extents(cr, s.c_str(), &ext);
+    cairo_move_to(cr, x - ext.width / 2 - ext.x_bearing, y - ext.height / 2 - ext.y_bearing);
+    cairo_show_text(cr, s.c_str());
+}
+
+void white_needle(cairo_t* cr, int width, int height, PIXPOINT pivot, double hub_radius) {
+    const double px = pivot.x + 0.5;
+    const double py = pivot.y + 0.5;
+    const double half = std::min(hub_radius * 0.45, height / 2.0 - 1);
+    set(cr, WHITE);
+    cairo_move_to(cr, px, py - half);
+    cairo_line_to(cr, width - 6.0, py - half * 0.5);
+    cairo_line_to(cr, width - 0.5, py);
+    cairo_line_to(cr, width - 6.0, py + half * 0.5);
+    cairo_line_to(cr, px, py + half);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    cairo_arc(cr, px, py, hub_radius, 0, 2 * std::numbers::pi);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, 0.25, 0.25, 0.27);
+    cairo_arc(cr, px, py, hub_radius * 0.45, 0, 2 * std::numbers::pi);
+    cairo_fill(cr);
+}
+
+void dial_disc(cairo_t* cr, double cx, double cy, double radius) {
+    cairo_set_source_rgb(cr, 0.42, 0.43, 0.45);
+    cairo_arc(cr, cx, cy, radius, 0, 2 * std::numbers::pi);
+    cairo_fill(cr);
+    set(cr, FACE_BLACK);
+    cairo_arc(cr, cx, cy, radius - 3, 0, 2 * std::numbers::pi);
+    cairo_fill(cr);
+}
+
+void tick(cairo_t* cr, double cx, double cy, double degrees, double r0, double r1, double width) {
+    const double a = degrees * std::numbers::pi / 180.0;
+    cairo_set_line_width(cr, width);
+    cairo_move_to(cr, cx + r0 * std::cos(a), cy + r0 * std::sin(a));
+    cairo_line_to(cr, cx + r1 * std::cos(a), cy + r1 * std::sin(a));
+    cairo_stroke(cr);
+}
+
+}  // namespace art

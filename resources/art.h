@@ -1,0 +1,48 @@
+// Drawing the gauges' bitmaps: each deliverable's art.cpp lists its bitmaps
+// (id, size, drawing), and the artwork tool paints them with Cairo and stores
+// them as the modules carry them (8 bits a pixel, 256-colour palette). Pure
+// black is the transparent colour; dark paint uses near-black.
+#pragma once
+
+#include <cairo.h>
+
+#include <span>
+#include <string_view>
+
+#include "records.h"
+
+namespace art {
+
+using Draw = void (*)(cairo_t* cr, int width, int height);
+
+struct Bitmap {
+    UINT32 id;
+    int width;
+    int height;
+    Draw draw;
+};
+
+struct GaugeArt {
+    std::string_view deliverable;
+    std::span<const Bitmap> bitmaps;
+};
+
+struct Rgb {
+    double r, g, b;
+};
+
+inline constexpr Rgb WHITE{1, 1, 1};
+inline constexpr Rgb FACE_BLACK{0.07, 0.07, 0.08};  // opaque dark paint
+inline constexpr Rgb AMBER{1.0, 0.69, 0.0};
+
+void set(cairo_t* cr, Rgb c);
+// Text centred on (x, y) in Liberation Sans (the "Arial" of the gauges).
+void centred_text(cairo_t* cr, double x, double y, double size, std::string_view text, bool bold = false);
+// A white needle with a round hub, pointing right from the pivot.
+void white_needle(cairo_t* cr, int width, int height, PIXPOINT pivot, double hub_radius);
+// A round lit dial face: near-black disc with a grey bezel ring.
+void dial_disc(cairo_t* cr, double cx, double cy, double radius);
+// A tick from radius r0 to r1 at `degrees` (clockwise from +x) around (cx, cy).
+void tick(cairo_t* cr, double cx, double cy, double degrees, double r0, double r1, double width);
+
+}  // namespace art
