@@ -1,0 +1,85 @@
+// The frame every module shares, seen through the test gauge: service
+// dispatch, the initial-state latch, label strings and the wsprintfA layer.
+#include <climits>
+#include <cstring>
+#include <string>
+
+#include "scenario_fixture.h"
+#include "winapi.h"
+
+using testing_support::json;
+using testing_support::only;
+using testing_support::Scenario;
+
+namespace {
+
+struct FrameTest : ::testing::Test {
+    Scenario s{VORTANE_TEST_MODULE_DIR};
+    void SetUp() override {
+        s.ok(R"({"cmd":"load","gauges":["fixture_gauge"]})");
+        s.ops();
+    }
+    json draw() {
+        s.ok(R"({"cmd":"service","gauge":"fixture_gauge","id":10})");
+        return s.ops();
+    }
+};
+
+TEST_F(FrameTest, ServiceIdsOutsideTheHandledOnesDoNothing) {
+    for (const long long id : {0LL, 1LL, 3LL, 5LL, 7LL, 8LL, 9LL, 11LL, 13LL, 100LL, -1LL, -6LL, -10LL,
+                               static_cast<long long>(INT_MIN), static_cast<long long>(INT_MAX)}) {
+        s.ok(R"({"cmd":"service","gauge":"fixture_gauge","id":)" + std::to_string(id) + "}");
+        EXPECT_EQ(s.ops(), json::array()) << "service id " << id;
+    }
+    // None of them set the latch: the first draw still applies the initial state.
+    EXPECT_EQ(only(draw(), "trigger_key_event").size(), 1U);
+}
+
+TEST_F(FrameTest, FirstDrawAppliesInitialStateOnceEvenAfterKill) {
+    const json first = draw();
+    ASSERT_EQ(first.size(), 1U);
+    EXPECT_EQ(first[0]["event"], "0x1111");
+    EXPECT_EQ(draw(), json::array());
+    s.ok(R"({"cmd":"service","gauge":"fixture_gauge","id":12})");
+    s.ops();
+    EXPECT_EQ(draw(), json::array());
+}
+
+TEST_F(FrameTest, FirstDrawResetsListedStateButKeepsTheRest) {
+    s.ok(R"({"cmd":"click","gauge":"fixture_gauge","area":2})");  // stepped 0 -> 1
+    s.ok(R"({"cmd":"click","gauge":"fixture_gauge","area":1})");  // toggled 0 -> 1
+    EXPECT_EQ(s.element("fixture_gauge", 1)["value"], 1.0);
+    draw();
+    EXPECT_EQ(s.element("fixture_gauge", 1)["value"], 0.0);  // listed: back to 0
+    s.ok(R"({"cmd":"click","gauge":"fixture_gauge","area":1})");  // toggled 1 -> 0, so it had kept 1
+    EXPECT_EQ(s.ops().size(), 1U);  // the cue only
+}
+
+TEST_F(FrameTest, WidestLabelFitsItsBufferAndShowsOnlyTheLabel) {
+    const std::string text = s.element("fixture_gauge", 2)["text"];
+    EXPECT_EQ(text.size(), 610U);
+    EXPECT_EQ(text.substr(0, 10), "VERT/SPEED");
+    EXPECT_EQ(text.find_first_not_of(' ', 10), 609U);
+    EXPECT_EQ(text.back(), '0');
+    EXPECT_LT(text.size(), STRING_TEXT_CAPACITY);
+}
+
+TEST_F(FrameTest, BcdDigitsAboveNineAreWrittenInFull) {
+    s.ok(R"({"cmd":"set","tokens":{"0x12":"0xfffff"}})");
+    const json adf = s.element("fixture_gauge", 3);
+    EXPECT_EQ(adf["text"], "15151515.15");
+    EXPECT_EQ(adf["value"], 15151515.15);
+    s.ok(R"({"cmd":"set","tokens":{"0x12":"0x3795"}})");
+    EXPECT_EQ(s.element("fixture_gauge", 3)["text"], "0379.5");
+}
+
+TEST(Wsprintf, WritesAtMost1024CharactersAndTheTerminator) {
+    char out[STRING_TEXT_CAPACITY];
+    std::memset(out, 'x', sizeof out);
+    EXPECT_EQ(wsprintfA(out, "%2000d", 7), WSPRINTF_MAX_CHARS);
+    EXPECT_EQ(std::strlen(out), 1024U);
+    EXPECT_EQ(wsprintfA(out, "%d%d", 12, 3), 3);
+    EXPECT_STREQ(out, "123");
+}
+
+}  // namespace
