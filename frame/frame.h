@@ -281,12 +281,10 @@ inline FLOAT64 indicator_icon(ELEMENT_ICON* e, bool shown) {
 
 // A label string: the first source value narrowed to single precision, printed
 // after the label in a wide field that leaves only the label inside the box.
-inline FLOAT64 label_text(ELEMENT_STRING* e, const char* format) {
-    const auto value = static_cast<FLOAT32>(e->source[0].value);
-    light(e);
-    std::snprintf(e->text, sizeof e->text, format, static_cast<FLOAT64>(value));
-    return value;
-}
+// The text is formatted again only when the value or the format changed since
+// this element's last call: label texts are written by this function alone,
+// and a wide field costs far more to format than the rest of an evaluation.
+FLOAT64 label_text(ELEMENT_STRING* e, const char* format);
 
 // A label string's callback for a format given as a static character array.
 template <const char* Format>

@@ -2,6 +2,8 @@
 // module record and import table, the gauge callback's service dispatch with
 // the initial-state latch, and the host operations reached through the import
 // table.
+#include <array>
+#include <cstdint>
 #include <cstring>
 
 #include "frame.h"
@@ -42,6 +44,29 @@ constexpr void (*dispatch[PANEL_SERVICE_LAST + 1])() = {
 };
 static_assert(PANEL_SERVICE_PRE_INSTALL == 2 && PANEL_SERVICE_PRE_INITIALIZE == 4 && PANEL_SERVICE_PRE_UPDATE == 6 &&
               PANEL_SERVICE_PRE_DRAW == 10 && PANEL_SERVICE_PRE_KILL == 12);
+
+// What each label element's text was last formatted from, so that an
+// unchanged label is not formatted again. A fixed table: a label that finds no
+// free slot is simply formatted at every call.
+struct LabelMemo {
+    const ELEMENT_STRING* element;
+    const char* format;
+    std::uint32_t value_bits;
+};
+std::array<LabelMemo, 256> label_memos;
+
+LabelMemo* memo_for(const ELEMENT_STRING* e) {
+    const std::size_t start = (reinterpret_cast<std::uintptr_t>(e) >> 4) % label_memos.size();
+    for (std::size_t i = 0; i < label_memos.size(); ++i) {
+        LabelMemo& m = label_memos[(start + i) % label_memos.size()];
+        if (m.element == e) return &m;
+        if (m.element == nullptr) {
+            m = {e, nullptr, 0};
+            return &m;
+        }
+    }
+    return nullptr;
+}
 
 }  // namespace
 
@@ -87,6 +112,22 @@ void bind(MODULE_VAR& var, const char* name) {
 
 void withdraw(const char* name) {
     if (PANELS* p = host()) p->unregister_var_by_name(name);
+}
+
+FLOAT64 label_text(ELEMENT_STRING* e, const char* format) {
+    const auto value = static_cast<FLOAT32>(e->source[0].value);
+    light(e);
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    LabelMemo* memo = memo_for(e);
+    if (memo == nullptr || memo->format != format || memo->value_bits != bits) {
+        std::snprintf(e->text, sizeof e->text, format, static_cast<FLOAT64>(value));
+        if (memo != nullptr) {
+            memo->format = format;
+            memo->value_bits = bits;
+        }
+    }
+    return value;
 }
 
 UINT32 bcd(const MODULE_VAR& var) {

@@ -62,6 +62,13 @@ TEST_F(FrameTest, WidestLabelFitsItsBufferAndShowsOnlyTheLabel) {
     EXPECT_EQ(text.find_first_not_of(' ', 10), 609U);
     EXPECT_EQ(text.back(), '0');
     EXPECT_LT(text.size(), STRING_TEXT_CAPACITY);
+    // A label follows its source value at every call, unchanged or not.
+    for (const char* v : {"7", "7", "-3", "0"}) {
+        s.ok(std::string(R"({"cmd":"set","tokens":{"0x105":)") + v + "}}");
+        const std::string again = s.element("fixture_gauge", 2)["text"];
+        EXPECT_EQ(again.substr(again.find_last_of(' ') + 1), v);
+        EXPECT_EQ(again.size(), 610U);
+    }
 }
 
 TEST_F(FrameTest, BcdDigitsAboveNineAreWrittenInFull) {
