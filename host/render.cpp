@@ -1,0 +1,321 @@
+#include "render.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+#include <string_view>
+
+#include "bitmap.h"
+#include "errors.h"
+#include "needle_geometry.h"
+
+namespace host {
+
+namespace {
+
+std::string bitmap_file(UINT32 id) {
+    char name[16];
+    std::snprintf(name, sizeof name, "%x.bmp", id);
+    return name;
+}
+
+// A callback's result as a drawing offset: a value that is not finite counts as 0.
+double finite(double v) { return std::isfinite(v) ? v : 0.0; }
+
+bool has(const ELEMENT_HEADER& h, UINT32 flag) { return (h.image_flags & flag) != 0; }
+
+cairo_filter_t filter_of(const ELEMENT_HEADER& h) {
+    return has(h, IMAGE_BILINEAR_COLOR) ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST;
+}
+
+// The text buffer up to its NUL, its bytes read as Latin-1, as UTF-8.
+std::string utf8_text(const char* text, std::size_t capacity) {
+    std::string out;
+    for (std::size_t i = 0; i < capacity && text[i] != '\0'; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+        } else {
+            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+    }
+    return out;
+}
+
+bool equal_ignoring_case(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+}  // namespace
+
+// ---- Images ----------------------------------------------------------------------
+
+Surface make_image(int width, int height) {
+    Surface s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(width, 1), std::max(height, 1)));
+    if (cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS)
+        throw HostError("cannot make an image of " + std::to_string(width) + " x " + std::to_string(height) +
+                        " pixels: " + cairo_status_to_string(cairo_surface_status(s.get())));
+    return s;
+}
+
+Context make_context(cairo_surface_t* surface) {
+    Context cr(cairo_create(surface));
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_set_font_options(cr.get(), options);
+    cairo_font_options_destroy(options);
+    return cr;
+}
+
+void write_png(cairo_surface_t* image, const std::filesystem::path& file) {
+    cairo_surface_flush(image);
+    const cairo_status_t status = cairo_surface_write_to_png(image, file.c_str());
+    if (status != CAIRO_STATUS_SUCCESS)
+        throw HostError("cannot write PNG " + file.string() + ": " + cairo_status_to_string(status));
+}
+
+std::string font_family(const std::string& gauge_font) {
+    static constexpr std::pair<std::string_view, std::string_view> FAMILIES[] = {
+        {"Arial", "Liberation Sans"},
+        {"Arial Narrow", "Liberation Sans Narrow"},
+        {"Quartz", "DSEG7 Classic"},
+    };
+    for (const auto& [name, family] : FAMILIES)
+        if (equal_ignoring_case(name, gauge_font)) return std::string(family);
+    return gauge_font;
+}
+
+// ---- Bitmaps -----------------------------------------------------------------------
+
+BitmapCache::BitmapCache(std::filesystem::path folder) : folder_(std::move(folder)) {}
+
+BitmapCache::Entry& BitmapCache::entry(UINT32 id) {
+    const auto found = entries_.find(id);
+    if (found != entries_.end()) return found->second;
+    Entry& e = entries_[id];
+    const auto file = folder_ / bitmap_file(id);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return e;  // missing: remembered as such
+    PaletteBitmap bmp = load_bmp(file);
+    e.exists = true;
+    e.width = bmp.width;
+    e.height = bmp.height;
+    e.palette = bmp.palette;
+    e.pixels = std::move(bmp.pixels);
+    return e;
+}
+
+std::pair<int, int> BitmapCache::size(UINT32 id) {
+    const Entry& e = entry(id);
+    return {e.width, e.height};
+}
+
+cairo_surface_t* BitmapCache::get(UINT32 id, bool transparent, bool lit) {
+    Entry& e = entry(id);
+    if (!e.exists) return nullptr;
+    Surface& form = e.forms[(transparent ? 2 : 0) + (lit ? 1 : 0)];
+    if (form) return form.get();
+
+    // Premultiplied ARGB of each palette colour in this form.
+    std::array<std::uint32_t, 256> argb{};
+    const double k = lit ? 1.0 : UNLIT_BRIGHTNESS;
+    for (std::size_t i = 0; i < argb.size(); ++i) {
+        const std::uint32_t rgb = e.palette[i] & 0xFFFFFF;
+        if (transparent && rgb == 0) continue;  // pure black: fully transparent
+        const auto channel = [&](int shift) {
+            return static_cast<std::uint32_t>(std::lround(static_cast<double>(rgb >> shift & 0xFF) * k)) << shift;
+        };
+        argb[i] = 0xFF000000u | channel(16) | channel(8) | channel(0);
+    }
+    Surface s = make_image(e.width, e.height);
+    cairo_surface_flush(s.get());
+    unsigned char* data = cairo_image_surface_get_data(s.get());
+    const int stride = cairo_image_surface_get_stride(s.get());
+    for (int y = 0; y < e.height; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        const std::uint8_t* src = &e.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(e.width)];
+        for (int x = 0; x < e.width; ++x) row[x] = argb[src[x]];
+    }
+    cairo_surface_mark_dirty(s.get());
+    form = std::move(s);
+    return form.get();
+}
+
+// ---- Gauges ------------------------------------------------------------------------
+
+GaugeRenderer::GaugeRenderer(const Gauge& gauge) : gauge_(gauge), bitmaps_(gauge.bitmaps) {
+    width_ = gauge.width;
+    height_ = gauge.height;
+    if (width_ <= 0 || height_ <= 0) {
+        const auto [w, h] = bitmaps_.size(gauge.elements[0]->bitmap);
+        width_ = w;
+        height_ = h;
+    }
+    if (width_ <= 0 || height_ <= 0)
+        throw HostError("gauge \"" + gauge.name + "\" has no background bitmap " +
+                        (gauge.bitmaps / bitmap_file(gauge.elements[0]->bitmap)).string());
+}
+
+Surface GaugeRenderer::render() {
+    Surface image = make_image(width_, height_);
+    Context cr = make_context(image.get());
+    cairo_set_source_rgb(cr.get(), 0, 0, 0);
+    cairo_paint(cr.get());
+    draw(cr.get());
+    return image;
+}
+
+void GaugeRenderer::draw_at(cairo_t* cr, double x, double y, double width, double height) {
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_scale(cr, width / width_, height / height_);
+    draw(cr);
+    cairo_restore(cr);
+}
+
+void GaugeRenderer::draw(cairo_t* cr) {
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, 0, width_, height_);
+    cairo_clip(cr);
+    for (ELEMENT_HEADER* h : gauge_.elements)
+        if (!has(*h, IMAGE_HIDDEN)) draw_element(cr, *h);
+    cairo_restore(cr);
+}
+
+void GaugeRenderer::draw_element(cairo_t* cr, ELEMENT_HEADER& h) {
+    const double px = h.position.x;
+    const double py = h.position.y;
+    switch (h.kind) {
+        case ELEMENT_TYPE_STATIC_IMAGE:
+            draw_bitmap(cr, h.bitmap, h, px, py);
+            break;
+        case ELEMENT_TYPE_NEEDLE:
+            draw_needle(cr, reinterpret_cast<const ELEMENT_NEEDLE&>(h));
+            break;
+        case ELEMENT_TYPE_STRING:
+            draw_string(cr, reinterpret_cast<const ELEMENT_STRING&>(h));
+            break;
+        case ELEMENT_TYPE_SLIDER: {
+            const auto& e = reinterpret_cast<const ELEMENT_SLIDER&>(h);
+            draw_bitmap(cr, h.bitmap, h, px + finite(e.host_x * e.scale_x), py + finite(e.host_y * e.scale_y));
+            break;
+        }
+        case ELEMENT_TYPE_ICON: {
+            const auto& e = reinterpret_cast<const ELEMENT_ICON&>(h);
+            const double last = e.image_count > 0 ? e.image_count - 1.0 : 0.0;
+            const double k = std::clamp(std::trunc(finite(e.host_value)), 0.0, last);
+            draw_bitmap(cr, h.bitmap + static_cast<UINT32>(k), h, px, py);
+            break;
+        }
+        case ELEMENT_TYPE_MOVING_IMAGE: {
+            const auto& e = reinterpret_cast<const ELEMENT_MOVING_IMAGE&>(h);
+            const auto [pw, ph] = bitmaps_.size(h.bitmap);
+            const auto [mw, mh] = bitmaps_.size(h.bitmap + 1);
+            // The value's place between the bounds, 0 at the first, 1 at the second.
+            const auto place = [](double v, double first, double second) {
+                if (first == second) return 0.0;
+                return std::clamp(finite((v - first) / (second - first)), 0.0, 1.0);
+            };
+            cairo_matrix_t m;
+            cairo_matrix_init_translate(&m, px + place(e.host_x, e.min_x, e.max_x) * (mw - pw),
+                                        py + place(e.host_y, e.min_y, e.max_y) * (mh - ph));
+            draw_masked(cr, h, m);
+            break;
+        }
+        case ELEMENT_TYPE_SPRITE: {
+            const auto& e = reinterpret_cast<const ELEMENT_SPRITE&>(h);
+            const auto [tw, th] = bitmaps_.size(h.bitmap);
+            const double degrees = finite(e.host_rot * e.scale_rot);
+            cairo_matrix_t m;
+            cairo_matrix_init_translate(&m, px + h.reference.x + finite(e.host_x * e.scale_x),
+                                        py + h.reference.y + finite(e.host_y * e.scale_y));
+            cairo_matrix_rotate(&m, degrees * std::numbers::pi / 180.0);
+            if (e.texture_scale_x > 0 && e.texture_scale_y > 0) cairo_matrix_scale(&m, e.texture_scale_x, e.texture_scale_y);
+            cairo_matrix_translate(&m, -tw / 2.0, -th / 2.0);
+            draw_masked(cr, h, m);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void GaugeRenderer::draw_bitmap(cairo_t* cr, UINT32 id, const ELEMENT_HEADER& h, double x, double y) {
+    cairo_surface_t* s = bitmaps_.get(id, has(h, IMAGE_USE_TRANSPARENCY), has(h, IMAGE_USE_BRIGHT));
+    if (s == nullptr) return;
+    cairo_set_source_surface(cr, s, x, y);
+    cairo_pattern_set_filter(cairo_get_source(cr), filter_of(h));
+    cairo_rectangle(cr, x, y, cairo_image_surface_get_width(s), cairo_image_surface_get_height(s));
+    cairo_fill(cr);
+}
+
+void GaugeRenderer::draw_needle(cairo_t* cr, const ELEMENT_NEEDLE& e) {
+    const ELEMENT_HEADER& h = e.header;
+    cairo_surface_t* s = bitmaps_.get(h.bitmap, has(h, IMAGE_USE_TRANSPARENCY), has(h, IMAGE_USE_BRIGHT));
+    if (s == nullptr) return;
+    const double degrees = needle_angle(h.position, e.calibration, e.calibration_count, e.host_value);
+    cairo_save(cr);
+    cairo_translate(cr, h.position.x, h.position.y);
+    cairo_rotate(cr, degrees * std::numbers::pi / 180.0);
+    cairo_set_source_surface(cr, s, -h.reference.x, -h.reference.y);
+    cairo_pattern_set_filter(cairo_get_source(cr), filter_of(h));
+    cairo_rectangle(cr, -h.reference.x, -h.reference.y, cairo_image_surface_get_width(s),
+                    cairo_image_surface_get_height(s));
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+void GaugeRenderer::draw_masked(cairo_t* cr, const ELEMENT_HEADER& h, cairo_matrix_t picture_to_gauge) {
+    cairo_surface_t* picture = bitmaps_.get(h.bitmap, has(h, IMAGE_USE_TRANSPARENCY), has(h, IMAGE_USE_BRIGHT));
+    cairo_surface_t* mask = bitmaps_.get(h.bitmap + 1, true, true);  // its non-black pixels are the window
+    if (picture == nullptr || mask == nullptr) return;
+    if (cairo_matrix_invert(&picture_to_gauge) != CAIRO_STATUS_SUCCESS) return;
+    Pattern source(cairo_pattern_create_for_surface(picture));
+    cairo_pattern_set_matrix(source.get(), &picture_to_gauge);
+    cairo_pattern_set_filter(source.get(), filter_of(h));
+    cairo_set_source(cr, source.get());
+    cairo_mask_surface(cr, mask, h.position.x, h.position.y);
+}
+
+cairo_font_face_t* GaugeRenderer::font(const char* name, SINT32 weight) {
+    const bool bold = weight >= 600;
+    auto key = std::make_pair(font_family(name != nullptr ? name : "Arial"), bold);
+    auto found = fonts_.find(key);
+    if (found == fonts_.end()) {
+        FontFace face(cairo_toy_font_face_create(key.first.c_str(), CAIRO_FONT_SLANT_NORMAL,
+                                                 bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL));
+        found = fonts_.emplace(std::move(key), std::move(face)).first;
+    }
+    return found->second.get();
+}
+
+void GaugeRenderer::draw_string(cairo_t* cr, const ELEMENT_STRING& e) {
+    const ELEMENT_HEADER& h = e.header;
+    if (e.box.x <= 0 || e.box.y <= 0) return;
+    const std::string text = utf8_text(e.text, sizeof e.text);
+    if (text.empty()) return;
+    const double k = has(h, IMAGE_USE_BRIGHT) ? 1.0 : UNLIT_BRIGHTNESS;
+    cairo_save(cr);
+    cairo_rectangle(cr, h.position.x, h.position.y, e.box.x, e.box.y);
+    cairo_clip(cr);
+    cairo_set_font_face(cr, font(e.font_name, e.font_weight));
+    cairo_set_font_size(cr, FONT_SIZE_OF_BOX * e.box.y);
+    cairo_font_extents_t extents;
+    cairo_font_extents(cr, &extents);
+    const double baseline = h.position.y + e.box.y / 2.0 + (extents.ascent - extents.descent) / 2.0;
+    cairo_set_source_rgb(cr, k * (e.text_color >> 16 & 0xFF) / 255.0, k * (e.text_color >> 8 & 0xFF) / 255.0,
+                         k * (e.text_color & 0xFF) / 255.0);
+    cairo_move_to(cr, h.position.x, baseline);
+    cairo_show_text(cr, text.c_str());
+    cairo_new_path(cr);
+    cairo_restore(cr);
+}
+
+}  // namespace host

@@ -1,0 +1,157 @@
+// Drawing a gauge: the element chain, as the last evaluation left it, painted
+// with Cairo in chain order, each element over the ones before it.
+//
+// How each kind is drawn (positions in pixels of the gauge's background):
+//   static image  the bitmap with its top left at the element position.
+//   needle        the bitmap turned about its pivot (the reference offset inside
+//                 the bitmap), the pivot on the element position, the bitmap's
+//                 +x axis pointing at needle_angle() of the value: toward the
+//                 calibration point of that value, between two points in
+//                 proportion. A value beyond the table stops at the end point.
+//   string        the text buffer up to its NUL, read as Latin-1, in the
+//                 element's font ("Arial" -> Liberation Sans, "Arial Narrow" ->
+//                 Liberation Sans Narrow, "Quartz" -> DSEG7 Classic; other names
+//                 go to fontconfig as they are), bold from weight 600 up, in the
+//                 text colour. The font size is 0.8 of the box height; the text
+//                 starts at the box's left edge, vertically centred on the font's
+//                 ascent and descent, and is clipped to the box, so the spaces
+//                 and number of a label string never show.
+//   slider        the bitmap at position + (x * x scale, y * y scale).
+//   icon          bitmap base + value (truncated, kept within 0..images-1);
+//                 nothing when that bitmap does not exist.
+//   moving image  the picture (id) shown through the non-black pixels of its
+//                 mask (id + 1), the mask at the element position. On each axis
+//                 the value's place t between the first and second bound, kept
+//                 within 0..1, sets the picture's offset t * (mask - picture):
+//                 at the first bound the picture's left/top edge lies on the
+//                 mask's left/top edge, at the second bound its right/bottom
+//                 edge on the mask's right/bottom edge. An axis whose two bounds
+//                 are equal keeps offset 0.
+//   sprite        the texture (id) shown through the non-black pixels of its
+//                 mask (id + 1), the mask at the element position. The texture's
+//                 middle lies on the texture centre (a point of the mask) moved
+//                 by (x * x scale, y * y scale), and the texture is turned about
+//                 it by rotation * rotation scale degrees, clockwise.
+//
+// Image flags: IMAGE_HIDDEN elements are not drawn. With IMAGE_USE_TRANSPARENCY
+// the bitmap's pure black pixels (palette colour 0, 0, 0) are transparent. An
+// element without IMAGE_USE_BRIGHT is drawn unlit: its colours at 60 % (the
+// root's background included; lit faces are icons that set the flag).
+// IMAGE_BILINEAR_COLOR chooses bilinear filtering where a bitmap is turned or
+// scaled, else nearest pixel. IMAGE_USE_ERASE and 0x4000 have no effect here.
+#pragma once
+
+#include <cairo.h>
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "host.h"
+
+namespace host {
+
+struct SurfaceDeleter {
+    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+};
+struct ContextDeleter {
+    void operator()(cairo_t* c) const { cairo_destroy(c); }
+};
+struct PatternDeleter {
+    void operator()(cairo_pattern_t* p) const { cairo_pattern_destroy(p); }
+};
+struct FontFaceDeleter {
+    void operator()(cairo_font_face_t* f) const { cairo_font_face_destroy(f); }
+};
+using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
+using Context = std::unique_ptr<cairo_t, ContextDeleter>;
+using Pattern = std::unique_ptr<cairo_pattern_t, PatternDeleter>;
+using FontFace = std::unique_ptr<cairo_font_face_t, FontFaceDeleter>;
+
+// Brightness of an element drawn without IMAGE_USE_BRIGHT.
+inline constexpr double UNLIT_BRIGHTNESS = 0.6;
+// Font size of a string element, as a fraction of its box height.
+inline constexpr double FONT_SIZE_OF_BOX = 0.8;
+
+// A new ARGB32 image, cleared to transparent; throws HostError if Cairo cannot
+// make it.
+Surface make_image(int width, int height);
+// A context drawing into `surface`, with the font options every gauge text uses
+// (grey anti-aliasing, no hinting) so images do not depend on the desktop's
+// font settings.
+Context make_context(cairo_surface_t* surface);
+// Writes the image as PNG; throws HostError naming the file.
+void write_png(cairo_surface_t* image, const std::filesystem::path& file);
+
+// The font family that draws a gauge font name.
+std::string font_family(const std::string& gauge_font);
+
+// The bitmaps of one gauge's folder as Cairo surfaces, read once on first use
+// and kept, in the four forms an element may ask for.
+class BitmapCache {
+public:
+    explicit BitmapCache(std::filesystem::path folder);
+
+    // The bitmap `id`, or null when its file does not exist. `transparent`:
+    // pure black pixels are transparent; `lit`: full brightness, else unlit.
+    // Throws HostError for a file that is not a readable bitmap.
+    cairo_surface_t* get(UINT32 id, bool transparent, bool lit);
+    // Size of bitmap `id`; {0, 0} when it does not exist.
+    [[nodiscard]] std::pair<int, int> size(UINT32 id);
+
+private:
+    struct Entry {
+        bool exists = false;
+        std::array<std::uint32_t, 256> palette{};
+        std::vector<std::uint8_t> pixels;
+        int width = 0;
+        int height = 0;
+        Surface forms[4];  // index: transparent * 2 + lit
+    };
+    Entry& entry(UINT32 id);
+
+    std::filesystem::path folder_;
+    std::unordered_map<UINT32, Entry> entries_;
+};
+
+// Draws one gauge. Keeps the gauge's bitmaps and fonts; the gauge must outlive it.
+class GaugeRenderer {
+public:
+    explicit GaugeRenderer(const Gauge& gauge);
+
+    // The background bitmap's size (the gauge's own size).
+    [[nodiscard]] int width() const { return width_; }
+    [[nodiscard]] int height() const { return height_; }
+
+    // Draws the chain onto `cr` in gauge pixels, clipped to the gauge. The
+    // caller's transformation places and scales the gauge.
+    void draw(cairo_t* cr);
+    // Draws the gauge scaled to `width` x `height` into `cr` with its top left
+    // at (x, y).
+    void draw_at(cairo_t* cr, double x, double y, double width, double height);
+    // A new image of the gauge at its own size over opaque black (the default
+    // background of a panel window).
+    Surface render();
+
+private:
+    void draw_element(cairo_t* cr, ELEMENT_HEADER& h);
+    void draw_bitmap(cairo_t* cr, UINT32 id, const ELEMENT_HEADER& h, double x, double y);
+    void draw_needle(cairo_t* cr, const ELEMENT_NEEDLE& e);
+    void draw_string(cairo_t* cr, const ELEMENT_STRING& e);
+    void draw_masked(cairo_t* cr, const ELEMENT_HEADER& h, cairo_matrix_t picture_to_gauge);
+    cairo_font_face_t* font(const char* name, SINT32 weight);
+
+    const Gauge& gauge_;
+    BitmapCache bitmaps_;
+    int width_ = 0;
+    int height_ = 0;
+    std::map<std::pair<std::string, bool>, FontFace> fonts_;
+};
+
+}  // namespace host

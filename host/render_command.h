@@ -1,0 +1,22 @@
+// Rendering from the command line and from scenarios: the scenario command
+// "render" and the token state file of `panelhost render --state`.
+#pragma once
+
+#include <filesystem>
+
+#include "host.h"
+#include "scenario.h"
+
+namespace host {
+
+// Adds {"cmd":"render","gauge":"NAME","path":"out.png"}: evaluates the loaded
+// gauge, draws it at its own size over black, writes the PNG and replies
+// {"ok":true,"size":[w,h]}.
+void add_render_command(ScenarioRunner& runner, Host& host);
+
+// Sets the tokens of a state file, {"tokens": {"0x3d": 250, "0x18": "0x1130"}},
+// with the value forms and checks of the scenario command "set". Throws
+// HostError naming the file and the problem; nothing is set then.
+void apply_state_file(ScenarioRunner& runner, const std::filesystem::path& file);
+
+}  // namespace host
