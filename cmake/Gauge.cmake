@@ -22,7 +22,8 @@ function(vortane_gauge name)
 
   set(stamp ${VORTANE_MODULE_DIR}/${name}/.drawn)
   add_custom_command(OUTPUT ${stamp}
-    COMMAND artwork ${name} ${VORTANE_MODULE_DIR}/${name}
+    # A build tool: in the sanitized build, font caches that live until exit are not leaks.
+    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 $<TARGET_FILE:artwork> ${name} ${VORTANE_MODULE_DIR}/${name}
     COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
     DEPENDS artwork
     COMMENT "Drawing the bitmaps of ${name}")
