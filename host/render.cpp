@@ -30,6 +30,14 @@ cairo_filter_t filter_of(const ELEMENT_HEADER& h) {
     return has(h, IMAGE_BILINEAR_COLOR) ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST;
 }
 
+// A bitmap filled into its own rectangle: its edge pixels are sampled as they
+// are (not faded toward the transparent outside) when scaled or turned; the
+// rectangle's edge gives the anti-aliasing.
+void set_sampling(cairo_pattern_t* pattern, const ELEMENT_HEADER& h) {
+    cairo_pattern_set_filter(pattern, filter_of(h));
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+}
+
 // The text buffer up to its NUL, its bytes read as Latin-1, as UTF-8.
 std::string utf8_text(const char* text, std::size_t capacity) {
     std::string out;
@@ -251,7 +259,7 @@ void GaugeRenderer::draw_bitmap(cairo_t* cr, UINT32 id, const ELEMENT_HEADER& h,
     cairo_surface_t* s = bitmaps_.get(id, has(h, IMAGE_USE_TRANSPARENCY), has(h, IMAGE_USE_BRIGHT));
     if (s == nullptr) return;
     cairo_set_source_surface(cr, s, x, y);
-    cairo_pattern_set_filter(cairo_get_source(cr), filter_of(h));
+    set_sampling(cairo_get_source(cr), h);
     cairo_rectangle(cr, x, y, cairo_image_surface_get_width(s), cairo_image_surface_get_height(s));
     cairo_fill(cr);
 }
@@ -265,7 +273,7 @@ void GaugeRenderer::draw_needle(cairo_t* cr, const ELEMENT_NEEDLE& e) {
     cairo_translate(cr, h.position.x, h.position.y);
     cairo_rotate(cr, degrees * std::numbers::pi / 180.0);
     cairo_set_source_surface(cr, s, -h.reference.x, -h.reference.y);
-    cairo_pattern_set_filter(cairo_get_source(cr), filter_of(h));
+    set_sampling(cairo_get_source(cr), h);
     cairo_rectangle(cr, -h.reference.x, -h.reference.y, cairo_image_surface_get_width(s),
                     cairo_image_surface_get_height(s));
     cairo_fill(cr);
@@ -280,8 +288,13 @@ void GaugeRenderer::draw_masked(cairo_t* cr, const ELEMENT_HEADER& h, cairo_matr
     Pattern source(cairo_pattern_create_for_surface(picture));
     cairo_pattern_set_matrix(source.get(), &picture_to_gauge);
     cairo_pattern_set_filter(source.get(), filter_of(h));
+    Pattern window(cairo_pattern_create_for_surface(mask));
+    cairo_matrix_t at;
+    cairo_matrix_init_translate(&at, -h.position.x, -h.position.y);
+    cairo_pattern_set_matrix(window.get(), &at);
+    cairo_pattern_set_filter(window.get(), filter_of(h));
     cairo_set_source(cr, source.get());
-    cairo_mask_surface(cr, mask, h.position.x, h.position.y);
+    cairo_mask(cr, window.get());
 }
 
 cairo_font_face_t* GaugeRenderer::font(const char* name, SINT32 weight) {
