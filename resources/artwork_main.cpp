@@ -15,13 +15,15 @@
 
 namespace art {
 extern const GaugeArt battery_switch;
+extern const GaugeArt map_mode_selector;
 extern const GaugeArt standby_airspeed;
 extern const GaugeArt standby_altimeter;
 }  // namespace art
 
 namespace {
 
-constexpr const art::GaugeArt* ALL[] = {&art::battery_switch, &art::standby_airspeed, &art::standby_altimeter};
+constexpr const art::GaugeArt* ALL[] = {&art::battery_switch, &art::standby_airspeed, &art::standby_altimeter,
+                                         &art::map_mode_selector};
 
 // Index 0 pure black (transparent where the element uses transparency), then
 // a 6x6x6 colour cube and a ramp of greys.

@@ -76,8 +76,8 @@ TEST(Scenario, BlankAndCommentLinesGetNoReply) {
     host::Host h(VORTANE_MODULE_DIR);
     host::ScenarioRunner(h).run(in, out);
     EXPECT_EQ(out.str(),
-              "{\"ok\":true,\"gauges\":[\"battery_switch\",\"standby_airspeed\",\"standby_altimeter\"]}\n"
-              "{\"ok\":true,\"vars\":{}}\n");
+              json({{"ok", true}, {"gauges", h.available()}}).dump() + "\n" +  // every module built, by name
+                  "{\"ok\":true,\"vars\":{}}\n");
 }
 
 TEST(Panelhost, RunsAScriptFromStandardInputAndExitsZero) {

@@ -1,0 +1,23 @@
+// The map mode selector's knob: where it sits in its 56 x 56 images and where
+// its pointer stands in each position. The gauge and its artwork share these.
+#pragma once
+
+#include "records.h"
+
+namespace map_mode_selector {
+
+// Map mode, the integer published as "rose".
+inline constexpr SINT32 ARC = 0;
+inline constexpr SINT32 ROSE = 1;
+inline constexpr SINT32 GPS = 2;
+
+inline constexpr UINT32 KNOB = 0x1100;  // images KNOB + map mode
+inline constexpr int KNOB_SIZE = 56;
+inline constexpr PIXPOINT KNOB_CENTRE{29, 31};
+inline constexpr double KNOB_RADIUS = 10;
+
+// The pointer's direction in each image, degrees clockwise from straight up:
+// towards "ARCH" above the knob, "ROSE" to its right and "GPS" to its left.
+inline constexpr double POINTER_DEGREES[] = {0, 90, -90};
+
+}  // namespace map_mode_selector
