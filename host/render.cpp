@@ -297,29 +297,62 @@ void GaugeRenderer::draw_masked(cairo_t* cr, const ELEMENT_HEADER& h, cairo_matr
     cairo_mask(cr, window.get());
 }
 
-cairo_font_face_t* GaugeRenderer::font(const char* name, SINT32 weight) {
+GaugeRenderer::Font& GaugeRenderer::font(const char* name, SINT32 weight) {
     const bool bold = weight >= 600;
     auto key = std::make_pair(font_family(name != nullptr ? name : "Arial"), bold);
     auto found = fonts_.find(key);
     if (found == fonts_.end()) {
-        FontFace face(cairo_toy_font_face_create(key.first.c_str(), CAIRO_FONT_SLANT_NORMAL,
-                                                 bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL));
-        found = fonts_.emplace(std::move(key), std::move(face)).first;
+        Font f;
+        f.face.reset(cairo_toy_font_face_create(key.first.c_str(), CAIRO_FONT_SLANT_NORMAL,
+                                                bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL));
+        // The narrowest advance of the printable Latin-1 characters: no more
+        // characters than the box width over it can start inside the box.
+        Surface scratch = make_image(1, 1);
+        Context cr = make_context(scratch.get());
+        cairo_set_font_face(cr.get(), f.face.get());
+        cairo_set_font_size(cr.get(), 100);
+        double narrowest = 1e9;
+        for (int c = 0x20; c <= 0xFF; ++c) {
+            if (c >= 0x7F && c < 0xA1) continue;  // controls, no-break space and soft hyphen aside
+            const char latin1[2] = {static_cast<char>(c), '\0'};
+            cairo_text_extents_t extents;
+            cairo_text_extents(cr.get(), utf8_text(latin1, 2).c_str(), &extents);
+            narrowest = std::min(narrowest, extents.x_advance / 100.0);
+        }
+        f.min_advance = cairo_status(cr.get()) == CAIRO_STATUS_SUCCESS && narrowest > 0.05 ? narrowest : 0.0;
+        found = fonts_.emplace(std::move(key), std::move(f)).first;
     }
-    return found->second.get();
+    return found->second;
 }
+
+namespace {
+// The characters of the text buffer that can show in a box `width` wide: a
+// label's spaces and number beyond the box are never laid out.
+std::size_t visible_length(const char* text, std::size_t capacity, double width, double size, double min_advance) {
+    const std::size_t length = std::find(text, text + capacity, '\0') - text;
+    if (min_advance <= 0) return length;
+    for (std::size_t i = 0; i < length; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || (c >= 0x7F && c < 0xA1)) return length;  // characters not measured: keep all
+    }
+    const auto fits = static_cast<std::size_t>(width / (min_advance * size)) + 1;
+    return std::min(length, fits);
+}
+}  // namespace
 
 void GaugeRenderer::draw_string(cairo_t* cr, const ELEMENT_STRING& e) {
     const ELEMENT_HEADER& h = e.header;
     if (e.box.x <= 0 || e.box.y <= 0) return;
-    const std::string text = utf8_text(e.text, sizeof e.text);
+    Font& f = font(e.font_name, e.font_weight);
+    const double size = FONT_SIZE_OF_BOX * e.box.y;
+    const std::string text = utf8_text(e.text, visible_length(e.text, sizeof e.text, e.box.x, size, f.min_advance));
     if (text.empty()) return;
     const double k = has(h, IMAGE_USE_BRIGHT) ? 1.0 : UNLIT_BRIGHTNESS;
     cairo_save(cr);
     cairo_rectangle(cr, h.position.x, h.position.y, e.box.x, e.box.y);
     cairo_clip(cr);
-    cairo_set_font_face(cr, font(e.font_name, e.font_weight));
-    cairo_set_font_size(cr, FONT_SIZE_OF_BOX * e.box.y);
+    cairo_set_font_face(cr, f.face.get());
+    cairo_set_font_size(cr, size);
     cairo_font_extents_t extents;
     cairo_font_extents(cr, &extents);
     const double baseline = h.position.y + e.box.y / 2.0 + (extents.ascent - extents.descent) / 2.0;

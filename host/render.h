@@ -145,13 +145,17 @@ private:
     void draw_needle(cairo_t* cr, const ELEMENT_NEEDLE& e);
     void draw_string(cairo_t* cr, const ELEMENT_STRING& e);
     void draw_masked(cairo_t* cr, const ELEMENT_HEADER& h, cairo_matrix_t picture_to_gauge);
-    cairo_font_face_t* font(const char* name, SINT32 weight);
+    struct Font {
+        FontFace face;
+        double min_advance = 0;  // narrowest glyph advance, in ems; 0 when unknown
+    };
+    Font& font(const char* name, SINT32 weight);
 
     const Gauge& gauge_;
     BitmapCache bitmaps_;
     int width_ = 0;
     int height_ = 0;
-    std::map<std::pair<std::string, bool>, FontFace> fonts_;
+    std::map<std::pair<std::string, bool>, Font> fonts_;
 };
 
 }  // namespace host
