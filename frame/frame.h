@@ -295,6 +295,32 @@ FLOAT64 label(ELEMENT_STRING* e) {
 // A lit face's callback.
 inline FLOAT64 face(ELEMENT_ICON* e) { return lit_face(e); }
 
+// Callbacks that draw the element lit and return its own source value, one per
+// axis of a slider, moving image or sprite.
+template <class Element>
+FLOAT64 lit_x(Element* e) {
+    light(e);
+    return e->source_x.value;
+}
+template <class Element>
+FLOAT64 lit_y(Element* e) {
+    light(e);
+    return e->source_y.value;
+}
+inline FLOAT64 lit_rotation(ELEMENT_SPRITE* e) {
+    light(e);
+    return e->source_rot.value;
+}
+
+// The battery mask's callback: a full-size indicator icon drawn last in the
+// chain, over everything, shown while the battery master reads 0 and hidden at
+// any other value. Never lit; returns its own source value (the base image).
+template <MODULE_VAR& BatteryMaster>
+FLOAT64 battery_mask(ELEMENT_ICON* e) {
+    show_if(e, BatteryMaster.value == 0.0);
+    return e->source.value;
+}
+
 // ---- Mouse areas ----------------------------------------------------------------------
 
 inline constexpr MOUSERECT area(PIXBOX box, SINT32 cursor, UINT32 flags, MOUSE_CALLBACK callback) {
