@@ -16,6 +16,7 @@
 namespace art {
 extern const GaugeArt battery_switch;
 extern const GaugeArt map_mode_selector;
+extern const GaugeArt efis_control;
 extern const GaugeArt pfd;
 extern const GaugeArt standby_airspeed;
 extern const GaugeArt standby_altimeter;
@@ -24,7 +25,7 @@ extern const GaugeArt standby_altimeter;
 namespace {
 
 constexpr const art::GaugeArt* ALL[] = {&art::battery_switch, &art::standby_airspeed, &art::standby_altimeter,
-                                         &art::map_mode_selector, &art::pfd};
+                                         &art::map_mode_selector, &art::efis_control, &art::pfd};
 
 // Index 0 pure black (transparent where the element uses transparency), then
 // a 6x6x6 colour cube and a ramp of greys.
