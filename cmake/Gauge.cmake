@@ -1,12 +1,40 @@
-# vortane_gauge(<deliverable>): one gauge module, built from its folder under
-# gauges/ and the shared frame, with its bitmaps drawn by the artwork tool into
-# modules/<deliverable>/ beside the module file.
+# vortane_gauge(<deliverable> [INTERNAL_NAME <name>]): one gauge module, built
+# from its folder under gauges/ and the shared frame.
+#
+# Native build: modules/<deliverable>.so, its bitmaps drawn by the artwork tool
+# into modules/<deliverable>/ beside it.
+# Windows build: <deliverable>.gau in the dist folder, a DLL exporting Linkage
+# and ImportTable under the internal name (VORTANE.gau unless given), with the
+# native build's bitmaps as BITMAP resources.
 set(VORTANE_GAUGES "" CACHE INTERNAL "")
 
 function(vortane_gauge name)
-  add_library(${name} MODULE
-    ${PROJECT_SOURCE_DIR}/gauges/${name}/${name}.cpp
-    ${PROJECT_SOURCE_DIR}/frame/module.cpp)
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "" "INTERNAL_NAME" "")
+  if(NOT ARG_INTERNAL_NAME)
+    set(ARG_INTERNAL_NAME VORTANE.gau)
+  endif()
+  set(sources ${PROJECT_SOURCE_DIR}/gauges/${name}/${name}.cpp ${PROJECT_SOURCE_DIR}/frame/module.cpp)
+
+  if(VORTANE_WINDOWS)
+    set(VORTANE_INTERNAL_NAME ${ARG_INTERNAL_NAME})
+    configure_file(${PROJECT_SOURCE_DIR}/frame/module.def.in ${CMAKE_CURRENT_BINARY_DIR}/${name}.def @ONLY)
+    set(rc ${VORTANE_ARTWORK_DIR}/${name}/bitmaps.rc)
+    if(NOT EXISTS ${rc})
+      message(FATAL_ERROR "${rc} is missing: build the native preset first, it draws the bitmaps")
+    endif()
+    add_library(${name} SHARED ${sources} ${CMAKE_CURRENT_BINARY_DIR}/${name}.def ${rc})
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/frame ${PROJECT_SOURCE_DIR}/gauges/${name})
+    target_link_libraries(${name} PRIVATE winmm user32)
+    set_target_properties(${name} PROPERTIES
+      PREFIX ""
+      SUFFIX ".gau"
+      RUNTIME_OUTPUT_DIRECTORY ${VORTANE_DIST_DIR}
+      LIBRARY_OUTPUT_DIRECTORY ${VORTANE_DIST_DIR})
+    set(VORTANE_GAUGES ${VORTANE_GAUGES} ${name} CACHE INTERNAL "")
+    return()
+  endif()
+
+  add_library(${name} MODULE ${sources})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/frame ${PROJECT_SOURCE_DIR}/gauges/${name})
   target_link_libraries(${name} PRIVATE vortane_winapi)
   # Every static of the frame and the gauge is private to the module; only

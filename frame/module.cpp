@@ -84,6 +84,11 @@ VORTANE_EXPORT LINKAGE Linkage = {
 VORTANE_EXPORT IMPORT_ENTRY ImportTable[2] = {{IMPORT_PANELS_ID, nullptr}, {0, nullptr}};
 }
 
+#ifdef _WIN32
+// The module's DLL entry point only reports success.
+extern "C" BOOL WINAPI DllMain(HINSTANCE /*instance*/, DWORD /*reason*/, LPVOID /*reserved*/) { return TRUE; }
+#endif
+
 namespace frame {
 
 void gauge_callback(GAUGEHDR* /*gauge*/, SINT32 service_id, UINT32 /*extra*/) {

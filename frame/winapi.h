@@ -8,6 +8,12 @@
 #include "records.h"
 
 #ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
 #include <windows.h>
 // windows.h must come first for mmsystem.h
 #include <mmsystem.h>

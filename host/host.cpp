@@ -5,9 +5,7 @@
 #include <sstream>
 #include <utility>
 
-#include "bitmap.h"
 #include "errors.h"
-#include "winapi.h"
 
 namespace host {
 
@@ -36,14 +34,10 @@ bool valid_deliverable_name(const std::string& name) {
     });
 }
 
-std::string bitmap_file_name(UINT32 id) { return hex(id).substr(2) + ".bmp"; }
-
 }  // namespace
 
 Host::Host(std::filesystem::path module_dir) : module_dir_(std::move(module_dir)) {
-#ifndef _WIN32
-    vortane_set_sound_hook(&Host::op_play_sound);
-#endif
+    Module::receive_sounds(&Host::op_play_sound);
     log_.reserve(4096);
 }
 
@@ -101,12 +95,10 @@ std::unique_ptr<Gauge> Host::open_gauge(const std::string& name) const {
             if (rect[i].type == MOUSE_RECT_CHILD) gauge->areas.push_back(&rect[i]);
         }
     }
-    gauge->bitmaps = module_dir_ / name;
-    const auto background = gauge->bitmaps / bitmap_file_name(gauge->elements[0]->bitmap);
-    if (std::filesystem::exists(background)) {
-        const PaletteBitmap bmp = load_bmp(background);
-        gauge->width = bmp.width;
-        gauge->height = bmp.height;
+    gauge->bitmaps = gauge->module->bitmap_folder();
+    if (const auto size = gauge->module->bitmap_size(gauge->elements[0]->bitmap)) {
+        gauge->width = size->first;
+        gauge->height = size->second;
     }
     return gauge;
 }

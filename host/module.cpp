@@ -1,17 +1,71 @@
 #include "module.h"
 
+#include "bitmap.h"
 #include "errors.h"
 
 #ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
 #include <windows.h>
+// windows.h first
+#include <mmsystem.h>
+
+#include <cstring>
 #else
 #include <dlfcn.h>
+
+#include <cstdio>
+
+#include "winapi.h"
 #endif
 
 namespace host {
 
+std::string Module::file_name(const std::string& deliverable) { return deliverable + extension(); }
+
 #ifdef _WIN32
 const char* Module::extension() { return ".gau"; }
+
+namespace {
+
+Module::SoundReceiver sound_receiver = nullptr;
+bool audio = false;
+
+// What the module calls instead of PlaySoundA once its import is taken in hand.
+BOOL WINAPI play_sound_in_host(LPCSTR sound, HMODULE module, DWORD flags) {
+    if (sound_receiver != nullptr) sound_receiver(sound, flags);
+    return audio ? PlaySoundA(sound, module, flags) : TRUE;
+}
+
+// Points the module's import of winmm's PlaySoundA at play_sound_in_host.
+void take_sound_import(HMODULE module) {
+    auto* base = reinterpret_cast<BYTE*>(module);
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& dir = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    if (dir.VirtualAddress == 0) return;
+    for (auto* imp = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + dir.VirtualAddress); imp->Name != 0; ++imp) {
+        if (_stricmp(reinterpret_cast<const char*>(base + imp->Name), "winmm.dll") != 0) continue;
+        auto* slot = reinterpret_cast<IMAGE_THUNK_DATA*>(base + imp->FirstThunk);
+        const auto* name_table = reinterpret_cast<const IMAGE_THUNK_DATA*>(
+            base + (imp->OriginalFirstThunk != 0 ? imp->OriginalFirstThunk : imp->FirstThunk));
+        for (; name_table->u1.AddressOfData != 0; ++name_table, ++slot) {
+            if (IMAGE_SNAP_BY_ORDINAL(name_table->u1.Ordinal)) continue;
+            const auto* by_name = reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + name_table->u1.AddressOfData);
+            if (std::strcmp(reinterpret_cast<const char*>(by_name->Name), "PlaySoundA") != 0) continue;
+            DWORD old = 0;
+            VirtualProtect(&slot->u1.Function, sizeof slot->u1.Function, PAGE_READWRITE, &old);
+            slot->u1.Function = reinterpret_cast<ULONG_PTR>(&play_sound_in_host);
+            VirtualProtect(&slot->u1.Function, sizeof slot->u1.Function, old, &old);
+        }
+    }
+}
+
+}  // namespace
 
 std::unique_ptr<Module> Module::open(const std::filesystem::path& file) {
     HMODULE handle = LoadLibraryW(file.wstring().c_str());
@@ -23,10 +77,25 @@ std::unique_ptr<Module> Module::open(const std::filesystem::path& file) {
         FreeLibrary(handle);
         throw HostError("module " + file.string() + " does not export Linkage and ImportTable");
     }
-    return std::unique_ptr<Module>(new Module(handle, linkage, imports));
+    take_sound_import(handle);
+    return std::unique_ptr<Module>(new Module(handle, linkage, imports, {}));
 }
 
 Module::~Module() { FreeLibrary(static_cast<HMODULE>(handle_)); }
+
+std::optional<std::pair<int, int>> Module::bitmap_size(UINT32 id) const {
+    auto* module = static_cast<HMODULE>(handle_);
+    HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(2));  // RT_BITMAP
+    if (found == nullptr || SizeofResource(module, found) < sizeof(BITMAPINFOHEADER)) return std::nullopt;
+    const auto* info = static_cast<const BITMAPINFOHEADER*>(LockResource(LoadResource(module, found)));
+    if (info == nullptr) return std::nullopt;
+    return std::pair{static_cast<int>(info->biWidth), static_cast<int>(info->biHeight < 0 ? -info->biHeight : info->biHeight)};
+}
+
+void Module::receive_sounds(SoundReceiver receiver, bool play_audio) {
+    sound_receiver = receiver;
+    audio = play_audio;
+}
 #else
 const char* Module::extension() { return ".so"; }
 
@@ -42,12 +111,22 @@ std::unique_ptr<Module> Module::open(const std::filesystem::path& file) {
         dlclose(handle);
         throw HostError("module " + file.string() + " does not export Linkage and ImportTable");
     }
-    return std::unique_ptr<Module>(new Module(handle, linkage, imports));
+    auto bitmaps = file.parent_path() / file.stem();
+    return std::unique_ptr<Module>(new Module(handle, linkage, imports, std::move(bitmaps)));
 }
 
 Module::~Module() { dlclose(handle_); }
-#endif
 
-std::string Module::file_name(const std::string& deliverable) { return deliverable + extension(); }
+std::optional<std::pair<int, int>> Module::bitmap_size(UINT32 id) const {
+    char name[16];
+    std::snprintf(name, sizeof name, "%x.bmp", id);
+    const auto file = bitmaps_ / name;
+    if (!std::filesystem::exists(file)) return std::nullopt;
+    const PaletteBitmap bmp = load_bmp(file);
+    return std::pair{bmp.width, bmp.height};
+}
+
+void Module::receive_sounds(SoundReceiver receiver, bool /*play_audio*/) { vortane_set_sound_hook(receiver); }
+#endif
 
 }  // namespace host

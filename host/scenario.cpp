@@ -281,6 +281,8 @@ double read_number(const json& value, const std::string& what) {
         if (s == "nan") return std::nan("");
         if (s == "inf") return INFINITY;
         if (s == "-inf") return -INFINITY;
+        if (s.find("0x") == std::string::npos)
+            throw HostError(what + " must be a number, \"nan\", \"inf\", \"-inf\" or a \"0x...\" string, not \"" + s + "\"");
         return static_cast<double>(read_integer(value, what, INT64_MIN, INT64_MAX));
     }
     throw HostError(what + " must be a number");

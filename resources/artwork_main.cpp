@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 
 #include "art.h"
@@ -16,8 +17,8 @@
 namespace art {
 extern const GaugeArt battery_switch;
 extern const GaugeArt map_mode_selector;
-extern const GaugeArt efis_control;
 extern const GaugeArt pfd;
+extern const GaugeArt efis_control;
 extern const GaugeArt standby_airspeed;
 extern const GaugeArt standby_altimeter;
 }  // namespace art
@@ -114,11 +115,18 @@ int main(int argc, char** argv) {
     }
     try {
         std::filesystem::create_directories(argv[2]);
+        // The Windows module takes the same bitmaps as BITMAP resources,
+        // language 1033 (English, United States), listed in bitmaps.rc.
+        const std::filesystem::path folder = std::filesystem::absolute(argv[2]);
+        std::ofstream rc(folder / "bitmaps.rc");
+        rc << "// Bitmaps of " << name << ", drawn by the artwork tool.\nLANGUAGE 0x09, 0x01\n";
         for (const art::Bitmap& b : (*gauge)->bitmaps) {
             char file[32];
             std::snprintf(file, sizeof file, "%x.bmp", b.id);
-            host::save_bmp(std::filesystem::path(argv[2]) / file, paint(b));
+            host::save_bmp(folder / file, paint(b));
+            rc << b.id << " BITMAP \"" << (folder / file).generic_string() << "\"\n";
         }
+        if (!rc.flush()) throw host::HostError("cannot write " + (folder / "bitmaps.rc").string());
     } catch (const std::exception& e) {
         std::cerr << "artwork: " << e.what() << "\n";
         return 1;

@@ -8,6 +8,8 @@ packages=(
   libcairo2-dev fontconfig fonts-liberation fonts-dseg
   nlohmann-json3-dev libcli11-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  python3 python3-pefile
+  g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-i686 binutils-mingw-w64-x86-64 wine64
 )
 
 missing=()

@@ -106,3 +106,27 @@ TEST(StandbyAltimeter, WindowShowsTheWholeAltitudeAndTheNeedleTheThousand) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every bitmap a gauge's records name exists with the module: each element's
+// bitmap, the base image of each icon, and the mask (id + 1) of each moving
+// image and sprite.
+TEST(Artwork, EveryBitmapTheRecordsNameIsDrawn) {
+    host::Host panel(VORTANE_MODULE_DIR);
+    for (const std::string& name : panel.available()) {
+        panel.load({name});
+        const host::Gauge& g = *panel.find(name);
+        EXPECT_GT(g.width, 0) << name << ": no background bitmap";
+        for (std::size_t i = 0; i < g.elements.size(); ++i) {
+            const ELEMENT_HEADER& e = *g.elements[i];
+            if (e.kind == ELEMENT_TYPE_STRING) continue;
+            EXPECT_TRUE(g.module->bitmap_size(e.bitmap)) << name << " element " << i << " bitmap " << std::hex << e.bitmap;
+            if (e.kind == ELEMENT_TYPE_MOVING_IMAGE || e.kind == ELEMENT_TYPE_SPRITE) {
+                EXPECT_TRUE(g.module->bitmap_size(e.bitmap + 1)) << name << " element " << i << " mask";
+            }
+        }
+    }
+}
+
+}  // namespace

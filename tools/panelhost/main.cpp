@@ -1,6 +1,7 @@
 // panelhost: the command-line panel host.
 //   panelhost script FILE|-   runs a scenario (one JSON command a line)
 //   panelhost render ...      draws a panel or one gauge to a PNG file
+// The Windows host has no drawing: only `script`.
 #include <CLI/CLI.hpp>
 #include <filesystem>
 #include <fstream>
@@ -8,13 +9,17 @@
 #include <optional>
 
 #include "host.h"
-#include "panel.h"
 #include "paths.h"
+#include "scenario.h"
+#ifdef VORTANE_RENDER
+#include "panel.h"
 #include "render.h"
 #include "render_command.h"
-#include "scenario.h"
+#endif
 
 namespace {
+
+#ifdef VORTANE_RENDER
 
 struct RenderRequest {
     std::string panel;
@@ -48,6 +53,7 @@ void render(host::Host& panel_host, host::ScenarioRunner& runner, const RenderRe
     }
     host::write_png(image.get(), request.output);
 }
+#endif
 
 }  // namespace
 
@@ -61,6 +67,7 @@ int main(int argc, char** argv) {
     CLI::App* script = app.add_subcommand("script", "run a scenario: one JSON command a line, one JSON reply a line");
     script->add_option("FILE", script_file, "scenario file, or - for standard input")->required();
 
+#ifdef VORTANE_RENDER
     RenderRequest request;
     CLI::App* render_cmd = app.add_subcommand("render", "draw a panel or one gauge to a PNG file");
     auto* panel_opt = render_cmd->add_option("--panel", request.panel, "panel file (INI): all windows, or --window N");
@@ -70,16 +77,22 @@ int main(int argc, char** argv) {
     render_cmd->add_option("--state", request.state, "JSON file {\"tokens\": {\"0x3d\": 250, ...}}");
     render_cmd->add_option("--window", request.window, "only window N of the panel ([WindowNN])")->needs(panel_opt);
 
+#endif
+
     CLI11_PARSE(app, argc, argv);
+#ifdef VORTANE_RENDER
     if (render_cmd->parsed() && request.panel.empty() && request.gauge.empty()) {
         std::cerr << "panelhost render: give --panel FILE or --gauge NAME\n";
         return 2;
     }
+#endif
 
     const std::filesystem::path module_dir = modules.empty() ? host::default_module_dir(argv[0]) : std::filesystem::path(modules);
     host::Host panel_host(module_dir);
     host::ScenarioRunner runner(panel_host);
+#ifdef VORTANE_RENDER
     host::add_render_command(runner, panel_host);
+#endif
 
     if (script->parsed()) {
         if (script_file == "-") {
@@ -93,6 +106,7 @@ int main(int argc, char** argv) {
         }
         runner.run(in, std::cout);
     }
+#ifdef VORTANE_RENDER
     if (render_cmd->parsed()) {
         try {
             render(panel_host, runner, request);
@@ -101,5 +115,6 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+#endif
     return 0;
 }
