@@ -3,24 +3,14 @@
 #include "bitmap.h"
 #include "errors.h"
 
-#ifdef _WIN32
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-// windows.h first
-#include <mmsystem.h>
+#include "winapi.h"  // windows.h and mmsystem.h on Windows
 
+#ifdef _WIN32
 #include <cstring>
 #else
 #include <dlfcn.h>
 
 #include <cstdio>
-
-#include "winapi.h"
 #endif
 
 namespace host {
