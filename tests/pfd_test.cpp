@@ -91,13 +91,18 @@ TEST_F(Pfd, UpdateLooksUpTheTwentyThreeVariablesInOrderAndNothingElseHappens) {
     EXPECT_EQ(only(s.ops(), "trigger_key_event"), json::array());
 }
 
-TEST_F(Pfd, EveryElementButTheRootDeclaresFlags0x83AndIsLitButTheBatteryMask) {
+TEST_F(Pfd, EveryElementDeclaresFlags0x83AndAllButTheBatteryMaskAreLit) {
     const json e = show({{"0x16c", 1}});
     ASSERT_EQ(e.size(), 38U);
-    for (std::size_t i = 1; i < 37; ++i) EXPECT_TRUE(e[i]["bright"]) << "element " << i;
+    for (std::size_t i = 0; i < e.size(); ++i) {
+        const auto flags = std::stoul(e[i]["flags"].get<std::string>(), nullptr, 16);
+        EXPECT_EQ(flags & ~0x40000004UL, 0x83UL) << "element " << i;  // but for IMAGE_USE_BRIGHT and IMAGE_HIDDEN
+        if (i > 0 && i < BATTERY_MASK) {
+            EXPECT_TRUE(e[i]["bright"]) << "element " << i;
+        }
+    }
     EXPECT_FALSE(e[BATTERY_MASK]["bright"]);
-    EXPECT_EQ(e[0]["flags"], "0x83");
-    EXPECT_EQ(e[BATTERY_MASK]["flags"], "0x40000083");  // hidden while the battery is on
+    EXPECT_TRUE(e[BATTERY_MASK]["hidden"]);
 }
 
 // ---- Attitude, tapes and heading ---------------------------------------------------------------
