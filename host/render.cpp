@@ -242,9 +242,13 @@ void GaugeRenderer::draw_element(cairo_t* cr, ELEMENT_HEADER& h) {
             const auto [tw, th] = bitmaps_.size(h.bitmap);
             const double degrees = finite(e.host_rot * e.scale_rot);
             cairo_matrix_t m;
-            cairo_matrix_init_translate(&m, px + h.reference.x + finite(e.host_x * e.scale_x),
-                                        py + h.reference.y + finite(e.host_y * e.scale_y));
-            cairo_matrix_rotate(&m, degrees * std::numbers::pi / 180.0);
+            // The texture centre stands at the reference offset; the texture
+            // turns counterclockwise by a positive angle, and the x and y
+            // results move the point of the texture seen there, so the picture
+            // moves the other way, along its own turned axes.
+            cairo_matrix_init_translate(&m, px + h.reference.x, py + h.reference.y);
+            cairo_matrix_rotate(&m, -degrees * std::numbers::pi / 180.0);
+            cairo_matrix_translate(&m, -finite(e.host_x * e.scale_x), -finite(e.host_y * e.scale_y));
             if (e.texture_scale_x > 0 && e.texture_scale_y > 0) cairo_matrix_scale(&m, e.texture_scale_x, e.texture_scale_y);
             cairo_matrix_translate(&m, -tw / 2.0, -th / 2.0);
             draw_masked(cr, h, m);

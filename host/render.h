@@ -28,10 +28,17 @@
 //                 edge on the mask's right/bottom edge. An axis whose two bounds
 //                 are equal keeps offset 0.
 //   sprite        the texture (id) shown through the non-black pixels of its
-//                 mask (id + 1), the mask at the element position. The texture's
-//                 middle lies on the texture centre (a point of the mask) moved
-//                 by (x * x scale, y * y scale), and the texture is turned about
-//                 it by rotation * rotation scale degrees, clockwise.
+//                 mask (id + 1), the mask at the element position. The texture
+//                 is turned about the texture centre (a point of the mask) by
+//                 rotation * rotation scale degrees, counterclockwise for a
+//                 positive angle, so a card turned by the heading brings that
+//                 heading to the top. The texture point seen at the texture
+//                 centre is the texture's middle moved by (x * x scale,
+//                 y * y scale) along the texture's own axes: the picture moves
+//                 the other way. An attitude sphere moved by y = pitch * 3.75
+//                 shows more ground for a positive (nose-down) pitch, and a
+//                 deviation bar moved by x = deviation * -0.31 moves right for
+//                 a positive deviation, as a slider with scale +0.46 does.
 //
 // Image flags: IMAGE_HIDDEN elements are not drawn. With IMAGE_USE_TRANSPARENCY
 // the bitmap's pure black pixels (palette colour 0, 0, 0) are transparent. An

@@ -37,9 +37,10 @@ const Tokens LEVEL_FLIGHT = {
 // Climbing turn: 30 degrees right bank, 5 degrees nose up, flight director
 // bars on the attitude, deviation scales with the pointers off centre,
 // approach armed, flaps 20 and the radio altitude shown.
+// The simulator's bank and pitch read positive for a left bank and nose down.
 const Tokens RIGHT_BANK = {
-    {0x16c, 1},  {0x3d, 160},  {0x4a, 2000}, {0x4c, 29.92}, {0x50, 30},  {0x4e, 5},    {0x318, 1},
-    {0x319, 5},  {0x31a, 30},  {0x2c, 1},    {0x28, 30},    {0x29, -20}, {0x67, 1},    {0x69, 1},
+    {0x16c, 1},  {0x3d, 160},  {0x4a, 2000}, {0x4c, 29.92}, {0x50, -30}, {0x4e, -5},    {0x318, 1},
+    {0x319, -5}, {0x31a, -30},  {0x2c, 1},    {0x28, 30},    {0x29, -20}, {0x67, 1},    {0x69, 1},
     {0x70, 1},   {0x33d, 600}, {0x148, 10922.67}, {0x73, 1}, {0x74, 160}, {0x6c, 1},  {0x6d, 3000},
     {0x22c, 12}, {0x78, 800},
 };

@@ -87,11 +87,14 @@ const Probe PROBES[] = {
     {"sprite at rest: white tip to the right", {}, {33, 21}, WHITE},
     {"sprite at rest: red bar left of the centre", {}, {14, 21}, RED},
     {"sprite at rest: texture corner outside the round mask", {}, {9, 9}, BACKDROP},
-    {"sprite turned 90 degrees clockwise: tip below the centre", {{SPRITE_ROT, 90}}, {21, 33}, WHITE},
-    {"sprite turned -90 degrees: tip above the centre", {{SPRITE_ROT, -90}}, {22, 10}, WHITE},
-    {"sprite shifted right: tip moves right", {{SPRITE_X, 4}}, {37, 21}, WHITE},
-    {"sprite shifted right: tip cut by the mask's edge", {{SPRITE_X, 6}}, {40, 21}, BACKDROP},
-    {"sprite shifted up: bar moves up", {{SPRITE_Y, -4}}, {14, 17}, RED},
+    // A positive angle turns the texture counterclockwise; a positive x or y
+    // result moves the texture point seen at the centre, so the picture moves
+    // left or up.
+    {"sprite turned 90 degrees counterclockwise: tip above the centre", {{SPRITE_ROT, 90}}, {22, 10}, WHITE},
+    {"sprite turned -90 degrees: tip below the centre", {{SPRITE_ROT, -90}}, {21, 33}, WHITE},
+    {"sprite with x -4: tip moves right", {{SPRITE_X, -4}}, {37, 21}, WHITE},
+    {"sprite with x -6: tip cut by the mask's edge", {{SPRITE_X, -6}}, {40, 21}, BACKDROP},
+    {"sprite with y 4: bar moves up", {{SPRITE_Y, 4}}, {14, 17}, RED},
     // Slider at (50, 20), x scale 2, y scale 1; its black hole is transparent.
     {"slider at rest", {}, {51, 21}, WHITE},
     {"slider's black pixels let the background through", {}, {55, 25}, BACKDROP},
