@@ -113,6 +113,7 @@ void Host::load(const std::vector<std::string>& names) {
         if (!in_list.insert(name).second) throw HostError("gauge \"" + name + "\" is named twice");
     }
     std::vector<std::unique_ptr<Gauge>> opened;
+    opened.reserve(names.size());
     for (const auto& name : names) opened.push_back(open_gauge(name));  // throws before anything changes
 
     const std::size_t first = gauges_.size();

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <iostream>
+#include <limits>
 #include <sstream>
 
 #include "errors.h"
@@ -278,9 +279,9 @@ double read_number(const json& value, const std::string& what) {
     if (value.is_number()) return value.get<double>();
     if (value.is_string()) {
         const auto& s = value.get_ref<const std::string&>();
-        if (s == "nan") return std::nan("");
-        if (s == "inf") return INFINITY;
-        if (s == "-inf") return -INFINITY;
+        if (s == "nan") return std::numeric_limits<double>::quiet_NaN();
+        if (s == "inf") return std::numeric_limits<double>::infinity();
+        if (s == "-inf") return -std::numeric_limits<double>::infinity();
         if (s.find("0x") == std::string::npos)
             throw HostError(what + " must be a number, \"nan\", \"inf\", \"-inf\" or a \"0x...\" string, not \"" + s + "\"");
         return static_cast<double>(read_integer(value, what, INT64_MIN, INT64_MAX));
