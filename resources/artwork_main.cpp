@@ -19,6 +19,7 @@ extern const GaugeArt battery_switch;
 extern const GaugeArt map_mode_selector;
 extern const GaugeArt pfd;
 extern const GaugeArt efis_control;
+extern const GaugeArt hsi;
 extern const GaugeArt standby_airspeed;
 extern const GaugeArt standby_altimeter;
 }  // namespace art
@@ -26,7 +27,7 @@ extern const GaugeArt standby_altimeter;
 namespace {
 
 constexpr const art::GaugeArt* ALL[] = {&art::battery_switch, &art::standby_airspeed, &art::standby_altimeter,
-                                         &art::map_mode_selector, &art::efis_control, &art::pfd};
+                                         &art::map_mode_selector, &art::efis_control, &art::hsi, &art::pfd};
 
 // Index 0 pure black (transparent where the element uses transparency), then
 // a 6x6x6 colour cube and a ramp of greys.

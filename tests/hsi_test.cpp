@@ -2,6 +2,7 @@
 // the host: the two switches that the HSI follows through the named variables
 // "rose" and "adfvor", and what the HSI draws from them and the simulator.
 #include <string>
+#include <vector>
 
 #include "scenario_fixture.h"
 
@@ -216,6 +217,301 @@ TEST(EfisControlLifecycle, PublishesAdfvorResetsItAtTheFirstDrawAndWithdrawsIt) 
     EXPECT_EQ(only(s.ops(), "unregister_var_by_name"),
               json::array({{{"op", "unregister_var_by_name"}, {"gauge", "efis_control"}, {"name", "adfvor"}}}));
     EXPECT_EQ(s.ok(R"({"cmd":"vars"})")["vars"], json::object());
+}
+
+// ---- HSI -----------------------------------------------------------------------------
+
+// Element numbers of the HSI's chain.
+constexpr std::size_t ARC_CARD = 1, ARC_HEADING = 2, ARC_COURSE = 3, ARC_DEVIATION = 4, ARC_HEADING_LINE = 5,
+                      FIRST_FIGURE = 6, DIRECTION_FIGURE = 7, COURSE = 8, ROSE_CARD = 9, ROSE_COURSE = 10,
+                      ROSE_DEVIATION = 11, ROSE_HEADING_MARK = 12, ROSE_BEARING = 13, ROSE_HEADING = 14,
+                      NAV1_DISTANCE = 15, NAV1_FREQUENCY = 16, ILS = 17, CRS = 18, VOR2 = 19, NAV2_FREQUENCY = 20,
+                      NAV2_DISTANCE = 21, OAT = 22, ARROW = 23, ARC_HDG = 24, ARC_MAG = 25, ROSE_HDG = 26,
+                      ROSE_MAG = 27, ARC_BEARING = 28, ADF = 29, ADF_FREQUENCY = 30, GPS = 31, NAV = 32,
+                      BATTERY_MASK = 33;
+
+// The elements that a map mode shows; every other element of `group` is hidden.
+const std::vector<std::size_t> MODE_GROUP = {ARC_CARD,   ARC_HEADING, ARC_COURSE,     ARC_DEVIATION, ARC_HEADING_LINE,
+                                             ROSE_CARD,  ROSE_COURSE, ROSE_DEVIATION, ROSE_HEADING_MARK, ROSE_BEARING,
+                                             ROSE_HEADING, ARROW,     ARC_HDG,        ARC_MAG,       ROSE_HDG,
+                                             ROSE_MAG,   ARC_BEARING};
+
+std::vector<std::size_t> shown_of(const json& elements, const std::vector<std::size_t>& group) {
+    std::vector<std::size_t> shown;
+    for (const std::size_t i : group)
+        if (!elements[i]["hidden"].get<bool>()) shown.push_back(i);
+    return shown;
+}
+
+struct Hsi : ::testing::Test {
+    Scenario s;
+    void SetUp() override {
+        s.ok(R"({"cmd":"load","gauges":["map_mode_selector","efis_control","hsi"]})");
+        s.ok(R"({"cmd":"set","tokens":{"0x16c":1}})");
+        s.ok(R"({"cmd":"frame"})");
+        s.ops();
+    }
+    json hsi() { return s.ok(R"({"cmd":"eval","gauge":"hsi"})")["elements"]; }
+    void set(const std::string& tokens) {
+        s.ok(R"({"cmd":"set","tokens":)" + tokens + "}");
+        s.ok(R"({"cmd":"service","gauge":"hsi","id":6})");  // the HSI looks its module variables up
+    }
+};
+
+TEST_F(Hsi, ClicksOnTheTwoSwitchesShowAtTheNextEvaluationWithoutAnyLookup) {
+    const std::vector<std::size_t> arc = {ARC_CARD, ARC_HEADING, ARC_COURSE, ARC_DEVIATION, ARC_HEADING_LINE,
+                                          ARROW,    ARC_HDG,     ARC_MAG,    ARC_BEARING};
+    const std::vector<std::size_t> rose = {ROSE_CARD,    ROSE_COURSE, ROSE_DEVIATION, ROSE_HEADING_MARK, ROSE_BEARING,
+                                           ROSE_HEADING, ARROW,       ROSE_HDG,       ROSE_MAG};
+    const std::vector<std::size_t> gps = {ARC_CARD, ARC_HEADING, ARC_COURSE, ARC_DEVIATION, ARC_HEADING_LINE, ARROW};
+    const std::vector<std::size_t> vor_block = {NAV1_FREQUENCY, ILS, VOR2, NAV2_FREQUENCY};
+    const std::vector<std::size_t> adf_block = {NAV1_FREQUENCY, ILS, ADF, ADF_FREQUENCY};
+    const std::vector<std::size_t> bottom = {NAV1_FREQUENCY, ILS, CRS, VOR2, NAV2_FREQUENCY, ADF, ADF_FREQUENCY};
+    set(R"({"0x18":"0x0810","0x3b":60,"0x27":300})");
+    s.ops();
+    const struct {
+        const char* gauge;
+        int area;
+        std::vector<std::size_t> mode_shown, bottom_shown;
+        double bearing;  // of the arc and rose bearing pointers
+    } cases[] = {
+        {"map_mode_selector", ROSE_AREA, rose, vor_block, 60},
+        {"efis_control", 3, rose, adf_block, 300},
+        {"map_mode_selector", GPS_AREA, gps, {}, 300},
+        {"map_mode_selector", ARC_AREA, arc, {}, 300},
+        {"efis_control", 3, arc, {}, 60},
+        {"map_mode_selector", ROSE_AREA, rose, vor_block, 60},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.gauge) + " area " + std::to_string(c.area));
+        s.ok(click(c.gauge, c.area));
+        const json e = hsi();
+        EXPECT_EQ(shown_of(e, MODE_GROUP), c.mode_shown);
+        EXPECT_EQ(shown_of(e, bottom), c.bottom_shown);
+        EXPECT_EQ(e[ARC_BEARING]["rot"], c.bearing);
+        EXPECT_EQ(e[ROSE_BEARING]["rot"], c.bearing);
+    }
+    const json ops = s.ops();
+    EXPECT_EQ(only(ops, "lookup_var"), json::array());  // read through the bound pointers alone
+    EXPECT_EQ(only(ops, "initialize_var_by_name"), json::array());
+}
+
+TEST(HsiBinding, TheFirstDrawOfTheHsiPutsBothSwitchesBackAndLaterDrawsDoNot) {
+    Scenario s;
+    s.ok(R"({"cmd":"load","gauges":["map_mode_selector","efis_control","hsi"]})");
+    EXPECT_EQ(anonymous(s.ops()), json::parse(R"([
+        {"op":"register_var_by_name","name":"rose","type":"0x13"},
+        {"op":"register_var_by_name","name":"adfvor","type":"0x13"},
+        {"op":"initialize_var_by_name","name":"rose"},
+        {"op":"initialize_var_by_name","name":"adfvor"}])"));
+    s.ok(R"({"cmd":"service","gauge":"map_mode_selector","id":10})");  // the publishers' own first draws
+    s.ok(R"({"cmd":"service","gauge":"efis_control","id":10})");
+    s.ok(click("map_mode_selector", GPS_AREA));
+    s.ok(click("efis_control", 3));
+    EXPECT_EQ(s.ok(R"({"cmd":"vars"})")["vars"], (json{{"adfvor", 1}, {"rose", 2}}));
+    s.ok(R"({"cmd":"service","gauge":"hsi","id":10})");
+    EXPECT_EQ(s.ok(R"({"cmd":"vars"})")["vars"], (json{{"adfvor", 0}, {"rose", 0}}));
+    s.ok(click("map_mode_selector", ROSE_AREA));
+    s.ok(click("efis_control", 3));
+    s.ok(R"({"cmd":"frame","n":2})");
+    EXPECT_EQ(s.ok(R"({"cmd":"vars"})")["vars"], (json{{"adfvor", 1}, {"rose", 1}}));
+    EXPECT_EQ(only(s.ops(), "trigger_key_event"), json::array({{{"op", "trigger_key_event"}, {"gauge", "map_mode_selector"}, {"event", "0x10173"}, {"param", 0}}}))
+        << "only the selector's own move into GPS sends an event";
+}
+
+TEST(HsiBinding, LoadedWithoutItsPublishersTheHsiReadsZeroAndFollowsThemWhenTheyCome) {
+    Scenario s;
+    s.ok(R"({"cmd":"load","gauges":["hsi"]})");
+    s.ok(R"({"cmd":"set","tokens":{"0x16c":1,"0x3b":60,"0x27":300}})");
+    s.ok(R"({"cmd":"frame","n":2})");
+    json e = s.ok(R"({"cmd":"eval","gauge":"hsi"})")["elements"];
+    EXPECT_EQ(shown_of(e, MODE_GROUP), (std::vector<std::size_t>{ARC_CARD, ARC_HEADING, ARC_COURSE, ARC_DEVIATION,
+                                                                  ARC_HEADING_LINE, ARROW, ARC_HDG, ARC_MAG, ARC_BEARING}));
+    EXPECT_EQ(e[ARC_BEARING]["rot"], 60);
+    EXPECT_EQ(s.ok(R"({"cmd":"vars"})")["vars"], json::object());  // its writes published nothing
+
+    s.ok(R"({"cmd":"load","gauges":["map_mode_selector","efis_control"]})");  // published after the HSI bound
+    s.ok(click("map_mode_selector", ROSE_AREA));
+    s.ok(click("efis_control", 3));
+    e = s.ok(R"({"cmd":"eval","gauge":"hsi"})")["elements"];
+    EXPECT_FALSE(e[ROSE_CARD]["hidden"]);
+    EXPECT_EQ(e[ROSE_BEARING]["rot"], 300);
+}
+
+TEST_F(Hsi, APublisherKilledWhileTheHsiRunsLeavesItReadingZero) {
+    set(R"({"0x3b":60,"0x27":300})");
+    s.ok(click("map_mode_selector", ROSE_AREA));
+    s.ok(click("efis_control", 3));
+    EXPECT_EQ(hsi()[ROSE_BEARING]["rot"], 300);
+    s.ok(R"({"cmd":"service","gauge":"map_mode_selector","id":12})");
+    json e = hsi();
+    EXPECT_TRUE(e[ROSE_CARD]["hidden"]);
+    EXPECT_FALSE(e[ARC_CARD]["hidden"]);
+    EXPECT_EQ(e[ARC_BEARING]["rot"], 300);  // the switch of the display control panel still counts
+    s.ok(R"({"cmd":"service","gauge":"efis_control","id":12})");
+    s.ok(R"({"cmd":"frame","n":2})");
+    e = hsi();
+    EXPECT_EQ(e[ARC_BEARING]["rot"], 60);
+    s.ok(click("map_mode_selector", ROSE_AREA));  // the withdrawn knob no longer reaches the HSI
+    EXPECT_TRUE(hsi()[ROSE_CARD]["hidden"]);
+    EXPECT_EQ(s.ok(R"({"cmd":"vars"})")["vars"], json::object());
+}
+
+TEST_F(Hsi, PointersTurnByTheirAngleRelativeToTheHeadingSubtractingAtMostOnce) {
+    const struct {
+        double heading, target, relative;
+    } cases[] = {{350, 10, 20}, {10, 10, 0}, {10, 9, 359}, {10, 9.5, -0.5}, {0, 359.5, 359.5}, {90, 0, 270}};
+    for (const auto& c : cases) {
+        const std::string h = json(c.heading).dump(), t = json(c.target).dump();
+        set(R"({"0x51":)" + h + R"(,"0x356":)" + t + R"(,"0x6b":)" + t + R"(,"0x158":)" + t + "}");
+        s.ok(click("map_mode_selector", ARC_AREA));
+        json e = hsi();
+        for (const std::size_t i : {ARC_COURSE, ARC_DEVIATION, ARC_HEADING_LINE, ARROW})
+            EXPECT_EQ(e[i]["rot"], c.relative) << c.heading << " " << c.target << " element " << i;
+        EXPECT_EQ(e[ARC_CARD]["rot"], c.heading);
+        s.ok(click("map_mode_selector", ROSE_AREA));
+        e = hsi();
+        for (const std::size_t i : {ROSE_COURSE, ROSE_DEVIATION, ROSE_HEADING_MARK})
+            EXPECT_EQ(e[i]["rot"], c.relative) << c.heading << " " << c.target << " element " << i;
+        EXPECT_EQ(e[ROSE_CARD]["rot"], c.heading);
+    }
+    set(R"({"0x28":-127})");
+    const json e = hsi();
+    EXPECT_EQ(e[ARC_DEVIATION]["x"], -127);
+    EXPECT_EQ(e[ROSE_DEVIATION]["x"], -127);
+    for (const std::size_t i : {ARC_CARD, ROSE_CARD, ARROW, ARC_BEARING}) {
+        EXPECT_EQ(e[i]["x"], 0);
+        EXPECT_EQ(e[i]["y"], 0);
+        EXPECT_TRUE(e[i]["bright"]);
+    }
+}
+
+TEST_F(Hsi, NavFrequenciesAreBuiltFromTheirDigitsEvenAboveNine) {
+    s.ok(click("map_mode_selector", ROSE_AREA));
+    const struct {
+        const char* bcd;
+        const char* text;
+        bool ils;  // else "CRS"
+    } cases[] = {
+        {"0x1195", "111.95", true},      // single precision keeps 111.95 below 111.95
+        {"0x1200", "112.00", false},     {"0x0800", "108.00", true},
+        {"0xffff", "11515.15", false},   // "11515.1515": every digit 15
+        {"0x1a0b", "1110.01", false},    // "1110.011"
+        {"0x12341130", "111.30", true},  // only digits 3 to 0 count
+    };
+    for (const auto& c : cases) {
+        set(std::string(R"({"0x18":")") + c.bcd + R"(","0x1b":")" + c.bcd + R"("})");
+        const json e = hsi();
+        EXPECT_EQ(e[NAV1_FREQUENCY]["text"], c.text) << c.bcd;
+        EXPECT_EQ(e[NAV2_FREQUENCY]["text"], c.text) << c.bcd;
+        EXPECT_EQ(e[ILS]["hidden"], !c.ils) << c.bcd;
+        EXPECT_EQ(e[CRS]["hidden"], c.ils) << c.bcd;
+        for (const std::size_t i : {NAV1_FREQUENCY, ILS, CRS, NAV2_FREQUENCY}) EXPECT_EQ(e[i]["value"], 13) << c.bcd;
+        EXPECT_EQ(e[ILS]["text"].get<std::string>().substr(0, 3), "ILS");
+        EXPECT_EQ(e[CRS]["text"].get<std::string>().substr(0, 3), "CRS");
+    }
+}
+
+TEST_F(Hsi, AdfFrequencyTakesTheExtensionDigitsAndDigitsAboveNine) {
+    s.ok(click("map_mode_selector", ROSE_AREA));
+    s.ok(click("efis_control", 3));
+    const struct {
+        const char* adf;
+        const char* extension;
+        const char* text;
+    } cases[] = {
+        {"0x234", "0x105", "1234.5"},
+        {"0xfff", "0xf0f", "15151515.0"},  // "15151515.15": eleven characters
+        {"0xa09", "0xb0c", "111009.1"},    // "111009.12"
+        {"0xffffffff", "0xffffffff", "15151515.0"},
+        {"0x0", "0x0", "0.0"},
+    };
+    for (const auto& c : cases) {
+        set(std::string(R"({"0x10":")") + c.adf + R"(","0x12":")" + c.extension + R"("})");
+        const json e = hsi();
+        EXPECT_EQ(e[ADF_FREQUENCY]["text"], c.text) << c.adf;
+        EXPECT_EQ(e[ADF_FREQUENCY]["value"], 13) << c.adf;
+        EXPECT_FALSE(e[ADF_FREQUENCY]["hidden"]) << c.adf;
+    }
+}
+
+TEST_F(Hsi, ReadoutsFormatTheirSingleNarrowedValues) {
+    const struct {
+        const char* tokens;
+        std::size_t element;
+        const char* text;
+        double value;
+    } cases[] = {
+        {R"({"0x51":5.4})", ARC_HEADING, "005", 5.4F},     {R"({"0x51":359.6})", ARC_HEADING, "360", 359.6F},
+        {R"({"0x157":7})", FIRST_FIGURE, "007 /", 7},      {R"({"0x158":123.4})", DIRECTION_FIGURE, "123", 123.4F},
+        {R"({"0x356":9})", COURSE, "CRS  009", 9},         {R"({"0x155":-12.6})", OAT, "OAT -13 C", -12.6F},
+        {R"({"0x1f":12.34})", NAV1_DISTANCE, "12.3 Nm", 12.34F}, {R"({"0x23":0.05})", NAV2_DISTANCE, "0.1 Nm", 0.05F},
+    };
+    for (const auto& c : cases) {
+        set(c.tokens);
+        const json e = hsi()[c.element];
+        EXPECT_EQ(e["text"], c.text) << c.tokens;
+        EXPECT_EQ(e["value"], c.value) << c.tokens;
+        EXPECT_TRUE(e["bright"]) << c.tokens;
+    }
+}
+
+TEST_F(Hsi, DistancesNeedReceptionAboveTwoHundredFiftySixAndTheSourceLabelAnExactFlag) {
+    s.ok(click("map_mode_selector", ROSE_AREA));
+    const struct {
+        const char* tokens;
+        bool nav1, nav2, nav, gps;
+    } cases[] = {
+        {R"({"0x31":256,"0x3a":256,"0x350":0})", false, false, true, false},
+        {R"({"0x31":256.5,"0x3a":300,"0x350":1})", true, true, false, true},
+        {R"({"0x31":0,"0x3a":257,"0x350":0.5})", false, true, false, false},
+    };
+    for (const auto& c : cases) {
+        set(c.tokens);
+        const json e = hsi();
+        EXPECT_EQ(!e[NAV1_DISTANCE]["hidden"].get<bool>(), c.nav1) << c.tokens;
+        EXPECT_EQ(!e[NAV2_DISTANCE]["hidden"].get<bool>(), c.nav2) << c.tokens;
+        EXPECT_EQ(!e[NAV]["hidden"].get<bool>(), c.nav) << c.tokens;
+        EXPECT_EQ(!e[GPS]["hidden"].get<bool>(), c.gps) << c.tokens;
+    }
+    s.ok(click("efis_control", 3));  // ADF: the radio 2 distance goes with its block
+    EXPECT_TRUE(hsi()[NAV2_DISTANCE]["hidden"]);
+    s.ok(click("map_mode_selector", ARC_AREA));
+    const json e = hsi();
+    for (const std::size_t i : {NAV1_DISTANCE, NAV1_FREQUENCY, ILS, CRS, VOR2, NAV2_FREQUENCY, NAV2_DISTANCE, ADF, ADF_FREQUENCY})
+        EXPECT_TRUE(e[i]["hidden"]) << i;
+}
+
+TEST_F(Hsi, BatteryMaskCoversTheDisplayOnlyWhileTheMasterIsExactlyZero) {
+    const struct {
+        const char* value;
+        bool shown;
+    } cases[] = {{"0", true}, {"1", false}, {"-1", false}, {"0.5", false}, {"0.0", true}};
+    for (const auto& c : cases) {
+        set(std::string(R"({"0x16c":)") + c.value + "}");
+        const json mask = hsi()[BATTERY_MASK];
+        EXPECT_EQ(mask["hidden"], !c.shown) << c.value;
+        EXPECT_FALSE(mask["bright"]);
+        EXPECT_EQ(mask["value"], 0);
+    }
+}
+
+TEST_F(Hsi, UpdateLooksUpItsModuleVariablesInOrderAndNothingIsClickable) {
+    s.ok(R"({"cmd":"service","gauge":"hsi","id":6})");
+    json tokens = json::array();
+    for (const auto& op : s.ops()) tokens.push_back(op["token"]);
+    EXPECT_EQ(tokens, json::parse(R"(["0x6b","0x51","0x356","0x158","0x31","0x3a","0x3b","0x27","0x12","0x350","0x16c"])"));
+    const json info = s.ok(R"({"cmd":"info","gauge":"hsi"})");
+    EXPECT_EQ(info["areas"], json::array());
+    EXPECT_EQ(info["size"], json::array({210, 230}));
+    EXPECT_EQ(info["elements"].size(), 34U);
+    EXPECT_EQ(info["elements"][ARC_DEVIATION]["x_scale"], -0.31496062992126);
+    EXPECT_EQ(info["elements"][ROSE_DEVIATION]["x_scale"], -0.236220472440945);
+    EXPECT_EQ(info["elements"][ARC_DEVIATION]["ref"], json::array({105, 189}));
+    EXPECT_EQ(info["elements"][ROSE_CARD]["ref"], json::array({104, 125}));
+    EXPECT_EQ(info["elements"][ROSE_BEARING]["ref"], json::array({105, 127}));
+    EXPECT_EQ(info["elements"][ARROW]["ref"], json::array({23, 33}));
+    EXPECT_EQ(s.ok(R"({"cmd":"click","gauge":"hsi","x":105,"y":120})")["area"], nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,268 @@
+// Horizontal situation indicator: an arc or rose compass with course,
+// deviation, heading and bearing pointers, the readouts along the top edge and,
+// in rose mode, the two radio blocks along the bottom edge. The map mode
+// ("rose") and the VOR/ADF switch ("adfvor") belong to the map mode selector
+// and the display control panel; the HSI binds both and reads them through the
+// bound pointers at every callback.
+#include "hsi.h"
+
+#include <cstdlib>
+
+#include "frame.h"
+
+namespace {
+
+using namespace hsi;
+
+// ---- Module variables, in the order they are looked up --------------------------
+
+MODULE_VAR selected_heading = frame::var(0x6b);
+MODULE_VAR heading = frame::var(0x51);
+MODULE_VAR course = frame::var(0x356);
+MODULE_VAR direction = frame::var(0x158);
+MODULE_VAR nav1_reception = frame::var(0x31);
+MODULE_VAR nav2_reception = frame::var(0x3a);
+MODULE_VAR vor_bearing = frame::var(0x3b);
+MODULE_VAR adf_bearing = frame::var(0x27);
+MODULE_VAR adf_extension = frame::var(0x12);  // BCD: thousands digit 2, tenths digit 0
+MODULE_VAR nav_source = frame::var(0x350);     // 0 NAV, 1 GPS
+MODULE_VAR battery_master = frame::var(0x16c);
+
+// The two bound switches: "rose" (0 arc, 1 rose, 2 GPS) and "adfvor" (0 VOR, 1 ADF).
+MODULE_VAR rose = frame::var(0);
+MODULE_VAR adfvor = frame::var(0);
+
+// A bound switch at this moment, through its pointer; 0 while the record holds
+// none, so nothing is ever read through an unset pointer.
+SINT32 shared(const MODULE_VAR& v) { return v.pointer != nullptr ? frame::bound(v) : 0; }
+SINT32 map_mode() { return shared(rose); }
+SINT32 vor_adf_switch() { return shared(adfvor); }
+
+// ---- Visibility rules ------------------------------------------------------------
+
+using Rule = bool (*)();
+bool not_rose() { return map_mode() != 1; }
+bool rose_mode() { return map_mode() == 1; }
+bool arc_mode() { return map_mode() == 0; }
+bool gps_source() { return nav_source.value == 1.0; }
+bool nav_source_shown() { return nav_source.value == 0.0; }
+bool nav1_distance() { return rose_mode() && nav1_reception.value > 256; }
+bool vor_block() { return rose_mode() && vor_adf_switch() == 0; }
+bool nav2_distance() { return rose_mode() && nav2_reception.value > 256 && vor_adf_switch() == 0; }
+bool adf_block() { return rose_mode() && vor_adf_switch() == 1; }
+
+template <class Element>
+void apply(Element* e, Rule shown) {
+    frame::light(e);
+    if (shown != nullptr) frame::show_if(e, shown());
+}
+
+// ---- Angles ------------------------------------------------------------------------
+
+// A direction relative to the heading: one subtraction of 360 at most, so a
+// sum just above 359 becomes a small negative angle.
+FLOAT64 relative(FLOAT64 degrees) {
+    const FLOAT64 s = degrees + 360 - heading.value;
+    return s > 359 ? s - 360 : s;
+}
+
+FLOAT64 bearing() { return vor_adf_switch() != 0 ? adf_bearing.value : vor_bearing.value; }
+
+// ---- Sprite callbacks: x, y and rotation of one element apply the same rule --------
+
+template <Rule Shown>
+FLOAT64 own_x(ELEMENT_SPRITE* e) {
+    apply(e, Shown);
+    return e->source_x.value;
+}
+template <Rule Shown>
+FLOAT64 own_y(ELEMENT_SPRITE* e) {
+    apply(e, Shown);
+    return e->source_y.value;
+}
+template <Rule Shown>
+FLOAT64 card(ELEMENT_SPRITE* e) {
+    apply(e, Shown);
+    return e->source_rot.value;
+}
+template <Rule Shown>
+FLOAT64 course_pointer(ELEMENT_SPRITE* e) {
+    apply(e, Shown);
+    return relative(course.value);
+}
+template <Rule Shown>
+FLOAT64 heading_pointer(ELEMENT_SPRITE* e) {
+    apply(e, Shown);
+    return relative(selected_heading.value);
+}
+template <Rule Shown>
+FLOAT64 bearing_pointer(ELEMENT_SPRITE* e) {
+    apply(e, Shown);
+    return bearing();
+}
+FLOAT64 direction_arrow(ELEMENT_SPRITE* e) {
+    frame::light(e);
+    return relative(direction.value);
+}
+
+// ---- String callbacks ----------------------------------------------------------------
+
+// A readout: the first source value narrowed to single precision, in Format.
+template <const char* Format, Rule Shown = nullptr>
+FLOAT64 readout(ELEMENT_STRING* e) {
+    const auto value = static_cast<FLOAT32>(e->source[0].value);
+    apply(e, Shown);
+    std::snprintf(e->text, sizeof e->text, Format, static_cast<FLOAT64>(value));
+    return value;
+}
+
+// A label string shown under a rule.
+template <const char* Format, Rule Shown>
+FLOAT64 label(ELEMENT_STRING* e) {
+    frame::show_if(e, Shown());
+    return frame::label_text(e, Format);
+}
+
+int digit(UINT32 bcd, int k) { return static_cast<int>(bcd >> (4 * k) & 0xF); }
+
+// The MHz of a NAV frequency token: "1%d%d.%d%d" of its digits 3 to 0.
+FLOAT32 nav_mhz(const ELEMENT_STRING* e) {
+    const UINT32 n = frame::bcd(e->source[0]);
+    char digits[DIGIT_TEXT_CAPACITY];
+    wsprintfA(digits, "1%d%d.%d%d", digit(n, 3), digit(n, 2), digit(n, 1), digit(n, 0));
+    return static_cast<FLOAT32>(std::atof(digits));
+}
+
+using FrequencyRule = bool (*)(FLOAT32 mhz);
+bool any_frequency(FLOAT32 /*mhz*/) { return rose_mode(); }
+bool ils_frequency(FLOAT32 mhz) { return mhz < 112.0 && rose_mode(); }
+bool vor_frequency(FLOAT32 mhz) { return mhz > 111.95 && rose_mode(); }
+bool nav2_frequency(FLOAT32 /*mhz*/) { return vor_block(); }
+
+// A NAV frequency, or the "ILS"/"CRS" label that it chooses.
+template <const char* Format, FrequencyRule Shown>
+FLOAT64 nav_frequency(ELEMENT_STRING* e) {
+    const FLOAT32 mhz = nav_mhz(e);
+    frame::light(e);
+    frame::show_if(e, Shown(mhz));
+    std::snprintf(e->text, sizeof e->text, Format, static_cast<FLOAT64>(mhz));
+    return 13.0;
+}
+
+// The ADF frequency: "%d%d%d%d.%d" of the extension's thousands digit, the
+// token's digits 2 to 0 and the extension's tenths digit.
+FLOAT64 adf_frequency(ELEMENT_STRING* e) {
+    const UINT32 n = frame::bcd(e->source[0]);
+    const UINT32 x = frame::bcd(adf_extension);
+    char digits[DIGIT_TEXT_CAPACITY];
+    wsprintfA(digits, "%d%d%d%d.%d", digit(x, 2), digit(n, 2), digit(n, 1), digit(n, 0), digit(x, 0));
+    const auto khz = static_cast<FLOAT32>(std::atof(digits));
+    apply(e, adf_block);
+    std::snprintf(e->text, sizeof e->text, "%.1f", static_cast<FLOAT64>(khz));
+    return 13.0;
+}
+
+constexpr char HEADING_FORMAT[] = "%03.0f";
+constexpr char FIRST_FIGURE[] = "%03.0f /";
+constexpr char COURSE_FORMAT[] = "CRS  %03.0f";
+constexpr char OAT_FORMAT[] = "OAT %.0f C";
+constexpr char DISTANCE_FORMAT[] = "%.1f Nm";
+constexpr char MHZ_FORMAT[] = "%.2f";
+constexpr char ILS_LABEL[] = "ILS%200.0f";
+constexpr char CRS_LABEL[] = "CRS%200.0f";
+constexpr char VOR2_LABEL[] = "VOR 2%200.0f";
+constexpr char HDG_LABEL[] = "HDG%200.0f";
+constexpr char MAG_LABEL[] = "MAG%200.0f";
+constexpr char ADF_LABEL[] = "ADF%200.0f";
+constexpr char GPS_LABEL[] = "GPS%200.0f";
+constexpr char NAV_LABEL[] = "NAV%200.0f";
+
+constexpr UINT32 WHITE = 0xFFFFFF, CYAN = 0x00E5E5, YELLOW = 0xFFFF00, GREEN = 0x00FF00;
+constexpr frame::TextStyle style(UINT32 color, UINT32 second) { return {"Arial", 500, color, second}; }
+
+// ---- Element chain, in draw order ---------------------------------------------------------
+
+constexpr frame::Axis NONE{};
+constexpr frame::Axis HEADING_ROT{0x51, 1};
+constexpr frame::Axis POINTER_ROT{0, -1};
+
+// clang-format off
+ELEMENT_STATIC_IMAGE background = frame::background(BACKGROUND);  // 210 x 230, black
+ELEMENT_SPRITE arc_card = frame::sprite(ARC_CARD, {0, 0}, ARC_CENTRE,
+    NONE, own_x<not_rose>, NONE, own_y<not_rose>, HEADING_ROT, card<not_rose>);
+ELEMENT_STRING arc_heading = frame::string({95, 25}, {117, 18}, style(WHITE, 0xFFFF80), readout<HEADING_FORMAT, not_rose>, {0x51});
+ELEMENT_SPRITE arc_course = frame::sprite(ARC_COURSE, {0, 0}, ARC_CENTRE,
+    NONE, own_x<not_rose>, NONE, own_y<not_rose>, POINTER_ROT, course_pointer<not_rose>);
+ELEMENT_SPRITE arc_deviation = frame::sprite(ARC_DEVIATION, {0, 0}, ARC_CENTRE,
+    {0x28, ARC_DEVIATION_SCALE}, own_x<not_rose>, NONE, own_y<not_rose>, POINTER_ROT, course_pointer<not_rose>);
+ELEMENT_SPRITE arc_heading_line = frame::sprite(ARC_HEADING_LINE, {0, 0}, ARC_CENTRE,
+    NONE, own_x<not_rose>, NONE, own_y<not_rose>, POINTER_ROT, heading_pointer<not_rose>);
+ELEMENT_STRING first_figure = frame::string({2, 2}, {210, 16}, style(WHITE, 0xFFFF00), readout<FIRST_FIGURE>, {0x157});
+ELEMENT_STRING direction_figure = frame::string({29, 2}, {183, 16}, style(WHITE, 0xFF8000), readout<HEADING_FORMAT>, {0x158});
+ELEMENT_STRING course_readout = frame::string({75, 2}, {137, 16}, style(WHITE, 0xFFFF00), readout<COURSE_FORMAT>, {0x356});
+ELEMENT_SPRITE rose_card = frame::sprite(ROSE_CARD, {0, 0}, ROSE_CARD_CENTRE,
+    NONE, own_x<rose_mode>, NONE, own_y<rose_mode>, HEADING_ROT, card<rose_mode>);
+ELEMENT_SPRITE rose_course = frame::sprite(ROSE_COURSE, {0, 0}, ROSE_CENTRE,
+    NONE, own_x<rose_mode>, NONE, own_y<rose_mode>, POINTER_ROT, course_pointer<rose_mode>);
+ELEMENT_SPRITE rose_deviation = frame::sprite(ROSE_DEVIATION, {0, 0}, ROSE_CENTRE,
+    {0x28, ROSE_DEVIATION_SCALE}, own_x<rose_mode>, NONE, own_y<rose_mode>, POINTER_ROT, course_pointer<rose_mode>);
+ELEMENT_SPRITE rose_heading_mark = frame::sprite(ROSE_HEADING_MARK, {0, 0}, ROSE_CENTRE,
+    NONE, own_x<rose_mode>, NONE, own_y<rose_mode>, POINTER_ROT, heading_pointer<rose_mode>);
+ELEMENT_SPRITE rose_bearing = frame::sprite(ROSE_BEARING, {0, 0}, ROSE_CENTRE,
+    NONE, own_x<rose_mode>, NONE, own_y<rose_mode>, POINTER_ROT, bearing_pointer<rose_mode>);
+ELEMENT_STRING rose_heading = frame::string({95, 17}, {117, 18}, style(WHITE, 0xFF8040), readout<HEADING_FORMAT, rose_mode>, {0x51});
+ELEMENT_STRING nav1_distance_readout = frame::string({1, 216}, {211, 16}, style(CYAN, 0xFFFF80), readout<DISTANCE_FORMAT, nav1_distance>, {0x1f});
+ELEMENT_STRING nav1_frequency = frame::string({1, 203}, {211, 16}, style(CYAN, 0xFFFF80), nav_frequency<MHZ_FORMAT, any_frequency>, {0x18});
+ELEMENT_STRING ils_label = frame::string({1, 190}, {211, 16}, style(CYAN, 0xFFFF80), nav_frequency<ILS_LABEL, ils_frequency>, {0x18});
+ELEMENT_STRING crs_label = frame::string({1, 190}, {211, 16}, style(CYAN, 0xFF8040), nav_frequency<CRS_LABEL, vor_frequency>, {0x18});
+ELEMENT_STRING vor2_label = frame::string({174, 190}, {38, 16}, style(YELLOW, 0xFFFF80), label<VOR2_LABEL, vor_block>);
+ELEMENT_STRING nav2_frequency_readout = frame::string({174, 203}, {38, 16}, style(YELLOW, 0xFFFF80), nav_frequency<MHZ_FORMAT, nav2_frequency>, {0x1b});
+ELEMENT_STRING nav2_distance_readout = frame::string({161, 216}, {51, 16}, style(YELLOW, 0xFFFF80), readout<DISTANCE_FORMAT, nav2_distance>, {0x23});
+ELEMENT_STRING oat = frame::string({150, 2}, {62, 16}, style(WHITE, 0xFFFF80), readout<OAT_FORMAT>, {0x155});
+ELEMENT_SPRITE arrow = frame::sprite(ARROW, {0, 0}, ARROW_CENTRE,
+    NONE, frame::lit_x<ELEMENT_SPRITE>, NONE, frame::lit_y<ELEMENT_SPRITE>, POINTER_ROT, direction_arrow);
+ELEMENT_STRING arc_hdg = frame::string({63, 25}, {149, 16}, style(GREEN, 0xFFFF80), label<HDG_LABEL, arc_mode>);
+ELEMENT_STRING arc_mag = frame::string({123, 25}, {89, 16}, style(GREEN, 0xFFFF80), label<MAG_LABEL, arc_mode>);
+ELEMENT_STRING rose_hdg = frame::string({64, 20}, {148, 16}, style(GREEN, 0xFF8040), label<HDG_LABEL, rose_mode>);
+ELEMENT_STRING rose_mag = frame::string({123, 20}, {89, 16}, style(GREEN, 0xFF8040), label<MAG_LABEL, rose_mode>);
+ELEMENT_SPRITE arc_bearing = frame::sprite(ARC_BEARING, {0, 0}, ARC_CENTRE,
+    NONE, own_x<arc_mode>, NONE, own_y<arc_mode>, POINTER_ROT, bearing_pointer<arc_mode>);
+ELEMENT_STRING adf_label = frame::string({174, 190}, {38, 16}, style(YELLOW, 0xFF8040), label<ADF_LABEL, adf_block>);
+ELEMENT_STRING adf_frequency_readout = frame::string({174, 203}, {38, 16}, style(YELLOW, 0xFF8040), adf_frequency, {0x10});
+ELEMENT_STRING gps_label = frame::string({177, 20}, {35, 16}, style(WHITE, 0xFFFF80), label<GPS_LABEL, gps_source>);
+ELEMENT_STRING nav_label = frame::string({177, 20}, {35, 16}, style(WHITE, 0xFF8040), label<NAV_LABEL, nav_source_shown>);
+ELEMENT_ICON battery_mask = frame::indicator(BATTERY_MASK, {0, 0}, frame::battery_mask<battery_master>);  // 210 x 230
+// clang-format on
+
+frame::Chain chain{background,     arc_card,        arc_heading,       arc_course,     arc_deviation,
+                   arc_heading_line, first_figure,  direction_figure,  course_readout, rose_card,
+                   rose_course,    rose_deviation,  rose_heading_mark, rose_bearing,   rose_heading,
+                   nav1_distance_readout, nav1_frequency, ils_label,   crs_label,      vor2_label,
+                   nav2_frequency_readout, nav2_distance_readout, oat, arrow,          arc_hdg,
+                   arc_mag,        rose_hdg,        rose_mag,          arc_bearing,    adf_label,
+                   adf_frequency_readout, gps_label, nav_label,        battery_mask};
+
+auto mouse_areas = frame::areas();  // a display: nothing to click
+
+// ---- Services ------------------------------------------------------------------------------
+
+void initialize() {
+    frame::bind(rose, "rose");
+    frame::bind(adfvor, "adfvor");
+}
+
+void update() {
+    frame::lookup_all(selected_heading, heading, course, direction, nav1_reception, nav2_reception, vor_bearing,
+                      adf_bearing, adf_extension, nav_source, battery_master);
+}
+
+// Forces the map mode selector to arc and the VOR/ADF switch to VOR.
+void initial_state() {
+    if (rose.pointer != nullptr) frame::reset_bound(rose);
+    if (adfvor.pointer != nullptr) frame::reset_bound(adfvor);
+}
+
+}  // namespace
+
+GAUGEHDR frame::gauge_header = frame::gauge(frame::GAUGE_NAME, chain, mouse_areas);
+const frame::Services frame::module_services{.initialize = initialize, .update = update, .initial_state = initial_state};

@@ -1,0 +1,69 @@
+// The HSI's geometry: where each compass turns, how far the deviation bars
+// move, the bitmaps, and the size of the digit texts built from BCD tokens.
+// The gauge and its artwork share these.
+#pragma once
+
+#include <cstddef>
+
+#include "records.h"
+
+namespace hsi {
+
+inline constexpr int WIDTH = 210;
+inline constexpr int HEIGHT = 230;
+
+// Arc compass (map modes 0 and 2): a large card whose centre lies low in the
+// display, so that only its upper arc shows.
+inline constexpr int ARC_SIZE = 299;
+inline constexpr PIXPOINT ARC_CENTRE{105, 189};
+inline constexpr double ARC_RADIUS = 140;   // outer edge of the card's marks
+inline constexpr int ARC_WINDOW_TOP = 44;   // the arc shows below the heading readout
+
+// Rose compass (map mode 1): a full card centred in the display.
+inline constexpr int ROSE_SIZE = 180;
+inline constexpr PIXPOINT ROSE_CARD_CENTRE{104, 125};
+inline constexpr PIXPOINT ROSE_CENTRE{105, 127};  // the pointers over the card
+inline constexpr double ROSE_RADIUS = 84;
+
+// Course deviation (token 0x28): full scale 127 moves the bar by 40 pixels in
+// the arc, 30 in the rose; the two deviation dots of each side stand at half
+// and full scale.
+inline constexpr double FULL_DEVIATION = 127;
+inline constexpr double ARC_DEVIATION_SCALE = -0.31496062992126;
+inline constexpr double ROSE_DEVIATION_SCALE = -0.236220472440945;
+inline constexpr double ARC_DOT_SPACING = -ARC_DEVIATION_SCALE * FULL_DEVIATION / 2;
+inline constexpr double ROSE_DOT_SPACING = -ROSE_DEVIATION_SCALE * FULL_DEVIATION / 2;
+
+// Direction arrow in the upper left corner.
+inline constexpr int ARROW_SIZE = 22;
+inline constexpr PIXPOINT ARROW_CENTRE{23, 33};
+inline constexpr int ARROW_MASK_W = 37;
+inline constexpr int ARROW_MASK_H = 46;
+
+// Bitmaps; each sprite texture's mask is the next id.
+inline constexpr UINT32 BACKGROUND = 0x100;
+inline constexpr UINT32 ARC_CARD = 0x2400;
+inline constexpr UINT32 ARC_COURSE = 0x1200;
+inline constexpr UINT32 ARC_DEVIATION = 0x1600;
+inline constexpr UINT32 ARC_HEADING_LINE = 0x2800;
+inline constexpr UINT32 ARC_BEARING = 0x3300;
+inline constexpr UINT32 ROSE_CARD = 0x1400;
+inline constexpr UINT32 ROSE_COURSE = 0x3000;
+inline constexpr UINT32 ROSE_DEVIATION = 0x2000;
+inline constexpr UINT32 ROSE_HEADING_MARK = 0x2600;
+inline constexpr UINT32 ROSE_BEARING = 0x2200;
+inline constexpr UINT32 ARROW = 0x1800;
+inline constexpr UINT32 BATTERY_MASK = 0x3200;
+
+// Digit texts of BCD values. A 4-bit digit reaches 15, so each "%d" prints up
+// to two characters: "1%d%d.%d%d" (NAV) up to 10, "%d%d%d%d.%d" (ADF) up to
+// 11. A buffer for the longer one and its terminator takes any 32-bit value.
+constexpr int decimal_chars(unsigned v) { return v < 10 ? 1 : 1 + decimal_chars(v / 10); }
+inline constexpr int DIGIT_CHARS = decimal_chars(0xF);
+inline constexpr int NAV_TEXT_CHARS = 1 + 2 * DIGIT_CHARS + 1 + 2 * DIGIT_CHARS;
+inline constexpr int ADF_TEXT_CHARS = 4 * DIGIT_CHARS + 1 + DIGIT_CHARS;
+inline constexpr std::size_t DIGIT_TEXT_CAPACITY =
+    static_cast<std::size_t>(NAV_TEXT_CHARS > ADF_TEXT_CHARS ? NAV_TEXT_CHARS : ADF_TEXT_CHARS) + 1;
+static_assert(DIGIT_CHARS == 2 && NAV_TEXT_CHARS == 10 && ADF_TEXT_CHARS == 11 && DIGIT_TEXT_CAPACITY == 12);
+
+}  // namespace hsi
