@@ -1,18 +1,17 @@
 // The host's frame: PRE_UPDATE and PRE_DRAW to every gauge, then every element
-// of every chain refreshed and evaluated. Reported as time per element
-// ("per_element"), host overhead included; the target is under 30 ns.
+// of every chain refreshed and evaluated, the flight values changing at every
+// frame. Reported as time per element ("per_element"), host overhead included;
+// the target is under 30 ns. Measured for every gauge alone and for all
+// loaded together: gauges whose text readouts are formatted at every
+// evaluation cost more per element than the host itself.
 #include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
 
 #include "host.h"
 
 namespace {
-
-void load_all(host::Host& panel) {
-    panel.load(panel.available());
-    panel.values().set(0x3d, 250);
-    panel.values().set(0x4a, 10000);
-    panel.values().set(0x16c, 1);
-}
 
 std::size_t element_count(const host::Host& panel) {
     std::size_t n = 0;
@@ -20,33 +19,43 @@ std::size_t element_count(const host::Host& panel) {
     return n;
 }
 
-void BM_HostFrame(benchmark::State& state) {
+void host_frame(benchmark::State& state, const std::vector<std::string>& gauges) {
     host::Host panel(VORTANE_MODULE_DIR);
-    load_all(panel);
-    const std::size_t elements = element_count(panel);
+    panel.load(gauges);
+    panel.values().set(0x16c, 1);
+    panel.values().set(0x3d, 250);
     double altitude = 10000;
     for (auto _ : state) {
-        panel.values().set(0x4a, altitude += 1.5);  // values change every frame, as in flight
+        panel.values().set(0x4a, altitude += 1.5);
+        panel.values().set(0x51, altitude / 100);
         panel.run_frame();
         panel.clear_log();
     }
-    state.counters["elements"] = static_cast<double>(elements);
-    state.counters["per_element"] = benchmark::Counter(static_cast<double>(elements) * static_cast<double>(state.iterations()),
+    const auto elements = static_cast<double>(element_count(panel));
+    state.counters["elements"] = elements;
+    state.counters["per_element"] = benchmark::Counter(elements * static_cast<double>(state.iterations()),
                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_HostFrame);
 
-void BM_EvaluateChains(benchmark::State& state) {
+void evaluate_chains(benchmark::State& state) {
     host::Host panel(VORTANE_MODULE_DIR);
-    load_all(panel);
-    const std::size_t elements = element_count(panel);
+    panel.load(panel.available());
     for (auto _ : state)
         for (const auto& g : panel.gauges()) panel.evaluate(*g);
-    state.counters["per_element"] = benchmark::Counter(static_cast<double>(elements) * static_cast<double>(state.iterations()),
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_element"] =
+        benchmark::Counter(static_cast<double>(element_count(panel)) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_EvaluateChains);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    const std::vector<std::string> all = host::Host(VORTANE_MODULE_DIR).available();
+    benchmark::RegisterBenchmark("BM_HostFrame/all", host_frame, all);
+    for (const std::string& g : all) benchmark::RegisterBenchmark(("BM_HostFrame/" + g).c_str(), host_frame, std::vector{g});
+    benchmark::RegisterBenchmark("BM_EvaluateChains/all", evaluate_chains);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

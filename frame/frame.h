@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "format.h"
 #include "records.h"
 #include "winapi.h"
 
@@ -277,6 +278,12 @@ inline FLOAT64 indicator_icon(ELEMENT_ICON* e, bool shown) {
     light(e);
     show_if(e, shown);
     return e->source.value;
+}
+
+// Prints one number into a string element's text, as sprintf with a format of
+// one %f conversion (see format.h).
+inline void print(ELEMENT_STRING* e, const char* format, FLOAT64 value) {
+    format_double(e->text, sizeof e->text, format, value);
 }
 
 // A label string: the first source value narrowed to single precision, printed

@@ -126,7 +126,7 @@ FLOAT64 label_text(ELEMENT_STRING* e, const char* format) {
     std::memcpy(&bits, &value, sizeof bits);
     LabelMemo* memo = memo_for(e);
     if (memo == nullptr || memo->format != format || memo->value_bits != bits) {
-        std::snprintf(e->text, sizeof e->text, format, static_cast<FLOAT64>(value));
+        print(e, format, static_cast<FLOAT64>(value));
         if (memo != nullptr) {
             memo->format = format;
             memo->value_bits = bits;

@@ -96,4 +96,14 @@ PaletteBitmap load_bmp(const std::filesystem::path& file) {
     return bitmap;
 }
 
+std::pair<int, int> bmp_size(const std::filesystem::path& file) {
+    std::ifstream stream(file, std::ios::binary);
+    std::vector<std::uint8_t> head(FILE_HEADER + 12);
+    stream.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
+    if (!stream || head[0] != 'B' || head[1] != 'M') throw HostError("bitmap " + file.string() + ": not a BMP file");
+    const auto width = static_cast<std::int32_t>(get32(head, 18));
+    const auto height = static_cast<std::int32_t>(get32(head, 22));
+    return {width, height < 0 ? -height : height};
+}
+
 }  // namespace host

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 namespace host {
@@ -21,5 +22,7 @@ void save_bmp(const std::filesystem::path& file, const PaletteBitmap& bitmap);
 // Reads an 8-bit palette BMP (bottom-up or top-down); throws HostError naming
 // the file and the problem.
 PaletteBitmap load_bmp(const std::filesystem::path& file);
+// Width and height from a BMP file's header alone; throws HostError.
+std::pair<int, int> bmp_size(const std::filesystem::path& file);
 
 }  // namespace host

@@ -112,8 +112,7 @@ std::optional<std::pair<int, int>> Module::bitmap_size(UINT32 id) const {
     std::snprintf(name, sizeof name, "%x.bmp", id);
     const auto file = bitmaps_ / name;
     if (!std::filesystem::exists(file)) return std::nullopt;
-    const PaletteBitmap bmp = load_bmp(file);
-    return std::pair{bmp.width, bmp.height};
+    return bmp_size(file);
 }
 
 void Module::receive_sounds(SoundReceiver receiver, bool /*play_audio*/) { vortane_set_sound_hook(receiver); }

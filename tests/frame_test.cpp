@@ -4,6 +4,9 @@
 #include <cstring>
 #include <string>
 
+#include <random>
+
+#include "format.h"
 #include "scenario_fixture.h"
 #include "winapi.h"
 
@@ -78,6 +81,38 @@ TEST_F(FrameTest, BcdDigitsAboveNineAreWrittenInFull) {
     EXPECT_EQ(adf["value"], 15151515.15);
     s.ok(R"({"cmd":"set","tokens":{"0x12":"0x3795"}})");
     EXPECT_EQ(s.element("fixture_gauge", 3)["text"], "0379.5");
+}
+
+// The gauges' number formatting writes what snprintf writes, truncation and
+// return value included, for every format and value.
+TEST(FormatDouble, WritesExactlyWhatSnprintfWrites) {
+    const char* formats[] = {"%05.0f", "%3.0f", "%.2f IN", "%+.1f", "% 6.3f", "%-8.1f|", "%08.2f", "%#.0f", "%f",
+                             "BAT%100.0f", "VERT/SPEED%600.0f", "L                  R%200.2f", "100%% %4.1f%%",
+                             "no conversion", "%5.1e", "%-+09.3f", "%.40f", "%.41f"};
+    const double values[] = {0.0, -0.0, 0.5, 1.5, 2.5, -2.5, 999.6, 12345.5, -250, 0.125, 1e21, -1e300, 123456.789,
+                             16777216.0, 0.0049999999, 2730.68, 29.92, 1e-7, NAN, INFINITY, -INFINITY};
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> wide(-1e7, 1e7);
+    std::vector<double> all(std::begin(values), std::end(values));
+    for (int i = 0; i < 200; ++i) all.push_back(wide(random));
+    for (const char* format : formats) {
+        for (const double v : all) {
+            for (const std::size_t size : {std::size_t{1025}, std::size_t{4}, std::size_t{1}}) {
+                char want[1025];
+                char got[1025];
+                std::memset(want, 'x', sizeof want);
+                std::memset(got, 'x', sizeof got);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+#pragma GCC diagnostic ignored "-Wformat-security"
+                const int want_n = std::snprintf(want, size, format, v);
+#pragma GCC diagnostic pop
+                const int got_n = frame::format_double(got, size, format, v);
+                ASSERT_EQ(got_n, want_n) << format << " " << v << " size " << size;
+                ASSERT_EQ(std::memcmp(got, want, sizeof got), 0) << format << " " << v << " size " << size;
+            }
+        }
+    }
 }
 
 TEST(Wsprintf, WritesAtMost1024CharactersAndTheTerminator) {

@@ -145,7 +145,7 @@ FLOAT64 fd_roll(ELEMENT_MOVING_IMAGE* e) {
 // Prints `v` into the string's text, lit, and returns it widened.
 FLOAT64 print(ELEMENT_STRING* e, const char* format, FLOAT32 v) {
     frame::light(e);
-    std::snprintf(e->text, sizeof e->text, format, static_cast<FLOAT64>(v));
+    frame::print(e, format, static_cast<FLOAT64>(v));
     return v;
 }
 

@@ -15,7 +15,7 @@ constexpr UINT32 ALTITUDE = 0x4a;
 FLOAT64 altitude_window(ELEMENT_STRING* e) {
     const auto feet = static_cast<FLOAT32>(e->source[0].value);
     frame::light(e);
-    std::snprintf(e->text, sizeof e->text, "%05.0f", static_cast<FLOAT64>(feet));
+    frame::print(e, "%05.0f", static_cast<FLOAT64>(feet));
     return feet;
 }
 
