@@ -44,8 +44,8 @@ using Rule = bool (*)();
 bool not_rose() { return map_mode() != 1; }
 bool rose_mode() { return map_mode() == 1; }
 bool arc_mode() { return map_mode() == 0; }
-bool gps_source() { return nav_source.value == 1.0; }
-bool nav_source_shown() { return nav_source.value == 0.0; }
+bool gps_selected() { return nav_source.value == 1.0; }
+bool nav_selected() { return nav_source.value == 0.0; }
 bool nav1_distance() { return rose_mode() && nav1_reception.value > 256; }
 bool vor_block() { return rose_mode() && vor_adf_switch() == 0; }
 bool nav2_distance() { return rose_mode() && nav2_reception.value > 256 && vor_adf_switch() == 0; }
@@ -229,18 +229,22 @@ ELEMENT_SPRITE arc_bearing = frame::sprite(ARC_BEARING, {0, 0}, ARC_CENTRE,
     NONE, own_x<arc_mode>, NONE, own_y<arc_mode>, POINTER_ROT, bearing_pointer<arc_mode>);
 ELEMENT_STRING adf_label = frame::string({174, 190}, {38, 16}, style(YELLOW, 0xFF8040), label<ADF_LABEL, adf_block>);
 ELEMENT_STRING adf_frequency_readout = frame::string({174, 203}, {38, 16}, style(YELLOW, 0xFF8040), adf_frequency, {0x10});
-ELEMENT_STRING gps_label = frame::string({177, 20}, {35, 16}, style(WHITE, 0xFFFF80), label<GPS_LABEL, gps_source>);
-ELEMENT_STRING nav_label = frame::string({177, 20}, {35, 16}, style(WHITE, 0xFF8040), label<NAV_LABEL, nav_source_shown>);
+ELEMENT_STRING gps_label = frame::string({177, 20}, {35, 16}, style(WHITE, 0xFFFF80), label<GPS_LABEL, gps_selected>);
+ELEMENT_STRING nav_label = frame::string({177, 20}, {35, 16}, style(WHITE, 0xFF8040), label<NAV_LABEL, nav_selected>);
 ELEMENT_ICON battery_mask = frame::indicator(BATTERY_MASK, {0, 0}, frame::battery_mask<battery_master>);  // 210 x 230
 // clang-format on
 
-frame::Chain chain{background,     arc_card,        arc_heading,       arc_course,     arc_deviation,
-                   arc_heading_line, first_figure,  direction_figure,  course_readout, rose_card,
-                   rose_course,    rose_deviation,  rose_heading_mark, rose_bearing,   rose_heading,
-                   nav1_distance_readout, nav1_frequency, ils_label,   crs_label,      vor2_label,
-                   nav2_frequency_readout, nav2_distance_readout, oat, arrow,          arc_hdg,
-                   arc_mag,        rose_hdg,        rose_mag,          arc_bearing,    adf_label,
-                   adf_frequency_readout, gps_label, nav_label,        battery_mask};
+frame::Chain chain{
+    background,                                                                                // 0
+    arc_card, arc_heading, arc_course, arc_deviation, arc_heading_line,                        // 1 to 5
+    first_figure, direction_figure, course_readout,                                            // 6 to 8
+    rose_card, rose_course, rose_deviation, rose_heading_mark, rose_bearing, rose_heading,     // 9 to 14
+    nav1_distance_readout, nav1_frequency, ils_label, crs_label,                               // 15 to 18
+    vor2_label, nav2_frequency_readout, nav2_distance_readout, oat,                            // 19 to 22
+    arrow, arc_hdg, arc_mag, rose_hdg, rose_mag, arc_bearing,                                  // 23 to 28
+    adf_label, adf_frequency_readout, gps_label, nav_label,                                    // 29 to 32
+    battery_mask,                                                                              // 33
+};
 
 auto mouse_areas = frame::areas();  // a display: nothing to click
 
