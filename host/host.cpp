@@ -118,6 +118,7 @@ void Host::load(const std::vector<std::string>& names) {
 
     const std::size_t first = gauges_.size();
     for (auto& g : opened) {
+        g->index = gauges_.size();
         g->module->imports()[0].panels = &panels_;
         gauges_.push_back(std::move(g));
     }
@@ -253,10 +254,7 @@ std::vector<Operation> Host::take_log() {
 Gauge& Host::caller() { return *caller_; }
 
 void Host::record(Operation op) {
-    std::size_t index = 0;
-    for (; index < gauges_.size(); ++index)
-        if (gauges_[index].get() == caller_) break;
-    op.gauge = index;
+    op.gauge = caller_->index;
     log_.push_back(std::move(op));
 }
 

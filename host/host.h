@@ -35,6 +35,7 @@ struct Operation {
 
 struct Gauge {
     std::string name;
+    std::size_t index = 0;                   // place in Host::gauges(), load order
     std::unique_ptr<Module> module;
     GAUGEHDR* header = nullptr;
     std::vector<ELEMENT_HEADER*> elements;   // chain order, 0 = root

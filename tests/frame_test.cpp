@@ -122,6 +122,13 @@ TEST(Wsprintf, WritesAtMost1024CharactersAndTheTerminator) {
     EXPECT_EQ(std::strlen(out), 1024U);
     EXPECT_EQ(wsprintfA(out, "%d%d", 12, 3), 3);
     EXPECT_STREQ(out, "123");
+    EXPECT_EQ(wsprintfA(out, "1%d%d.%d%d%%", 15, 0, -7, 9), 9);
+    EXPECT_STREQ(out, "1150.-79%");
+    EXPECT_EQ(wsprintfA(out, "%s-%02d", "ADF", 5), 6);  // other conversions: the C library's
+    EXPECT_STREQ(out, "ADF-05");
+    std::string long_text(1100, 'x');
+    EXPECT_EQ(wsprintfA(out, long_text.c_str()), WSPRINTF_MAX_CHARS);  // literal text is bounded too
+    EXPECT_EQ(std::strlen(out), 1024U);
 }
 
 }  // namespace

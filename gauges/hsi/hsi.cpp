@@ -112,7 +112,7 @@ template <const char* Format, Rule Shown = nullptr>
 FLOAT64 readout(ELEMENT_STRING* e) {
     const auto value = static_cast<FLOAT32>(e->source[0].value);
     apply(e, Shown);
-    std::snprintf(e->text, sizeof e->text, Format, static_cast<FLOAT64>(value));
+    frame::print(e, Format, static_cast<FLOAT64>(value));
     return value;
 }
 
@@ -145,7 +145,7 @@ FLOAT64 nav_frequency(ELEMENT_STRING* e) {
     const FLOAT32 mhz = nav_mhz(e);
     frame::light(e);
     frame::show_if(e, Shown(mhz));
-    std::snprintf(e->text, sizeof e->text, Format, static_cast<FLOAT64>(mhz));
+    frame::print(e, Format, static_cast<FLOAT64>(mhz));
     return 13.0;
 }
 
@@ -158,7 +158,7 @@ FLOAT64 adf_frequency(ELEMENT_STRING* e) {
     wsprintfA(digits, "%d%d%d%d.%d", digit(x, 2), digit(n, 2), digit(n, 1), digit(n, 0), digit(x, 0));
     const auto khz = static_cast<FLOAT32>(std::atof(digits));
     apply(e, adf_block);
-    std::snprintf(e->text, sizeof e->text, "%.1f", static_cast<FLOAT64>(khz));
+    frame::print(e, "%.1f", static_cast<FLOAT64>(khz));
     return 13.0;
 }
 
