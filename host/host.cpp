@@ -229,14 +229,18 @@ std::optional<std::size_t> Host::hit(const Gauge& gauge, int x, int y) {
     return std::nullopt;
 }
 
-void Host::click(Gauge& gauge, std::size_t area, int repeat, int drag) {
+void Host::click(Gauge& gauge, std::size_t area, int repeat, int drag, std::optional<PIXPOINT> point) {
     if (area == 0 || area > gauge.areas.size())
         throw HostError("gauge \"" + gauge.name + "\" has no area " + std::to_string(area) + " (it has " +
                         std::to_string(gauge.areas.size()) + ")");
     MOUSERECT& rect = *gauge.areas[area - 1];
     if (rect.callback == nullptr) return;
-    PIXPOINT centre{rect.box.w / 2, rect.box.h / 2};
-    const auto press = [&](UINT32 flags) { call(gauge, [&] { rect.callback(&centre, flags); }); };
+    PIXPOINT relative = point ? PIXPOINT{point->x - rect.box.x, point->y - rect.box.y}
+                              : PIXPOINT{rect.box.w / 2, rect.box.h / 2};
+    const auto press = [&](UINT32 flags) {
+        PIXPOINT given = relative;  // the callback may write through its pointer
+        call(gauge, [&] { rect.callback(&given, flags); });
+    };
     press(MOUSE_LEFTSINGLE);
     if ((rect.flags & MOUSE_DOWN_REPEAT) != 0)
         for (int i = 0; i < repeat; ++i) press(MOUSE_DOWN_REPEAT);

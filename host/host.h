@@ -73,8 +73,15 @@ public:
     void evaluate(Gauge& gauge);
 
     // A press of child area `area` (1-based), then `repeat` repeats (areas with
-    // MOUSE_DOWN_REPEAT) and `drag` drag calls (areas with MOUSE_LEFTDRAG).
-    void click(Gauge& gauge, std::size_t area, int repeat = 0, int drag = 0);
+    // MOUSE_DOWN_REPEAT) and `drag` drag calls (areas with MOUSE_LEFTDRAG). The
+    // callbacks get `point` (gauge pixels) relative to the area, or the area's
+    // centre when no point is given.
+    void click(Gauge& gauge, std::size_t area, int repeat = 0, int drag = 0,
+               std::optional<PIXPOINT> point = std::nullopt);
+
+    // Plays the sound cues the gauges ask for, besides recording them (on
+    // Windows; the native host records only).
+    static void play_sounds(bool on) { Module::receive_sounds(&Host::op_play_sound, on); }
     // The first area in list order containing the point, 1-based.
     [[nodiscard]] static std::optional<std::size_t> hit(const Gauge& gauge, int x, int y);
 

@@ -351,18 +351,20 @@ ScenarioRunner::ScenarioRunner(Host& host) : host_(host) {
         const int repeat = read_count(c, "repeat", 0);
         const int drag = read_count(c, "drag", 0);
         std::optional<std::size_t> area;
+        std::optional<PIXPOINT> point;
         if (c.contains("area")) {
             area = static_cast<std::size_t>(read_integer(c["area"], "field \"area\"", 0, INT32_MAX));
             if (*area == 0 || *area > g.areas.size())
                 throw HostError("gauge \"" + g.name + "\" has no area " + std::to_string(*area) + " (it has " +
                                 std::to_string(g.areas.size()) + ")");
         } else if (c.contains("x") || c.contains("y")) {
-            area = Host::hit(g, read_s32(c, "x"), read_s32(c, "y"));
+            point = PIXPOINT{read_s32(c, "x"), read_s32(c, "y")};
+            area = Host::hit(g, point->x, point->y);
             if (!area) return json{{"ok", true}, {"area", nullptr}};
         } else {
             throw HostError("click needs \"area\" or \"x\" and \"y\"");
         }
-        host_.click(g, *area, repeat, drag);
+        host_.click(g, *area, repeat, drag, point);
         return json{{"ok", true}, {"area", *area}};
     };
     commands_["log"] = [this](const json&) { return json{{"ok", true}, {"ops", ops_json(host_, host_.take_log())}}; };

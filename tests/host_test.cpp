@@ -153,6 +153,15 @@ TEST_F(Mouse, RepeatAndDragCallOnlyAreasThatAskForThem) {
     EXPECT_EQ(s.element("fixture_gauge", 1)["value"], 2.0);  // stepped up, held at its limit
 }
 
+TEST_F(Mouse, CallbacksGetThePointRelativeToTheirArea) {
+    s.ok(R"({"cmd":"click","gauge":"fixture_gauge","x":12,"y":14})");  // area 3 at (5, 5)
+    s.ok(R"({"cmd":"click","gauge":"fixture_gauge","area":3})");        // its centre
+    const json ops = s.ops();
+    ASSERT_EQ(ops.size(), 2U);
+    EXPECT_EQ(ops[0]["param"], 709);
+    EXPECT_EQ(ops[1]["param"], 505);
+}
+
 TEST_F(Mouse, PointsHitTheFirstContainingAreaInListOrder) {
     const struct {
         int x, y;

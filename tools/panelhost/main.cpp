@@ -63,6 +63,10 @@ int main(int argc, char** argv) {
     std::string modules;
     app.add_option("--modules", modules, "folder of the gauge modules (default: modules/ beside this program)");
 
+#ifdef _WIN32
+    bool play_sounds = false;
+    app.add_flag("--play-sounds", play_sounds, "play the gauges' sound cues too (they are always recorded)");
+#endif
     std::string script_file;
     CLI::App* script = app.add_subcommand("script", "run a scenario: one JSON command a line, one JSON reply a line");
     script->add_option("FILE", script_file, "scenario file, or - for standard input")->required();
@@ -89,6 +93,9 @@ int main(int argc, char** argv) {
 
     const std::filesystem::path module_dir = modules.empty() ? host::default_module_dir(argv[0]) : std::filesystem::path(modules);
     host::Host panel_host(module_dir);
+#ifdef _WIN32
+    host::Host::play_sounds(play_sounds);
+#endif
     host::ScenarioRunner runner(panel_host);
 #ifdef VORTANE_RENDER
     host::add_render_command(runner, panel_host);
