@@ -125,6 +125,23 @@ std::pair<int, int> BitmapCache::size(UINT32 id) {
     return {e.width, e.height};
 }
 
+const PIXBOX& BitmapCache::window(UINT32 id) {
+    Entry& e = entry(id);
+    if (!e.window) {
+        int x0 = e.width, y0 = e.height, x1 = -1, y1 = -1;
+        for (int y = 0; y < e.height; ++y)
+            for (int x = 0; x < e.width; ++x)
+                if ((e.palette[e.pixels[static_cast<std::size_t>(y * e.width + x)]] & 0xFFFFFF) != 0) {
+                    x0 = std::min(x0, x);
+                    x1 = std::max(x1, x);
+                    y0 = std::min(y0, y);
+                    y1 = std::max(y1, y);
+                }
+        e.window = x1 < 0 ? PIXBOX{0, 0, 0, 0} : PIXBOX{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+    }
+    return *e.window;
+}
+
 cairo_surface_t* BitmapCache::get(UINT32 id, bool transparent, bool lit) {
     Entry& e = entry(id);
     if (!e.exists) return nullptr;
@@ -297,8 +314,15 @@ void GaugeRenderer::draw_masked(cairo_t* cr, const ELEMENT_HEADER& h, cairo_matr
     cairo_matrix_init_translate(&at, -h.position.x, -h.position.y);
     cairo_pattern_set_matrix(window.get(), &at);
     cairo_pattern_set_filter(window.get(), filter_of(h));
+    // Only the part of the mask that lets the picture through is composited.
+    const PIXBOX& open = bitmaps_.window(h.bitmap + 1);
+    if (open.w == 0) return;
+    cairo_save(cr);
+    cairo_rectangle(cr, h.position.x + open.x, h.position.y + open.y, open.w, open.h);
+    cairo_clip(cr);
     cairo_set_source(cr, source.get());
     cairo_mask(cr, window.get());
+    cairo_restore(cr);
 }
 
 GaugeRenderer::Font& GaugeRenderer::font(const char* name, SINT32 weight) {

@@ -55,6 +55,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -111,6 +112,9 @@ public:
     cairo_surface_t* get(UINT32 id, bool transparent, bool lit);
     // Size of bitmap `id`; {0, 0} when it does not exist.
     [[nodiscard]] std::pair<int, int> size(UINT32 id);
+    // The smallest rectangle holding every pixel of bitmap `id` that is not
+    // pure black: where a mask lets its picture show. Empty when none.
+    [[nodiscard]] const PIXBOX& window(UINT32 id);
 
 private:
     struct Entry {
@@ -120,6 +124,7 @@ private:
         int width = 0;
         int height = 0;
         Surface forms[4];  // index: transparent * 2 + lit
+        std::optional<PIXBOX> window;
     };
     Entry& entry(UINT32 id);
 
