@@ -96,49 +96,36 @@ FLOAT64 deviation_y(ELEMENT_SLIDER* e) {
     return frame::lit_y(e);
 }
 
+// Markers and flight director bars: lit, shown only while their flag is
+// exactly 1.0; each returns `v`.
+FLOAT64 shown_while(ELEMENT_MOVING_IMAGE* e, const MODULE_VAR& flag, FLOAT64 v) {
+    frame::show_if(e, on(flag));
+    frame::light(e);
+    return v;
+}
+
 // Selected-speed and selected-altitude markers: the difference from the
-// current value, kept short of the window's ends.
-FLOAT64 speed_marker_x(ELEMENT_MOVING_IMAGE* e) {
-    frame::show_if(e, on(ias_mode));
-    frame::light(e);
-    return 0;
+// current value, kept short of the window's ends (strict comparisons).
+FLOAT64 kept_within(FLOAT64 d, FLOAT64 low, FLOAT64 high) {
+    if (d > high) d = high;
+    if (d < low) d = low;
+    return d;
 }
+FLOAT64 speed_marker_x(ELEMENT_MOVING_IMAGE* e) { return shown_while(e, ias_mode, 0); }
 FLOAT64 speed_marker_y(ELEMENT_MOVING_IMAGE* e) {
-    FLOAT64 d = selected_airspeed.value - airspeed.value;
-    if (d > 55) d = 55;
-    if (d < -58) d = -58;
-    frame::show_if(e, on(ias_mode));
-    frame::light(e);
-    return d;
+    return shown_while(e, ias_mode, kept_within(selected_airspeed.value - airspeed.value, -58, 55));
 }
-FLOAT64 altitude_marker_x(ELEMENT_MOVING_IMAGE* e) {
-    frame::show_if(e, on(altitude_hold));
-    frame::light(e);
-    return 0;
-}
+FLOAT64 altitude_marker_x(ELEMENT_MOVING_IMAGE* e) { return shown_while(e, altitude_hold, 0); }
 FLOAT64 altitude_marker_y(ELEMENT_MOVING_IMAGE* e) {
-    FLOAT64 d = selected_altitude.value - altitude.value;
-    if (d > 700) d = 700;
-    if (d < -1000) d = -1000;
-    frame::show_if(e, on(altitude_hold));
-    frame::light(e);
-    return d;
+    return shown_while(e, altitude_hold, kept_within(selected_altitude.value - altitude.value, -1000, 700));
 }
 
 // Flight director bars: command minus attitude, not clamped.
-FLOAT64 fd_zero(ELEMENT_MOVING_IMAGE* e) {
-    frame::show_if(e, on(flight_director));
-    frame::light(e);
-    return 0;
-}
+FLOAT64 fd_zero(ELEMENT_MOVING_IMAGE* e) { return shown_while(e, flight_director, 0); }
 FLOAT64 fd_pitch(ELEMENT_MOVING_IMAGE* e) {
-    fd_zero(e);
-    return pitch_command.value - pitch.value;
+    return shown_while(e, flight_director, pitch_command.value - pitch.value);
 }
-FLOAT64 fd_roll(ELEMENT_MOVING_IMAGE* e) {
-    fd_zero(e);
-    return bank_command.value - bank.value;
-}
+FLOAT64 fd_roll(ELEMENT_MOVING_IMAGE* e) { return shown_while(e, flight_director, bank_command.value - bank.value); }
 
 // ---- Callbacks: readouts -------------------------------------------------------------------
 
