@@ -1,0 +1,158 @@
+// The pedestal's fuel and thrust controls, driven through the host as the
+// simulator drives them: fuel control switches, fuel selector, throttles.
+#include "scenario_fixture.h"
+
+using testing_support::json;
+using testing_support::only;
+using testing_support::Scenario;
+
+namespace {
+
+json event(const std::string& gauge, const std::string& id) {
+    return {{"op", "trigger_key_event"}, {"gauge", gauge}, {"event", id}, {"param", 0}};
+}
+json cue(const std::string& gauge, const std::string& path) {
+    return {{"op", "play_sound"}, {"gauge", gauge}, {"path", path}, {"flags", "0x20001"}};
+}
+std::string service(const std::string& gauge, int id) {
+    return R"({"cmd":"service","gauge":")" + gauge + R"(","id":)" + std::to_string(id) + "}";
+}
+std::string set_token(const std::string& token, const std::string& value) {
+    return R"({"cmd":"set","tokens":{")" + token + R"(":)" + value + "}}";
+}
+std::string click_at(const std::string& gauge, int x, int y, const std::string& extra = "") {
+    return R"({"cmd":"click","gauge":")" + gauge + R"(","x":)" + std::to_string(x) + R"(,"y":)" + std::to_string(y) +
+           extra + "}";
+}
+// The part of a label string's text before the spaces of its wide field.
+std::string label_of(const json& e) {
+    const std::string text = e["text"].get<std::string>();
+    return text.substr(0, text.find_last_not_of(" 0") + 1);
+}
+
+// ---- Fuel control switches ------------------------------------------------------
+
+struct FuelCutoff : ::testing::Test {
+    Scenario s;
+    void SetUp() override {
+        s.ok(R"({"cmd":"load","gauges":["fuel_cutoff"]})");
+        EXPECT_EQ(s.ops(), json::array());
+    }
+    json elements() { return s.ok(R"({"cmd":"eval","gauge":"fuel_cutoff"})")["elements"]; }
+};
+
+TEST_F(FuelCutoff, RecordsLevers) {
+    const json info = s.ok(R"({"cmd":"info","gauge":"fuel_cutoff"})");
+    EXPECT_EQ(info["size"], json::array({75, 50}));
+    const json& e = info["elements"];
+    ASSERT_EQ(e.size(), 6U);
+    const struct {
+        std::size_t i;
+        const char* token;
+        int x, y;
+    } levers[] = {{1, "0x37f", 4, 15}, {2, "0x380", 54, 15}};
+    for (const auto& l : levers) {
+        EXPECT_EQ(e[l.i]["kind"], "icon");
+        EXPECT_EQ(e[l.i]["bitmap"], "0x1400");
+        EXPECT_EQ(e[l.i]["token"], l.token);
+        EXPECT_EQ(e[l.i]["images"], 2);
+        EXPECT_EQ(e[l.i]["pos"], json::array({l.x, l.y}));
+        EXPECT_EQ(e[l.i]["flags"], "0x83");
+    }
+    const struct {
+        std::size_t i;
+        int x, y, w, h;
+    } labels[] = {{3, 5, 2, 72, 12}, {4, 30, 16, 47, 10}, {5, 25, 38, 52, 10}};
+    for (const auto& l : labels) {
+        EXPECT_EQ(e[l.i]["kind"], "string");
+        EXPECT_EQ(e[l.i]["pos"], json::array({l.x, l.y}));
+        EXPECT_EQ(e[l.i]["box"], json::array({l.w, l.h}));
+        EXPECT_EQ(e[l.i]["font"], "Arial Narrow");
+        EXPECT_EQ(e[l.i]["weight"], 500);
+        EXPECT_EQ(e[l.i]["color"], "#ffffff");
+        EXPECT_EQ(e[l.i]["color2"], "#ffff80");
+        EXPECT_EQ(e[l.i]["tokens"], json::array({"0x0", "0x0", "0x0"}));
+    }
+    EXPECT_EQ(info["areas"], (json::array({{{"n", 1}, {"box", {2, 14, 22, 40}}, {"cursor", "hand"}, {"flags", "0x20000000"}},
+                                           {{"n", 2}, {"box", {53, 13, 19, 38}}, {"cursor", "hand"}, {"flags", "0x20000000"}}})));
+}
+
+TEST_F(FuelCutoff, EachLeverFollowsItsOwnFlag) {
+    const struct {
+        const char* left;
+        const char* right;
+        double left_image, right_image;
+    } cases[] = {{"1", "0", 1, 0}, {"0", "1", 0, 1}, {"1", "1", 1, 1}, {"0", "0", 0, 0}};
+    for (const auto& c : cases) {
+        s.ok(R"({"cmd":"set","tokens":{"0x37f":)" + std::string(c.left) + R"(,"0x380":)" + c.right + "}}");
+        const json e = elements();
+        EXPECT_EQ(e[1]["value"], c.left_image) << c.left << c.right;
+        EXPECT_EQ(e[2]["value"], c.right_image) << c.left << c.right;
+        for (std::size_t i : {1U, 2U}) {
+            EXPECT_FALSE(e[i]["hidden"]);
+            EXPECT_FALSE(e[i]["bright"]);  // the levers are never lit
+        }
+    }
+    EXPECT_EQ(s.ops(), json::array());  // nothing is looked up, nothing sent
+}
+
+TEST_F(FuelCutoff, LabelsAreLitAndShowOnlyTheirWords) {
+    const json e = elements();
+    const struct {
+        std::size_t i;
+        const char* label;
+        std::size_t length;
+    } cases[] = {{3, "L  FUEL CONTROL  R", 18 + 100}, {4, "RUN", 3 + 100}, {5, "CUT OFF", 7 + 100}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(label_of(e[c.i]), c.label);
+        EXPECT_EQ(e[c.i]["text"].get<std::string>().size(), c.length) << c.label;
+        EXPECT_TRUE(e[c.i]["bright"]) << c.label;
+        EXPECT_FALSE(e[c.i]["hidden"]) << c.label;
+        EXPECT_EQ(e[c.i]["value"], 0.0);
+    }
+}
+
+TEST_F(FuelCutoff, FirstDrawSendsTheStartEventOnceAndNothingElseServices) {
+    for (int id : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, -1}) s.ok(service("fuel_cutoff", id));
+    EXPECT_EQ(s.ops(), json::array());  // no lookup on update, nothing published or bound
+    s.ok(service("fuel_cutoff", 10));
+    EXPECT_EQ(s.ops(), json::array({event("fuel_cutoff", "0x103bd")}));
+    s.ok(service("fuel_cutoff", 10));
+    s.ok(service("fuel_cutoff", 12));
+    s.ok(service("fuel_cutoff", 10));
+    s.ok(R"({"cmd":"frame","n":3})");
+    EXPECT_EQ(s.ops(), json::array());
+}
+
+TEST_F(FuelCutoff, ClickOnALeverSendsItsFlipAndTheCueWhateverItShows) {
+    const struct {
+        int x, y;
+        const char* flag;
+        const char* event;
+    } cases[] = {{12, 30, "0", "0x103be"}, {2, 14, "1", "0x103be"},  {23, 53, "0", "0x103be"},
+                 {62, 30, "1", "0x103bf"}, {53, 13, "0", "0x103bf"}, {71, 50, "1", "0x103bf"}};
+    for (const auto& c : cases) {
+        s.ok(set_token("0x37f", c.flag));
+        s.ok(set_token("0x380", c.flag));
+        s.ok(click_at("fuel_cutoff", c.x, c.y, R"(,"repeat":3)"));  // held: still one action
+        EXPECT_EQ(s.ops(), json::array({event("fuel_cutoff", c.event), cue("fuel_cutoff", "sound\\SWITCH.WAV")}))
+            << c.x << "," << c.y;
+    }
+    // Over the labels between the levers, and just outside each lever's box.
+    for (const auto& [x, y] : {std::pair{30, 25}, std::pair{45, 40}, std::pair{24, 30}, std::pair{52, 30},
+                               std::pair{12, 13}, std::pair{62, 51}})
+        EXPECT_EQ(s.ok(click_at("fuel_cutoff", x, y))["area"], nullptr) << x << "," << y;
+    EXPECT_EQ(s.ops(), json::array());
+}
+
+TEST_F(FuelCutoff, ModelFollowsTheFlipsOnlyThroughTheFlag) {
+    // The gauge draws whatever the simulator reports: a flip that the
+    // simulator has not acted on leaves the lever where it was.
+    s.ok(set_token("0x37f", "1"));
+    s.ok(R"({"cmd":"click","gauge":"fuel_cutoff","area":1})");
+    EXPECT_EQ(elements()[1]["value"], 1.0);
+    s.ok(set_token("0x37f", "0"));
+    EXPECT_EQ(elements()[1]["value"], 0.0);
+}
+
+}  // namespace
