@@ -23,13 +23,15 @@ extern const GaugeArt hsi;
 extern const GaugeArt standby_airspeed;
 extern const GaugeArt standby_altimeter;
 extern const GaugeArt fuel_cutoff;
+extern const GaugeArt fuel_selector;
 }  // namespace art
 
 namespace {
 
 constexpr const art::GaugeArt* ALL[] = {&art::battery_switch, &art::standby_airspeed, &art::standby_altimeter,
                                          &art::map_mode_selector, &art::efis_control, &art::hsi, &art::pfd,
-                                         &art::fuel_cutoff};
+                                         &art::fuel_cutoff,
+                                         &art::fuel_selector};
 
 // Index 0 pure black (transparent where the element uses transparency), then
 // a 6x6x6 colour cube and a ramp of greys.

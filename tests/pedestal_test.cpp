@@ -1,5 +1,7 @@
 // The pedestal's fuel and thrust controls, driven through the host as the
 // simulator drives them: fuel control switches, fuel selector, throttles.
+#include <vector>
+
 #include "scenario_fixture.h"
 
 using testing_support::json;
@@ -153,6 +155,123 @@ TEST_F(FuelCutoff, ModelFollowsTheFlipsOnlyThroughTheFlag) {
     EXPECT_EQ(elements()[1]["value"], 1.0);
     s.ok(set_token("0x37f", "0"));
     EXPECT_EQ(elements()[1]["value"], 0.0);
+}
+
+// ---- Fuel selector -------------------------------------------------------------------
+
+struct FuelSelector : ::testing::Test {
+    Scenario s;
+    void SetUp() override {
+        s.ok(R"({"cmd":"load","gauges":["fuel_selector"]})");
+        EXPECT_EQ(s.ops(), json::array());
+    }
+    json elements() { return s.ok(R"({"cmd":"eval","gauge":"fuel_selector"})")["elements"]; }
+    // The bar elements (1 to 4) that are shown; each must be lit.
+    std::vector<std::size_t> lit_bars() {
+        const json e = elements();
+        std::vector<std::size_t> out;
+        for (std::size_t i = 1; i <= 4; ++i) {
+            EXPECT_TRUE(e[i]["bright"]) << i;
+            EXPECT_EQ(e[i]["value"], 0.0) << i;  // always the base image
+            if (!e[i]["hidden"].get<bool>()) out.push_back(i);
+        }
+        return out;
+    }
+};
+
+TEST_F(FuelSelector, RecordsBarsLabelsAndButtons) {
+    const json info = s.ok(R"({"cmd":"info","gauge":"fuel_selector"})");
+    EXPECT_EQ(info["size"], json::array({105, 69}));
+    const json& e = info["elements"];
+    ASSERT_EQ(e.size(), 10U);
+    const int bars[][2] = {{5, 17}, {44, 17}, {83, 17}, {44, 44}};
+    for (std::size_t i = 1; i <= 4; ++i) {
+        EXPECT_EQ(e[i]["kind"], "icon");
+        EXPECT_EQ(e[i]["bitmap"], "0x1100");
+        EXPECT_EQ(e[i]["token"], "0x0");
+        EXPECT_EQ(e[i]["images"], 2);
+        EXPECT_EQ(e[i]["pos"], json::array({bars[i - 1][0], bars[i - 1][1]}));
+        EXPECT_EQ(e[i]["flags"], "0x83");
+    }
+    const struct {
+        int x, y, w, h;
+        const char* label;
+    } labels[] = {{44, 0, 63, 12, "FUEL"}, {41, 56, 66, 12, "XFEED"}, {88, 25, 19, 10, "R"},
+                  {50, 25, 57, 10, "C"},   {13, 25, 94, 10, "L"}};
+    const json now = elements();
+    for (std::size_t k = 0; k < std::size(labels); ++k) {
+        const auto& l = labels[k];
+        const json& r = e[5 + k];
+        EXPECT_EQ(r["kind"], "string");
+        EXPECT_EQ(r["pos"], json::array({l.x, l.y}));
+        EXPECT_EQ(r["box"], json::array({l.w, l.h}));
+        EXPECT_EQ(r["font"], "Arial Narrow");
+        EXPECT_EQ(r["weight"], 500);
+        EXPECT_EQ(r["color"], "#ffffff");
+        EXPECT_EQ(r["color2"], "#ffff80");
+        EXPECT_EQ(r["tokens"], json::array({"0x0", "0x0", "0x0"}));
+        EXPECT_EQ(label_of(now[5 + k]), l.label);
+        EXPECT_EQ(now[5 + k]["text"].get<std::string>().size(), std::string(l.label).size() + 200);
+        EXPECT_TRUE(now[5 + k]["bright"]);
+    }
+    const int boxes[][4] = {{3, 12, 22, 23}, {43, 13, 21, 23}, {81, 12, 21, 21}, {40, 41, 27, 15}};
+    ASSERT_EQ(info["areas"].size(), 4U);
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(info["areas"][i]["box"], json::array({boxes[i][0], boxes[i][1], boxes[i][2], boxes[i][3]}));
+        EXPECT_EQ(info["areas"][i]["cursor"], "hand");
+        EXPECT_EQ(info["areas"][i]["flags"], "0x20000000");
+    }
+}
+
+TEST_F(FuelSelector, BeforeAnyClickTheLeftBarIsLitAndNothingIsSent) {
+    EXPECT_EQ(lit_bars(), std::vector<std::size_t>{1});
+    s.ok(R"({"cmd":"frame","n":3})");
+    EXPECT_EQ(lit_bars(), std::vector<std::size_t>{1});
+    for (int id : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, -1}) s.ok(service("fuel_selector", id));
+    EXPECT_EQ(s.ops(), json::array());
+}
+
+TEST_F(FuelSelector, EachButtonSelectsItselfSendsItsEventAndClicks) {
+    const struct {
+        int x, y;
+        std::size_t bar;
+        const char* event;
+    } cases[] = {{14, 20, 1, "0x101a5"}, {53, 24, 2, "0x101a9"}, {91, 22, 3, "0x101a6"}, {53, 48, 4, "0x101a4"},
+                 {3, 12, 1, "0x101a5"},      {66, 55, 4, "0x101a4"}, {101, 32, 3, "0x101a6"}, {43, 35, 2, "0x101a9"}};
+    for (const auto& c : cases) {
+        s.ok(click_at("fuel_selector", c.x, c.y));
+        EXPECT_EQ(s.ops(), json::array({event("fuel_selector", c.event), cue("fuel_selector", "sound\\CLICK.WAV")}))
+            << c.x << "," << c.y;
+        EXPECT_EQ(lit_bars(), std::vector<std::size_t>{c.bar}) << c.x << "," << c.y;
+    }
+    // Between the buttons and over the heading: nothing.
+    for (const auto& [x, y] : {std::pair{30, 20}, std::pair{70, 20}, std::pair{50, 5}, std::pair{20, 50}})
+        EXPECT_EQ(s.ok(click_at("fuel_selector", x, y))["area"], nullptr) << x << "," << y;
+    EXPECT_EQ(s.ops(), json::array());
+}
+
+TEST_F(FuelSelector, SelectedButtonSendsAgainAndCrossfeedThenCentreLeavesCentre) {
+    s.ok(R"({"cmd":"click","gauge":"fuel_selector","area":4})");
+    s.ok(R"({"cmd":"click","gauge":"fuel_selector","area":2})");
+    s.ok(R"({"cmd":"click","gauge":"fuel_selector","area":2})");
+    EXPECT_EQ(only(s.ops(), "trigger_key_event"),
+              json::array({event("fuel_selector", "0x101a4"), event("fuel_selector", "0x101a9"),
+                           event("fuel_selector", "0x101a9")}));
+    EXPECT_EQ(lit_bars(), std::vector<std::size_t>{2});
+}
+
+TEST_F(FuelSelector, FirstDrawPutsTheSelectionBackToLeftOnce) {
+    s.ok(R"({"cmd":"click","gauge":"fuel_selector","area":3})");  // before the first draw
+    EXPECT_EQ(lit_bars(), std::vector<std::size_t>{3});
+    s.ops();
+    s.ok(service("fuel_selector", 10));
+    EXPECT_EQ(s.ops(), json::array());  // the initial state sends nothing
+    EXPECT_EQ(lit_bars(), std::vector<std::size_t>{1});
+    s.ok(R"({"cmd":"click","gauge":"fuel_selector","area":4})");
+    s.ok(service("fuel_selector", 10));
+    s.ok(service("fuel_selector", 12));
+    s.ok(service("fuel_selector", 10));
+    EXPECT_EQ(lit_bars(), std::vector<std::size_t>{4});
 }
 
 }  // namespace

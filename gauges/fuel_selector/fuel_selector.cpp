@@ -1,0 +1,68 @@
+// Fuel selector: the "L", "C", "R" and "XFEED" push-buttons of the fuel tank
+// selection. The selection is this gauge's own state: a click selects its
+// button, sends the matching selection event and plays the click cue; the lit
+// amber bar shows the gauge's selection, never a simulator value.
+#include "fuel_selector.h"
+
+#include "frame.h"
+
+namespace {
+
+using namespace fuel_selector;
+
+constexpr UINT32 SELECT_LEFT = 0x101a5;
+constexpr UINT32 SELECT_CENTRE = 0x101a9;
+constexpr UINT32 SELECT_RIGHT = 0x101a6;
+constexpr UINT32 SELECT_CROSSFEED = 0x101a4;
+
+SINT32 fuel_selection;  // LEFT, CENTRE, RIGHT or CROSSFEED
+
+// The amber bar of one button: lit, shown while that button is selected.
+template <SINT32 Selection>
+FLOAT64 selection_bar(ELEMENT_ICON* e) {
+    return frame::indicator_icon(e, fuel_selection == Selection);
+}
+
+constexpr char FUEL_LABEL[] = "FUEL%200.0f";
+constexpr char XFEED_LABEL[] = "XFEED%200.0f";
+constexpr char R_LABEL[] = "R%200.0f";
+constexpr char C_LABEL[] = "C%200.0f";
+constexpr char L_LABEL[] = "L%200.0f";
+constexpr frame::TextStyle LABEL{"Arial Narrow", 500, 0xFFFFFF, 0xFFFF80};
+
+// Element chain, in draw order.
+ELEMENT_STATIC_IMAGE background = frame::background(0x100);  // 105 x 69, black
+ELEMENT_ICON left_bar = frame::indicator(BAR, BAR_AT[LEFT], selection_bar<LEFT>);
+ELEMENT_ICON centre_bar = frame::indicator(BAR, BAR_AT[CENTRE], selection_bar<CENTRE>);
+ELEMENT_ICON right_bar = frame::indicator(BAR, BAR_AT[RIGHT], selection_bar<RIGHT>);
+ELEMENT_ICON crossfeed_bar = frame::indicator(BAR, BAR_AT[CROSSFEED], selection_bar<CROSSFEED>);
+ELEMENT_STRING fuel_label = frame::string({44, 0}, {63, 12}, LABEL, frame::label<FUEL_LABEL>);
+ELEMENT_STRING xfeed_label = frame::string({41, 56}, {66, 12}, LABEL, frame::label<XFEED_LABEL>);
+ELEMENT_STRING r_label = frame::string({88, 25}, {19, 10}, LABEL, frame::label<R_LABEL>);
+ELEMENT_STRING c_label = frame::string({50, 25}, {57, 10}, LABEL, frame::label<C_LABEL>);
+ELEMENT_STRING l_label = frame::string({13, 25}, {94, 10}, LABEL, frame::label<L_LABEL>);
+frame::Chain chain{background, left_bar,    centre_bar, right_bar, crossfeed_bar,
+                   fuel_label, xfeed_label, r_label,    c_label,   l_label};
+
+// A click on a button: it becomes the selection, its event goes out (also when
+// it was already selected) and the click cue plays.
+template <SINT32 Selection, UINT32 Event>
+SINT32 select(PIXPOINT* /*relative*/, UINT32 /*flags*/) {
+    fuel_selection = Selection;
+    frame::send(Event);
+    frame::cue(frame::sound::click);
+    return 0;
+}
+
+auto mouse_areas = frame::areas(
+    frame::area({3, 12, 22, 23}, CURSOR_HAND, MOUSE_LEFTSINGLE, select<LEFT, SELECT_LEFT>),
+    frame::area({43, 13, 21, 23}, CURSOR_HAND, MOUSE_LEFTSINGLE, select<CENTRE, SELECT_CENTRE>),
+    frame::area({81, 12, 21, 21}, CURSOR_HAND, MOUSE_LEFTSINGLE, select<RIGHT, SELECT_RIGHT>),
+    frame::area({40, 41, 27, 15}, CURSOR_HAND, MOUSE_LEFTSINGLE, select<CROSSFEED, SELECT_CROSSFEED>));
+
+void initial_state() { fuel_selection = LEFT; }
+
+}  // namespace
+
+GAUGEHDR frame::gauge_header = frame::gauge(frame::GAUGE_NAME, chain, mouse_areas);
+const frame::Services frame::module_services{.initial_state = initial_state};
