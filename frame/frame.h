@@ -299,6 +299,24 @@ FLOAT64 label(ELEMENT_STRING* e) {
     return label_text(e, Format);
 }
 
+// An open band of values, low < v < high, every comparison strict; an infinite
+// bound is no bound. A value that is not a number lies in no band.
+struct Band {
+    FLOAT64 low;
+    FLOAT64 high;
+    constexpr bool holds(FLOAT64 v) const {
+        return (low == -INFINITE_BOUND || low < v) && (high == INFINITE_BOUND || v < high) && v == v;
+    }
+    static constexpr FLOAT64 INFINITE_BOUND = __builtin_huge_val();
+};
+
+// An image shown only while its band holds the value; not lit; returns its own
+// source value (token 0, so 0: the base image).
+inline FLOAT64 shown_in_band(ELEMENT_ICON* e, Band band, FLOAT64 value) {
+    show_if(e, band.holds(value));
+    return e->source.value;
+}
+
 // A lit face's callback.
 inline FLOAT64 face(ELEMENT_ICON* e) { return lit_face(e); }
 
@@ -375,6 +393,13 @@ template <SINT32& State, const char* Cue>
 SINT32 toggle_with_cue(PIXPOINT* /*relative*/, UINT32 /*flags*/) {
     State = State == 0 ? 1 : 0;
     cue(Cue);
+    return 0;
+}
+
+// Sends one event with its parameter; no cue.
+template <UINT32 Event, UINT32 Param = 0>
+SINT32 send_only(PIXPOINT* /*relative*/, UINT32 /*flags*/) {
+    send(Event, Param);
     return 0;
 }
 

@@ -1,0 +1,181 @@
+// The levers and brakes of the pedestal (parking brake, gear lever, stabiliser
+// trim, autobrake selector, flap lever and speed brake lever), driven through
+// the host as the simulator drives them.
+#include <string>
+#include <vector>
+
+#include "scenario_fixture.h"
+
+using testing_support::json;
+using testing_support::only;
+using testing_support::Scenario;
+
+namespace {
+
+constexpr int UPDATE = 6;  // PANEL_SERVICE_PRE_UPDATE
+
+json event(const char* gauge, const char* id, int param = 0) {
+    return {{"op", "trigger_key_event"}, {"gauge", gauge}, {"event", id}, {"param", param}};
+}
+[[maybe_unused]] json cue(const char* gauge, const char* path) {
+    return {{"op", "play_sound"}, {"gauge", gauge}, {"path", path}, {"flags", "0x20001"}};
+}
+
+// A gauge loaded alone, its load-time operations forgotten.
+struct Lever {
+    Scenario s;
+    std::string name;
+    explicit Lever(std::string gauge) : name(std::move(gauge)) {
+        s.ok(R"({"cmd":"load","gauges":[")" + name + "\"]}");
+        s.ops();
+    }
+    void set(const std::string& token, const std::string& value) {
+        s.ok(R"({"cmd":"set","tokens":{")" + token + "\":" + value + "}}");
+    }
+    void update() { s.ok(R"({"cmd":"service","gauge":")" + name + R"(","id":6})"); }
+    json elements() { return s.ok(R"({"cmd":"eval","gauge":")" + name + "\"}")["elements"]; }
+    json info() { return s.ok(R"({"cmd":"info","gauge":")" + name + "\"}"); }
+    json click_area(int area, int repeat = 0) {
+        return s.ok(R"({"cmd":"click","gauge":")" + name + R"(","area":)" + std::to_string(area) +
+                    R"(,"repeat":)" + std::to_string(repeat) + "}");
+    }
+    json click_at(int x, int y) {
+        return s.ok(R"({"cmd":"click","gauge":")" + name + R"(","x":)" + std::to_string(x) + R"(,"y":)" +
+                    std::to_string(y) + "}");
+    }
+    // The indices of the elements among `candidates` that are shown.
+    std::vector<int> shown(const std::vector<int>& candidates) {
+        const json e = elements();
+        std::vector<int> out;
+        for (int i : candidates)
+            if (!e[i]["hidden"].get<bool>()) out.push_back(i);
+        return out;
+    }
+};
+
+// Every label of `g` among `indices` is lit, has its text starting with the
+// label and declares the panel's label style.
+void expect_labels(Lever& g, const std::vector<std::pair<int, std::string>>& labels, const std::string& font) {
+    const json info = g.info()["elements"];
+    const json e = g.elements();
+    for (const auto& [i, text] : labels) {
+        const std::string t = e[i]["text"];
+        EXPECT_EQ(t.substr(0, text.size() + 1), text + " ") << i;
+        EXPECT_TRUE(e[i]["bright"]) << i;
+        EXPECT_EQ(e[i]["value"], 0.0) << i;
+        EXPECT_EQ(info[i]["font"], font) << i;
+        EXPECT_EQ(info[i]["weight"], 500) << i;
+        EXPECT_EQ(info[i]["color"], "#ffffff") << i;
+        EXPECT_EQ(info[i]["color2"], "#ffff80") << i;
+        EXPECT_EQ(info[i]["tokens"], json::array({"0x0", "0x0", "0x0"})) << i;
+    }
+}
+
+// ---- Parking brake -----------------------------------------------------------------
+
+struct ParkBrake : ::testing::Test {
+    Lever g{"park_brake"};
+};
+
+TEST_F(ParkBrake, HandleIsReleasedOnlyAtExactlyZero) {
+    g.set("0x143", "1");
+    EXPECT_EQ(g.elements()[1]["value"], 0.0);  // not looked up yet: the module variable holds 0
+    const struct {
+        const char* value;
+        double image;
+    } cases[] = {{"0", 0}, {"1", 1}, {"0.5", 1}, {"-1", 1}, {"\"nan\"", 1}, {"0.0", 0}, {"1e-9", 1}};
+    for (const auto& c : cases) {
+        g.set("0x143", c.value);
+        g.update();
+        const json handle = g.elements()[1];
+        EXPECT_EQ(handle["value"], c.image) << c.value;
+        EXPECT_FALSE(handle["hidden"]) << c.value;
+        EXPECT_FALSE(handle["bright"]) << c.value;
+    }
+    const json icon = g.info()["elements"][1];
+    EXPECT_EQ(icon["bitmap"], "0x1100");
+    EXPECT_EQ(icon["images"], 2);
+    EXPECT_EQ(icon["token"], "0x0");
+    EXPECT_EQ(icon["flags"], "0x83");
+}
+
+TEST_F(ParkBrake, EachClickOnTheHandleSendsOneEventAndNoCue) {
+    const json areas = g.info()["areas"];
+    ASSERT_EQ(areas.size(), 1U);
+    EXPECT_EQ(areas[0]["box"], json::array({1, 4, 20, 55}));
+    EXPECT_EQ(areas[0]["cursor"], "hand");
+    EXPECT_EQ(areas[0]["flags"], "0x20000000");
+    g.set("0x143", "1");
+    g.update();
+    g.s.ops();
+    for (int repeat : {0, 5}) {
+        g.click_area(1, repeat);
+        EXPECT_EQ(g.s.ops(), json::array({event("park_brake", "0x100d8")})) << repeat;
+    }
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{21, 30}, {30, 10}, {38, 59}, {5, 2}})
+        EXPECT_EQ(g.click_at(x, y)["area"], nullptr) << x << "," << y;
+    EXPECT_EQ(g.s.ops(), json::array());
+}
+
+TEST_F(ParkBrake, UpdatesOnlyLookUpAndTheFirstDrawSendsNothing) {
+    g.s.ok(R"({"cmd":"frame","n":3})");
+    const json ops = g.s.ops();
+    EXPECT_EQ(only(ops, "trigger_key_event"), json::array());
+    EXPECT_EQ(only(ops, "play_sound"), json::array());
+    EXPECT_EQ(only(ops, "lookup_var")[0]["token"], "0x143");
+}
+
+// ---- Landing gear lever --------------------------------------------------------------
+
+struct GearLever : ::testing::Test {
+    Lever g{"gear_lever"};
+};
+
+TEST_F(GearLever, HandleSlidesWithTheGearHandlePositionUnclamped) {
+    const json slider = g.info()["elements"][4];
+    EXPECT_EQ(slider["bitmap"], "0x1100");
+    EXPECT_EQ(slider["pos"], json::array({1, 16}));
+    EXPECT_EQ(slider["x_token"], "0x0");
+    EXPECT_EQ(slider["x_scale"], 0.0);
+    EXPECT_EQ(slider["y_token"], "0x14b");
+    EXPECT_EQ(slider["y_scale"], 0.00238037109375);
+    EXPECT_EQ(g.elements()[4]["y"], 0.0);  // before the host supplies the token: at the top
+    const struct {
+        const char* position;
+        double value, pixels;
+    } cases[] = {{"0", 0, 0}, {"16384", 16384, 39}, {"8192", 8192, 19.5}, {"-4096", -4096, -9.75}, {"32768", 32768, 78}};
+    for (const auto& c : cases) {
+        g.set("0x14b", c.position);
+        const json handle = g.elements()[4];
+        EXPECT_EQ(handle["x"], 0.0) << c.position;
+        EXPECT_EQ(handle["y"], c.value) << c.position;
+        EXPECT_EQ(handle["y"].get<double>() * slider["y_scale"].get<double>(), c.pixels) << c.position;
+        EXPECT_TRUE(handle["bright"]) << c.position;
+        EXPECT_FALSE(handle["hidden"]) << c.position;
+    }
+    expect_labels(g, {{1, "GEAR"}, {2, "UP"}, {3, "DN"}}, "Arial");
+}
+
+TEST_F(GearLever, UpperAreaSendsGearUpLowerAreaGearDownAndTheGapNothing) {
+    const json areas = g.info()["areas"];
+    ASSERT_EQ(areas.size(), 2U);
+    EXPECT_EQ(areas[0]["box"], json::array({2, 2, 20, 37}));
+    EXPECT_EQ(areas[0]["cursor"], "up");
+    EXPECT_EQ(areas[1]["box"], json::array({1, 50, 23, 34}));
+    EXPECT_EQ(areas[1]["cursor"], "down");
+    g.set("0x14b", "16384");
+    const struct {
+        int x, y;
+        const char* event;
+    } cases[] = {{10, 2, "0x1021f"}, {10, 38, "0x1021f"}, {10, 50, "0x10220"}, {1, 83, "0x10220"}};
+    for (const auto& c : cases) {
+        g.s.ok(R"({"cmd":"click","gauge":"gear_lever","x":)" + std::to_string(c.x) + R"(,"y":)" +
+               std::to_string(c.y) + R"(,"repeat":4})");
+        EXPECT_EQ(g.s.ops(), json::array({event("gear_lever", c.event)})) << c.y;
+    }
+    for (int y = 39; y <= 49; ++y) EXPECT_EQ(g.click_at(10, y)["area"], nullptr) << y;
+    g.s.ok(R"({"cmd":"frame","n":3})");
+    EXPECT_EQ(g.s.ops(), json::array());  // nothing looked up, nothing sent on the first draw
+}
+
+}  // namespace
