@@ -18,6 +18,7 @@ namespace art {
 extern const GaugeArt battery_switch;
 extern const GaugeArt park_brake;
 extern const GaugeArt gear_lever;
+extern const GaugeArt trims;
 extern const GaugeArt map_mode_selector;
 extern const GaugeArt pfd;
 extern const GaugeArt efis_control;
@@ -31,7 +32,7 @@ extern const GaugeArt fuel_selector;
 namespace {
 
 constexpr const art::GaugeArt* ALL[] = {&art::battery_switch, &art::standby_airspeed, &art::standby_altimeter,
-                                         &art::park_brake, &art::gear_lever,
+                                         &art::park_brake, &art::gear_lever, &art::trims,
                                          &art::map_mode_selector, &art::efis_control, &art::hsi, &art::pfd,
                                          &art::fuel_cutoff,
                                          &art::fuel_selector};

@@ -178,4 +178,54 @@ TEST_F(GearLever, UpperAreaSendsGearUpLowerAreaGearDownAndTheGapNothing) {
     EXPECT_EQ(g.s.ops(), json::array());  // nothing looked up, nothing sent on the first draw
 }
 
+// ---- Stabiliser trim indicator -------------------------------------------------------
+
+TEST(Trims, TapesPassTheirTrimValuesUnchangedBetweenTheirStoredBounds) {
+    Lever g{"trims"};
+    const json info = g.info()["elements"];
+    EXPECT_EQ(info[1]["bitmap"], "0x1100");
+    EXPECT_EQ(info[1]["token"], "0x0");
+    EXPECT_EQ(info[1]["images"], 2);
+    const struct {
+        int i;
+        const char* bitmap;
+        int x;
+        const char* token;
+        double first, second;
+    } tapes[] = {{2, "0x1200", 8, "0x311", 0.17, -0.17}, {3, "0x1400", 22, "0x30f", 0.42, -0.42}};
+    for (const auto& t : tapes) {
+        EXPECT_EQ(info[t.i]["bitmap"], t.bitmap);
+        EXPECT_EQ(info[t.i]["pos"], json::array({t.x, 7}));
+        EXPECT_EQ(info[t.i]["x_token"], "0x0");
+        EXPECT_EQ(info[t.i]["x_bounds"], json::array({0.0, 0.0}));
+        EXPECT_EQ(info[t.i]["y_token"], t.token);
+        EXPECT_EQ(info[t.i]["y_bounds"], json::array({t.first, t.second}));
+        EXPECT_EQ(info[t.i]["flags"], "0x83");
+    }
+    // Half way at 0, the ends at the bounds, and beyond them passed on unclamped.
+    for (const double v : {0.0, 0.17, -0.17, 0.42, -0.42, 0.05, 1.5, -2.0}) {
+        g.s.ok(R"({"cmd":"set","tokens":{"0x311":)" + json(v).dump() + R"(,"0x30f":)" + json(-v).dump() + "}}");
+        const json e = g.elements();
+        EXPECT_EQ(e[2]["y"], v);
+        EXPECT_EQ(e[3]["y"], -v);
+        for (int i : {2, 3}) {
+            EXPECT_EQ(e[i]["x"], 0.0) << v;
+            EXPECT_TRUE(e[i]["bright"]) << v;
+            EXPECT_FALSE(e[i]["hidden"]) << v;
+        }
+        EXPECT_TRUE(e[1]["bright"]);
+        EXPECT_FALSE(e[1]["hidden"]);
+        EXPECT_EQ(e[1]["value"], 0.0);
+    }
+}
+
+TEST(Trims, NothingToClickAndNothingSent) {
+    Lever g{"trims"};
+    EXPECT_EQ(g.info()["areas"], json::array());
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{0, 0}, {10, 40}, {27, 80}})
+        EXPECT_EQ(g.click_at(x, y)["area"], nullptr);
+    g.s.ok(R"({"cmd":"frame","n":3})");
+    EXPECT_EQ(g.s.ops(), json::array());
+}
+
 }  // namespace
