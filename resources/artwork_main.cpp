@@ -19,6 +19,7 @@ extern const GaugeArt battery_switch;
 extern const GaugeArt park_brake;
 extern const GaugeArt gear_lever;
 extern const GaugeArt trims;
+extern const GaugeArt autobrake;
 extern const GaugeArt map_mode_selector;
 extern const GaugeArt pfd;
 extern const GaugeArt efis_control;
@@ -32,7 +33,7 @@ extern const GaugeArt fuel_selector;
 namespace {
 
 constexpr const art::GaugeArt* ALL[] = {&art::battery_switch, &art::standby_airspeed, &art::standby_altimeter,
-                                         &art::park_brake, &art::gear_lever, &art::trims,
+                                         &art::park_brake, &art::gear_lever, &art::trims, &art::autobrake,
                                          &art::map_mode_selector, &art::efis_control, &art::hsi, &art::pfd,
                                          &art::fuel_cutoff,
                                          &art::fuel_selector};

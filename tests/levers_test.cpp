@@ -17,7 +17,7 @@ constexpr int UPDATE = 6;  // PANEL_SERVICE_PRE_UPDATE
 json event(const char* gauge, const char* id, int param = 0) {
     return {{"op", "trigger_key_event"}, {"gauge", gauge}, {"event", id}, {"param", param}};
 }
-[[maybe_unused]] json cue(const char* gauge, const char* path) {
+json cue(const char* gauge, const char* path) {
     return {{"op", "play_sound"}, {"gauge", gauge}, {"path", path}, {"flags", "0x20001"}};
 }
 
@@ -226,6 +226,150 @@ TEST(Trims, NothingToClickAndNothingSent) {
         EXPECT_EQ(g.click_at(x, y)["area"], nullptr);
     g.s.ok(R"({"cmd":"frame","n":3})");
     EXPECT_EQ(g.s.ops(), json::array());
+}
+
+// ---- Autobrake selector -----------------------------------------------------------------
+
+constexpr const char* TOWARD_RTO = "0x102fb";
+constexpr const char* TOWARD_MAX = "0x102fa";
+
+// Five steps to one end of the range, then `back` steps the other way.
+json autobrake_sequence(const char* to_end, int back) {
+    const char* from_end = std::string(to_end) == TOWARD_RTO ? TOWARD_MAX : TOWARD_RTO;
+    json ops = json::array();
+    for (int i = 0; i < 5; ++i) ops.push_back(event("autobrake", to_end));
+    for (int i = 0; i < back; ++i) ops.push_back(event("autobrake", from_end));
+    return ops;
+}
+
+enum AutobrakeArea { RTO_AREA = 1, OFF_AREA, ONE_AREA, TWO_AREA, THREE_AREA, MAX_AREA };
+
+struct Autobrake : ::testing::Test {
+    Lever g{"autobrake"};
+    void SetUp() override {
+        g.s.ok(R"({"cmd":"frame"})");
+        g.s.ops();
+    }
+    double knob() { return g.elements()[2]["value"]; }
+    // Brings the knob to the position of `area` and forgets the log.
+    void select(int area) {
+        g.click_area(area);
+        g.s.ops();
+    }
+};
+
+TEST(AutobrakeStart, FirstDrawSetsZeroOnceAndUpdatesOnlyLookUp) {
+    Lever g{"autobrake"};
+    EXPECT_EQ(g.elements()[2]["value"], 0.0);
+    g.s.ok(R"({"cmd":"frame","n":3})");
+    const json ops = g.s.ops();
+    EXPECT_EQ(only(ops, "trigger_key_event"), autobrake_sequence(TOWARD_RTO, 1));
+    EXPECT_EQ(only(ops, "play_sound"), json::array());
+    json looked_up = json::array();
+    for (const json& op : only(ops, "lookup_var")) looked_up.push_back(op["token"]);
+    EXPECT_EQ(looked_up, json::array({"0x3c", "0x3d", "0x22e", "0x3c", "0x3d", "0x22e", "0x3c", "0x3d", "0x22e"}));
+    EXPECT_EQ(g.elements()[2]["value"], 0.0);
+}
+
+TEST_F(Autobrake, EachClickSendsItsSequenceFromAnyOtherPositionAndAlwaysTheCue) {
+    const struct {
+        int from_area, area;
+        double knob;
+        const char* to_end;
+        int back;
+    } cases[] = {
+        {MAX_AREA, ONE_AREA, 1, TOWARD_RTO, 2},   {OFF_AREA, RTO_AREA, 5, TOWARD_RTO, 0},
+        {RTO_AREA, OFF_AREA, 0, TOWARD_RTO, 1},   {RTO_AREA, TWO_AREA, 2, TOWARD_MAX, 2},
+        {ONE_AREA, THREE_AREA, 3, TOWARD_MAX, 1}, {THREE_AREA, MAX_AREA, 4, TOWARD_MAX, 0},
+        {MAX_AREA, OFF_AREA, 0, TOWARD_RTO, 1},   {TWO_AREA, RTO_AREA, 5, TOWARD_RTO, 0},
+    };
+    for (const auto& c : cases) {
+        select(c.from_area);
+        g.click_area(c.area, 3);
+        json expected = autobrake_sequence(c.to_end, c.back);
+        expected.push_back(cue("autobrake", "sound\\SWITCH.WAV"));
+        EXPECT_EQ(g.s.ops(), expected) << c.from_area << " -> " << c.area;
+        EXPECT_EQ(knob(), c.knob) << c.from_area << " -> " << c.area;
+    }
+    // A click on the position already selected sends nothing but still plays the cue.
+    for (int area = RTO_AREA; area <= MAX_AREA; ++area) {
+        select(area);
+        const double at = knob();
+        g.click_area(area);
+        EXPECT_EQ(g.s.ops(), json::array({cue("autobrake", "sound\\SWITCH.WAV")})) << area;
+        EXPECT_EQ(knob(), at) << area;
+    }
+}
+
+TEST_F(Autobrake, AutomaticResetFiresOnEveryUpdateOnlyInsideItsStrictLimits) {
+    const struct {
+        const char* flag;
+        const char* speed;
+        const char* enable;
+        bool fires;
+    } cases[] = {
+        {"1", "55", "0.05", true},       {"1", "50", "0.05", false},    {"1", "60", "0.05", false},
+        {"1", "50.001", "0", true},      {"1", "59.999", "-3", true},   {"1", "55", "0.1", false},
+        {"0.999", "55", "0.05", false},  {"2", "55", "0.05", false},    {"0", "55", "0.05", false},
+        {"\"nan\"", "55", "0", false},   {"1", "\"nan\"", "0", false},  {"1", "55", "\"nan\"", false},
+    };
+    for (const auto& c : cases) {
+        select(MAX_AREA);
+        g.s.ok(std::string(R"({"cmd":"set","tokens":{"0x3c":)") + c.flag + R"(,"0x3d":)" + c.speed +
+               R"(,"0x22e":)" + c.enable + "}}");
+        g.update();
+        const json sent = only(g.s.ops(), "trigger_key_event");
+        EXPECT_EQ(sent, c.fires ? autobrake_sequence(TOWARD_RTO, 1) : json::array()) << c.flag << " " << c.speed << " " << c.enable;
+        EXPECT_EQ(knob(), c.fires ? 0.0 : 4.0) << c.flag << " " << c.speed << " " << c.enable;
+    }
+    // While the condition holds, every update sends the reset again, also at "0".
+    g.s.ok(R"({"cmd":"set","tokens":{"0x3c":1,"0x3d":55,"0x22e":0.05}})");
+    for (int i = 0; i < 3; ++i) {
+        g.update();
+        EXPECT_EQ(only(g.s.ops(), "trigger_key_event"), autobrake_sequence(TOWARD_RTO, 1)) << i;
+        EXPECT_EQ(knob(), 0.0);
+    }
+}
+
+TEST_F(Autobrake, RecordsAreasAndLabelsAreThoseOfTheSelector) {
+    const json info = g.info();
+    const json& e = info["elements"];
+    EXPECT_EQ(e[1]["bitmap"], "0x1100");
+    EXPECT_EQ(e[1]["images"], 2);
+    EXPECT_EQ(e[2]["bitmap"], "0x1200");
+    EXPECT_EQ(e[2]["pos"], json::array({20, 30}));
+    EXPECT_EQ(e[2]["images"], 6);
+    EXPECT_EQ(e[2]["token"], "0x0");
+    const json boxes = json::array({json::array({2, 56, 15, 16}), json::array({0, 35, 15, 15}),
+                                    json::array({1, 14, 17, 18}), json::array({23, 3, 18, 21}),
+                                    json::array({48, 14, 18, 20}), json::array({51, 35, 16, 17})});
+    ASSERT_EQ(info["areas"].size(), 6U);
+    for (std::size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(info["areas"][i]["box"], boxes[i]) << i;
+        EXPECT_EQ(info["areas"][i]["cursor"], "hand") << i;
+        EXPECT_EQ(info["areas"][i]["flags"], "0x20000000") << i;
+    }
+    // Every box reaches x = 69.
+    for (int i = 3; i <= 9; ++i)
+        EXPECT_EQ(e[i]["pos"][0].get<int>() + e[i]["box"][0].get<int>(), 69) << i;
+    expect_labels(g, {{3, "MAX"}, {4, "3"}, {5, "2"}, {6, "1"}, {7, "0"}, {8, "RTO"}, {9, "AUTOBRAKES"}}, "Arial");
+    const json scale = g.elements()[1];
+    EXPECT_TRUE(scale["bright"]);
+    EXPECT_FALSE(scale["hidden"]);
+    select(RTO_AREA);
+    const json knob_e = g.elements()[2];
+    EXPECT_EQ(knob_e["value"], 5.0);  // 0x1205, pointer lower left
+    EXPECT_FALSE(knob_e["bright"]);
+}
+
+TEST_F(Autobrake, KnobKeepsItsOwnPositionWhateverTheSimulatorDoes) {
+    select(TWO_AREA);
+    g.s.ok(R"({"cmd":"model","on":true})");
+    g.s.ok(R"({"cmd":"frame","n":2})");
+    g.s.ops();
+    EXPECT_EQ(knob(), 2.0);
+    g.click_area(TWO_AREA);
+    EXPECT_EQ(only(g.s.ops(), "trigger_key_event"), json::array());
 }
 
 }  // namespace

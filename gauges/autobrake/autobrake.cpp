@@ -1,0 +1,107 @@
+// Autobrake selector: a six-position knob. The simulator's setting moves only
+// by single steps and is never read back, so the gauge keeps the position it
+// last commanded and reaches a new one by stepping against the end of the
+// range nearer the target (five steps reach it from anywhere), then back from
+// that end to the target. The same sequence sets "0" at the first draw and on
+// every update while the automatic reset condition holds.
+#include "autobrake.h"
+
+#include "frame.h"
+
+namespace {
+
+using namespace autobrake;
+
+constexpr UINT32 RESET_FLAG = 0x3c;    // must be exactly 1.0 for the reset
+constexpr UINT32 AIRSPEED = 0x3d;      // strictly between 50 and 60 for the reset
+constexpr UINT32 RESET_ENABLE = 0x22e;  // below 0.1 for the reset
+
+constexpr UINT32 TOWARD_RTO = 0x102fb;
+constexpr UINT32 TOWARD_MAX = 0x102fa;
+
+MODULE_VAR reset_flag = frame::var(RESET_FLAG);
+MODULE_VAR airspeed = frame::var(AIRSPEED);
+MODULE_VAR reset_enable = frame::var(RESET_ENABLE);
+
+SINT32 autobrake_position;  // the position last commanded, see autobrake.h
+
+// How a position is reached: five steps to one end of the range, then
+// `back` steps the other way.
+struct Setting {
+    SINT32 position;
+    UINT32 to_end;
+    UINT32 from_end;
+    int back;
+};
+constexpr Setting SET_RTO{RTO, TOWARD_RTO, TOWARD_MAX, 0};
+constexpr Setting SET_OFF{OFF, TOWARD_RTO, TOWARD_MAX, 1};
+constexpr Setting SET_ONE{ONE, TOWARD_RTO, TOWARD_MAX, 2};
+constexpr Setting SET_TWO{TWO, TOWARD_MAX, TOWARD_RTO, 2};
+constexpr Setting SET_THREE{THREE, TOWARD_MAX, TOWARD_RTO, 1};
+constexpr Setting SET_MAX{MAX, TOWARD_MAX, TOWARD_RTO, 0};
+
+constexpr int STEPS_TO_END = 5;
+
+void command(const Setting& s) {
+    for (int i = 0; i < STEPS_TO_END; ++i) frame::send(s.to_end);
+    for (int i = 0; i < s.back; ++i) frame::send(s.from_end);
+    autobrake_position = s.position;
+}
+
+FLOAT64 knob(ELEMENT_ICON* /*e*/) { return autobrake_position; }
+
+constexpr char MAX_LABEL[] = "MAX%200.0f";
+constexpr char THREE_LABEL[] = "3%200.0f";
+constexpr char TWO_LABEL[] = "2%200.0f";
+constexpr char ONE_LABEL[] = "1%200.0f";
+constexpr char OFF_LABEL[] = "0%200.0f";
+constexpr char RTO_LABEL[] = "RTO%200.0f";
+constexpr char HEADING[] = "AUTOBRAKES%200.0f";
+constexpr frame::TextStyle LABEL{"Arial", 500, 0xFFFFFF, 0xFFFF80};
+using frame::label;
+
+// Element chain, in draw order.
+ELEMENT_STATIC_IMAGE background = frame::background(0x100);  // 67 x 74, black
+ELEMENT_ICON scale = frame::indicator(SCALE, {0, 0}, frame::face);
+ELEMENT_ICON knob_icon = frame::icon(KNOB, KNOB_POSITION, 0, 6, knob);
+ELEMENT_STRING max_label = frame::string({53, 41}, {16, 10}, LABEL, label<MAX_LABEL>);
+ELEMENT_STRING three_label = frame::string({48, 21}, {21, 10}, LABEL, label<THREE_LABEL>);
+ELEMENT_STRING two_label = frame::string({31, 17}, {38, 10}, LABEL, label<TWO_LABEL>);
+ELEMENT_STRING one_label = frame::string({15, 21}, {54, 10}, LABEL, label<ONE_LABEL>);
+ELEMENT_STRING off_label = frame::string({7, 41}, {62, 10}, LABEL, label<OFF_LABEL>);
+ELEMENT_STRING rto_label = frame::string({9, 61}, {60, 10}, LABEL, label<RTO_LABEL>);
+ELEMENT_STRING heading = frame::string({7, 0}, {62, 12}, LABEL, label<HEADING>);
+frame::Chain chain{background, scale,     knob_icon, max_label, three_label, two_label,
+                   one_label,  off_label, rto_label, heading};
+
+// A click on a position: from any other position its sequence is sent and the
+// knob moves there; from the position itself nothing is sent. The cue plays
+// on every click.
+template <const Setting& S>
+SINT32 select(PIXPOINT* /*relative*/, UINT32 /*flags*/) {
+    if (autobrake_position != S.position) command(S);
+    frame::cue(frame::sound::switch_);
+    return 0;
+}
+
+auto mouse_areas = frame::areas(frame::area({2, 56, 15, 16}, CURSOR_HAND, MOUSE_LEFTSINGLE, select<SET_RTO>),
+                                frame::area({0, 35, 15, 15}, CURSOR_HAND, MOUSE_LEFTSINGLE, select<SET_OFF>),
+                                frame::area({1, 14, 17, 18}, CURSOR_HAND, MOUSE_LEFTSINGLE, select<SET_ONE>),
+                                frame::area({23, 3, 18, 21}, CURSOR_HAND, MOUSE_LEFTSINGLE, select<SET_TWO>),
+                                frame::area({48, 14, 18, 20}, CURSOR_HAND, MOUSE_LEFTSINGLE, select<SET_THREE>),
+                                frame::area({51, 35, 16, 17}, CURSOR_HAND, MOUSE_LEFTSINGLE, select<SET_MAX>));
+
+// The automatic reset: flag exactly 1.0, airspeed strictly between 50 and 60
+// and the enable value below 0.1; a value that is not a number fails.
+void update() {
+    frame::lookup_all(reset_flag, airspeed, reset_enable);
+    if (reset_flag.value == 1.0 && airspeed.value > 50 && airspeed.value < 60 && reset_enable.value < 0.1)
+        command(SET_OFF);
+}
+
+void initial_state() { command(SET_OFF); }
+
+}  // namespace
+
+GAUGEHDR frame::gauge_header = frame::gauge(frame::GAUGE_NAME, chain, mouse_areas);
+const frame::Services frame::module_services{.update = update, .initial_state = initial_state};
