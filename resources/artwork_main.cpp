@@ -28,6 +28,7 @@ extern const GaugeArt standby_airspeed;
 extern const GaugeArt standby_altimeter;
 extern const GaugeArt fuel_cutoff;
 extern const GaugeArt fuel_selector;
+extern const GaugeArt throttles;
 }  // namespace art
 
 namespace {
@@ -36,7 +37,8 @@ constexpr const art::GaugeArt* ALL[] = {&art::battery_switch, &art::standby_airs
                                          &art::park_brake, &art::gear_lever, &art::trims, &art::autobrake,
                                          &art::map_mode_selector, &art::efis_control, &art::hsi, &art::pfd,
                                          &art::fuel_cutoff,
-                                         &art::fuel_selector};
+                                         &art::fuel_selector,
+                                         &art::throttles};
 
 // Index 0 pure black (transparent where the element uses transparency), then
 // a 6x6x6 colour cube and a ramp of greys.

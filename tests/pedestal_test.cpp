@@ -1,5 +1,6 @@
 // The pedestal's fuel and thrust controls, driven through the host as the
 // simulator drives them: fuel control switches, fuel selector, throttles.
+#include <tuple>
 #include <vector>
 
 #include "scenario_fixture.h"
@@ -272,6 +273,149 @@ TEST_F(FuelSelector, FirstDrawPutsTheSelectionBackToLeftOnce) {
     s.ok(service("fuel_selector", 12));
     s.ok(service("fuel_selector", 10));
     EXPECT_EQ(lit_bars(), std::vector<std::size_t>{4});
+}
+
+// ---- Throttle quadrant ---------------------------------------------------------------
+
+// The eleven images of each lever in chain order: reverse pulled, idle, nine
+// steps forward. Right lever: elements 1 to 11; left lever: 12 to 22.
+constexpr struct {
+    const char* right;
+    const char* left;
+    int y;
+} LEVER_IMAGES[] = {{"0x1300", "0x2500", 80}, {"0x1400", "0x2600", 62}, {"0x1500", "0x2700", 60},
+                    {"0x1600", "0x2800", 54}, {"0x1700", "0x2900", 50}, {"0x1800", "0x3000", 44},
+                    {"0x1900", "0x3100", 32}, {"0x2000", "0x3200", 22}, {"0x2100", "0x3300", 15},
+                    {"0x2200", "0x3400", 4},  {"0x2300", "0x3500", 1}};
+
+struct Throttles : ::testing::Test {
+    Scenario s;
+    void SetUp() override {
+        s.ok(R"({"cmd":"load","gauges":["throttles"]})");
+        EXPECT_EQ(s.ops(), json::array());
+    }
+    // The images (0 to 10) of one lever that are shown after an update.
+    std::vector<int> shown(std::size_t first) {
+        const json e = s.ok(R"({"cmd":"eval","gauge":"throttles"})")["elements"];
+        std::vector<int> out;
+        for (std::size_t k = 0; k < 11; ++k) {
+            EXPECT_FALSE(e[first + k]["bright"]) << first + k;  // never lit
+            EXPECT_EQ(e[first + k]["value"], 0.0) << first + k;  // always the base image
+            if (!e[first + k]["hidden"].get<bool>()) out.push_back(static_cast<int>(k));
+        }
+        return out;
+    }
+    std::vector<int> right() { return shown(1); }
+    std::vector<int> left() { return shown(12); }
+    void levers(const std::string& position, const std::string& reverse, const std::string& other_position = "8000",
+                const std::string& other_reverse = "0") {
+        // One lever at (position, reverse), the other lever somewhere else.
+        s.ok(R"({"cmd":"set","tokens":{"0xa3":)" + position + R"(,"0x294":)" + reverse + R"(,"0x80":)" + other_position +
+             R"(,"0x281":)" + other_reverse + "}}");
+        s.ok(service("throttles", 6));
+    }
+};
+
+TEST_F(Throttles, RecordsImagesAndDraggingAreas) {
+    const json info = s.ok(R"({"cmd":"info","gauge":"throttles"})");
+    EXPECT_EQ(info["size"], json::array({117, 175}));
+    const json& e = info["elements"];
+    ASSERT_EQ(e.size(), 23U);
+    for (std::size_t k = 0; k < 11; ++k) {
+        for (const auto& [i, bitmap, x] : {std::tuple{1 + k, LEVER_IMAGES[k].right, 64},
+                                           std::tuple{12 + k, LEVER_IMAGES[k].left, 14}}) {
+            EXPECT_EQ(e[i]["kind"], "icon") << i;
+            EXPECT_EQ(e[i]["bitmap"], bitmap) << i;
+            EXPECT_EQ(e[i]["pos"], json::array({x, LEVER_IMAGES[k].y})) << i;
+            EXPECT_EQ(e[i]["token"], "0x0") << i;
+            EXPECT_EQ(e[i]["images"], 2) << i;
+            EXPECT_EQ(e[i]["flags"], "0x83") << i;
+        }
+    }
+    const struct {
+        int x, y, w, h;
+        const char* cursor;
+    } areas[] = {{0, 1, 37, 56, "up"},     {42, 0, 42, 57, "up"},     {86, 0, 32, 58, "up"},
+                 {0, 114, 39, 60, "down"}, {43, 113, 41, 60, "down"}, {88, 112, 29, 64, "down"}};
+    ASSERT_EQ(info["areas"].size(), std::size(areas));
+    for (std::size_t i = 0; i < std::size(areas); ++i) {
+        const auto& a = areas[i];
+        EXPECT_EQ(info["areas"][i]["box"], json::array({a.x, a.y, a.w, a.h}));
+        EXPECT_EQ(info["areas"][i]["cursor"], a.cursor);
+        EXPECT_EQ(info["areas"][i]["flags"], "0x20800000");
+    }
+}
+
+TEST_F(Throttles, PositionAndReverseChooseTheImagesWithStrictBands) {
+    const struct {
+        const char* position;
+        const char* reverse;
+        std::vector<int> images;
+    } cases[] = {
+        {"0", "0", {1}},          {"1637", "0.26", {1}},    {"1638", "0", {2}},       {"3276", "0", {2}},
+        {"3277", "0", {3}},       {"4914", "0", {3}},       {"4915", "0", {4}},       {"6553", "0", {4}},
+        {"6554", "0", {5}},       {"8191", "0", {5}},       {"8192", "0", {6}},       {"9829", "0", {6}},
+        {"9830", "0", {7}},       {"11468", "0", {7}},      {"11469", "0", {8}},      {"13106", "0", {8}},
+        {"13107", "0", {9}},      {"14745", "0", {9}},      {"14746", "0", {10}},     {"16384", "0", {10}},
+        {"3276.5", "0", {2, 3}},  {"1637.5", "0", {1, 2}},  {"14745.5", "0", {9, 10}}, {"-2000", "0", {1}},
+        {"0", "0.265", {0, 1}},   {"1637", "0.2699", {0, 1}}, {"0", "0.27", {0}},    {"0", "1", {0}},
+        {"1638", "0.265", {0, 2}}, {"16384", "0.5", {0, 10}}, {"\"nan\"", "0", {}},  {"0", "\"nan\"", {}},
+        {"\"inf\"", "0", {10}},   {"\"-inf\"", "0", {1}},
+    };
+    for (const auto& c : cases) {
+        levers(c.position, c.reverse);
+        EXPECT_EQ(right(), c.images) << "right " << c.position << " " << c.reverse;
+        EXPECT_EQ(left(), std::vector<int>{5}) << "right " << c.position << " " << c.reverse;
+        s.ok(R"({"cmd":"set","tokens":{"0x80":)" + std::string(c.position) + R"(,"0x281":)" + c.reverse +
+             R"(,"0xa3":8000,"0x294":0}})");
+        s.ok(service("throttles", 6));
+        EXPECT_EQ(left(), c.images) << "left " << c.position << " " << c.reverse;
+        EXPECT_EQ(right(), std::vector<int>{5}) << "left " << c.position << " " << c.reverse;
+    }
+}
+
+TEST_F(Throttles, UpdateLooksUpTheFourValuesInOrderAndImagesFollowOnlyAfterIt) {
+    s.ok(R"({"cmd":"set","tokens":{"0xa3":16384,"0x294":1,"0x80":9000,"0x281":0}})");
+    EXPECT_EQ(right(), std::vector<int>{1});  // nothing looked up yet: both levers at idle
+    EXPECT_EQ(left(), std::vector<int>{1});
+    for (int id : {0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13, -1}) s.ok(service("throttles", id));
+    EXPECT_EQ(s.ops(), json::array());  // the first draw sends nothing
+    EXPECT_EQ(right(), std::vector<int>{1});
+    s.ok(service("throttles", 6));
+    const json lookups = s.ops();
+    ASSERT_EQ(lookups.size(), 4U);
+    const char* order[] = {"0x294", "0xa3", "0x281", "0x80"};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(lookups[i]["op"], "lookup_var");
+        EXPECT_EQ(lookups[i]["token"], order[i]);
+    }
+    EXPECT_EQ(right(), (std::vector<int>{0, 10}));
+    EXPECT_EQ(left(), std::vector<int>{6});
+    s.ok(R"({"cmd":"frame","n":3})");
+    EXPECT_EQ(only(s.ops(), "trigger_key_event"), json::array());
+}
+
+TEST_F(Throttles, AreasSendStepEventsOnClickAndEveryDragCallWithoutCue) {
+    const struct {
+        int x, y;
+        std::vector<const char*> events;
+    } cases[] = {{18, 30, {"0x101ac"}},           {0, 1, {"0x101ac"}},          {60, 20, {"0x101ac", "0x101b1"}},
+                 {100, 30, {"0x101b1"}},          {117, 57, {"0x101b1"}},       {20, 140, {"0x101ae"}},
+                 {60, 150, {"0x101ae", "0x101b3"}}, {100, 150, {"0x101b3"}},    {116, 175, {"0x101b3"}}};
+    for (const auto& c : cases) {
+        for (int drag : {0, 3}) {
+            s.ok(click_at("throttles", c.x, c.y, R"(,"repeat":2,"drag":)" + std::to_string(drag)));
+            json expected = json::array();
+            for (int call = 0; call <= drag; ++call)
+                for (const char* id : c.events) expected.push_back(event("throttles", id));
+            EXPECT_EQ(s.ops(), expected) << c.x << "," << c.y << " drag " << drag;
+        }
+    }
+    // The band between the rows and the gaps between the columns do nothing.
+    for (const auto& [x, y] : {std::pair{20, 60}, std::pair{60, 85}, std::pair{100, 110}, std::pair{39, 30},
+                               std::pair{85, 30}, std::pair{41, 150}, std::pair{86, 150}, std::pair{10, 0}})
+        EXPECT_EQ(s.ok(click_at("throttles", x, y))["area"], nullptr) << x << "," << y;
+    EXPECT_EQ(s.ops(), json::array());
 }
 
 }  // namespace

@@ -1,0 +1,101 @@
+// Throttle quadrant: black background; each thrust lever image shows the
+// lever's metal shaft rising from the quadrant (the bottom of the image) to a
+// dark cylindrical grip with a white index line, and the piggy-back reverse
+// lever on the front of the shaft: stowed flat below the grip, or pulled up
+// in front of it in the reverse images.
+#include <numbers>
+
+#include "art.h"
+#include "throttles/throttles.h"
+
+namespace art {
+namespace {
+
+using namespace throttles;
+
+constexpr double PI = std::numbers::pi;
+constexpr double GRIP_H = 12;
+constexpr double SHAFT_W = 8;
+
+void background(cairo_t* /*cr*/, int /*w*/, int /*h*/) {}  // plain black
+
+void rounded_rect(cairo_t* cr, double x, double y, double w, double h, double r) {
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x + w - r, y + r, r, -PI / 2, 0);
+    cairo_arc(cr, x + w - r, y + h - r, r, 0, PI / 2);
+    cairo_arc(cr, x + r, y + h - r, r, PI / 2, PI);
+    cairo_arc(cr, x + r, y + r, r, PI, 3 * PI / 2);
+    cairo_close_path(cr);
+}
+
+// A metal bar from (x, top) to (x, bottom), lit from the left.
+void shaft(cairo_t* cr, double cx, double top, double bottom, double width) {
+    cairo_pattern_t* metal = cairo_pattern_create_linear(cx - width / 2, 0, cx + width / 2, 0);
+    cairo_pattern_add_color_stop_rgb(metal, 0, 0.78, 0.79, 0.81);
+    cairo_pattern_add_color_stop_rgb(metal, 0.45, 0.55, 0.56, 0.58);
+    cairo_pattern_add_color_stop_rgb(metal, 1, 0.22, 0.22, 0.24);
+    cairo_set_source(cr, metal);
+    cairo_rectangle(cr, cx - width / 2, top, width, bottom - top);
+    cairo_fill(cr);
+    cairo_pattern_destroy(metal);
+}
+
+// A horizontal cylinder grip of the given width centred on cx, top at y.
+void grip(cairo_t* cr, double cx, double y, double width, double height, double dark) {
+    cairo_pattern_t* body = cairo_pattern_create_linear(0, y, 0, y + height);
+    cairo_pattern_add_color_stop_rgb(body, 0, dark + 0.30, dark + 0.30, dark + 0.32);
+    cairo_pattern_add_color_stop_rgb(body, 0.35, dark + 0.12, dark + 0.12, dark + 0.13);
+    cairo_pattern_add_color_stop_rgb(body, 1, dark, dark, dark + 0.01);
+    cairo_set_source(cr, body);
+    rounded_rect(cr, cx - width / 2, y, width, height, height / 2);
+    cairo_fill(cr);
+    cairo_pattern_destroy(body);
+}
+
+void lever(cairo_t* cr, int w, int h, bool reverse_pulled) {
+    const double cx = w / 2.0;
+    // The grip stands at the top of the image; in the reverse images the
+    // pulled reverse lever's handle stands above it.
+    const double grip_y = reverse_pulled ? 13 : 1;
+    shaft(cr, cx, grip_y + GRIP_H / 2, h, SHAFT_W);
+    grip(cr, cx, grip_y, w - 4, GRIP_H, 0.08);
+    set(cr, WHITE);
+    cairo_rectangle(cr, cx - 0.75, grip_y + 2, 1.5, GRIP_H - 4);
+    cairo_fill(cr);
+    if (reverse_pulled) {
+        // Reverse lever swung up in front of the grip: its arm and handle.
+        shaft(cr, cx, 5, grip_y + GRIP_H + 6, 4);
+        grip(cr, cx, 0.5, 22, 8, 0.20);
+    } else {
+        // Reverse lever stowed along the shaft below the grip.
+        cairo_set_source_rgb(cr, 0.16, 0.16, 0.17);
+        rounded_rect(cr, cx - 6, grip_y + GRIP_H + 3, 12, 7, 2);
+        cairo_fill(cr);
+        cairo_set_source_rgb(cr, 0.40, 0.40, 0.42);
+        cairo_rectangle(cr, cx - 5, grip_y + GRIP_H + 4, 10, 1);
+        cairo_fill(cr);
+    }
+}
+
+void reverse_image(cairo_t* cr, int w, int h) { lever(cr, w, h, true); }
+void forward_image(cairo_t* cr, int w, int h) { lever(cr, w, h, false); }
+
+constexpr Bitmap image(UINT32 id, int k) {
+    return {id, LEVER_W, IMAGES[k].height, k == REVERSE ? reverse_image : forward_image};
+}
+
+constexpr Bitmap BITMAPS[] = {
+    {0x100, WIDTH, HEIGHT, background},
+    image(IMAGES[0].right, 0),  image(IMAGES[1].right, 1), image(IMAGES[2].right, 2), image(IMAGES[3].right, 3),
+    image(IMAGES[4].right, 4),  image(IMAGES[5].right, 5), image(IMAGES[6].right, 6), image(IMAGES[7].right, 7),
+    image(IMAGES[8].right, 8),  image(IMAGES[9].right, 9), image(IMAGES[10].right, 10),
+    image(IMAGES[0].left, 0),   image(IMAGES[1].left, 1),  image(IMAGES[2].left, 2),  image(IMAGES[3].left, 3),
+    image(IMAGES[4].left, 4),   image(IMAGES[5].left, 5),  image(IMAGES[6].left, 6),  image(IMAGES[7].left, 7),
+    image(IMAGES[8].left, 8),   image(IMAGES[9].left, 9),  image(IMAGES[10].left, 10),
+};
+
+}  // namespace
+
+extern const GaugeArt throttles{"throttles", BITMAPS};
+
+}  // namespace art
