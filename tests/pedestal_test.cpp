@@ -27,6 +27,8 @@ std::string click_at(const std::string& gauge, int x, int y, const std::string& 
     return R"({"cmd":"click","gauge":")" + gauge + R"(","x":)" + std::to_string(x) + R"(,"y":)" + std::to_string(y) +
            extra + "}";
 }
+// A label string's whole text: the label, then 0 right-aligned in a field of `width`.
+std::string label_text(const std::string& label, std::size_t width) { return label + std::string(width - 1, ' ') + "0"; }
 // The part of a label string's text before the spaces of its wide field.
 std::string label_of(const json& e) {
     const std::string text = e["text"].get<std::string>();
@@ -104,11 +106,10 @@ TEST_F(FuelCutoff, LabelsAreLitAndShowOnlyTheirWords) {
     const struct {
         std::size_t i;
         const char* label;
-        std::size_t length;
-    } cases[] = {{3, "L  FUEL CONTROL  R", 18 + 100}, {4, "RUN", 3 + 100}, {5, "CUT OFF", 7 + 100}};
+    } cases[] = {{3, "L  FUEL CONTROL  R"}, {4, "RUN"}, {5, "CUT OFF"}};
     for (const auto& c : cases) {
         EXPECT_EQ(label_of(e[c.i]), c.label);
-        EXPECT_EQ(e[c.i]["text"].get<std::string>().size(), c.length) << c.label;
+        EXPECT_EQ(e[c.i]["text"], label_text(c.label, 100)) << c.label;
         EXPECT_TRUE(e[c.i]["bright"]) << c.label;
         EXPECT_FALSE(e[c.i]["hidden"]) << c.label;
         EXPECT_EQ(e[c.i]["value"], 0.0);
@@ -212,12 +213,12 @@ TEST_F(FuelSelector, RecordsBarsLabelsAndButtons) {
         EXPECT_EQ(r["color2"], "#ffff80");
         EXPECT_EQ(r["tokens"], json::array({"0x0", "0x0", "0x0"}));
         EXPECT_EQ(label_of(now[5 + k]), l.label);
-        EXPECT_EQ(now[5 + k]["text"].get<std::string>().size(), std::string(l.label).size() + 200);
+        EXPECT_EQ(now[5 + k]["text"], label_text(l.label, 200));
         EXPECT_TRUE(now[5 + k]["bright"]);
     }
     const int boxes[][4] = {{3, 12, 22, 23}, {43, 13, 21, 23}, {81, 12, 21, 21}, {40, 41, 27, 15}};
-    ASSERT_EQ(info["areas"].size(), 4U);
-    for (std::size_t i = 0; i < 4; ++i) {
+    ASSERT_EQ(info["areas"].size(), std::size(boxes));
+    for (std::size_t i = 0; i < std::size(boxes); ++i) {
         EXPECT_EQ(info["areas"][i]["box"], json::array({boxes[i][0], boxes[i][1], boxes[i][2], boxes[i][3]}));
         EXPECT_EQ(info["areas"][i]["cursor"], "hand");
         EXPECT_EQ(info["areas"][i]["flags"], "0x20000000");
@@ -382,13 +383,10 @@ TEST_F(Throttles, UpdateLooksUpTheFourValuesInOrderAndImagesFollowOnlyAfterIt) {
     EXPECT_EQ(s.ops(), json::array());  // the first draw sends nothing
     EXPECT_EQ(right(), std::vector<int>{1});
     s.ok(service("throttles", 6));
-    const json lookups = s.ops();
-    ASSERT_EQ(lookups.size(), 4U);
-    const char* order[] = {"0x294", "0xa3", "0x281", "0x80"};
-    for (std::size_t i = 0; i < 4; ++i) {
-        EXPECT_EQ(lookups[i]["op"], "lookup_var");
-        EXPECT_EQ(lookups[i]["token"], order[i]);
-    }
+    json lookups = json::array();
+    for (const char* token : {"0x294", "0xa3", "0x281", "0x80"})
+        lookups.push_back({{"op", "lookup_var"}, {"gauge", "throttles"}, {"token", token}});
+    EXPECT_EQ(s.ops(), lookups);
     EXPECT_EQ(right(), (std::vector<int>{0, 10}));
     EXPECT_EQ(left(), std::vector<int>{6});
     s.ok(R"({"cmd":"frame","n":3})");
