@@ -20,6 +20,7 @@ extern const GaugeArt park_brake;
 extern const GaugeArt gear_lever;
 extern const GaugeArt trims;
 extern const GaugeArt autobrake;
+extern const GaugeArt flaps;
 extern const GaugeArt map_mode_selector;
 extern const GaugeArt pfd;
 extern const GaugeArt efis_control;
@@ -34,7 +35,7 @@ extern const GaugeArt throttles;
 namespace {
 
 constexpr const art::GaugeArt* ALL[] = {&art::battery_switch, &art::standby_airspeed, &art::standby_altimeter,
-                                         &art::park_brake, &art::gear_lever, &art::trims, &art::autobrake,
+                                         &art::park_brake, &art::gear_lever, &art::trims, &art::autobrake, &art::flaps,
                                          &art::map_mode_selector, &art::efis_control, &art::hsi, &art::pfd,
                                          &art::fuel_cutoff,
                                          &art::fuel_selector,

@@ -372,4 +372,91 @@ TEST_F(Autobrake, KnobKeepsItsOwnPositionWhateverTheSimulatorDoes) {
     EXPECT_EQ(only(g.s.ops(), "trigger_key_event"), json::array());
 }
 
+// ---- Flap lever ---------------------------------------------------------------------------
+
+struct Flaps : ::testing::Test {
+    Lever g{"flaps"};
+    const std::vector<int> handles{8, 9, 10, 11, 12, 13, 14};
+};
+
+TEST_F(Flaps, EachPositionShowsTheHandleOfItsBandAndTheGapsShowNone) {
+    g.set("0x148", "16383");
+    EXPECT_EQ(g.shown(handles), std::vector<int>{8});  // not looked up yet: the module variable holds 0
+    const struct {
+        const char* position;
+        std::vector<int> shown;
+    } cases[] = {
+        {"0", {8}},      {"2730", {9}},   {"5461", {10}},  {"8192", {11}},   {"10922", {12}},   {"13653", {13}},
+        {"16383", {14}}, {"1815", {}},    {"1815.5", {}},  {"1816", {}},     {"4095", {}},      {"4096", {}},
+        {"6826", {}},    {"6827", {}},    {"9557", {}},    {"9558", {}},     {"12287", {}},     {"12288", {}},
+        {"15018", {}},   {"15019", {}},   {"1814.9", {8}}, {"1816.1", {9}},  {"15019.5", {14}}, {"-500", {8}},
+        {"20000", {14}}, {"\"nan\"", {}},
+    };
+    for (const auto& c : cases) {
+        g.set("0x148", c.position);
+        g.update();
+        EXPECT_EQ(g.shown(handles), c.shown) << c.position;
+        const json e = g.elements();
+        for (int i : handles) {
+            EXPECT_FALSE(e[i]["bright"]) << c.position;
+            EXPECT_EQ(e[i]["value"], 0.0) << c.position;
+        }
+    }
+}
+
+TEST_F(Flaps, EachDetentClickSendsOneCommandWithItsPosition) {
+    const struct {
+        int x, y, param;
+    } cases[] = {{30, 58, 0},     {30, 90, 0xaaa},   {30, 120, 0x1555}, {30, 150, 0x2000},
+                 {30, 185, 0x2aaa}, {30, 220, 0x3555}, {30, 255, 0x3fff}};
+    g.set("0x148", "8192");
+    g.update();
+    g.s.ops();
+    for (const auto& c : cases) {
+        for (int click = 0; click < 2; ++click) {  // the current detent or not, every click sends
+            g.s.ok(R"({"cmd":"click","gauge":"flaps","x":)" + std::to_string(c.x) + R"(,"y":)" + std::to_string(c.y) +
+                   R"(,"repeat":3})");
+            EXPECT_EQ(g.s.ops(), json::array({event("flaps", "0x100a2", c.param)})) << c.y;
+        }
+    }
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{30, 70}, {30, 105}, {30, 169}, {30, 240}, {10, 150}, {30, 280}})
+        EXPECT_EQ(g.click_at(x, y)["area"], nullptr) << y;
+    g.s.ok(R"({"cmd":"frame","n":3})");
+    EXPECT_EQ(only(g.s.ops(), "trigger_key_event"), json::array());  // nothing sent on its own
+}
+
+TEST_F(Flaps, RecordsAreasAndLabelsAreThoseOfTheLever) {
+    const json info = g.info();
+    const json& e = info["elements"];
+    const struct {
+        const char* label;
+        int label_y;
+        const char* bitmap;
+        int image_y;
+        json box;
+    } detents[] = {
+        {"0", 58, "0x1100", 20, {21, 51, 20, 16}},    {"5", 84, "0x1200", 58, {21, 78, 23, 22}},
+        {"10", 118, "0x1300", 99, {22, 112, 20, 21}}, {"15", 149, "0x1400", 133, {21, 138, 22, 28}},
+        {"20", 185, "0x1500", 171, {21, 174, 21, 25}}, {"25", 221, "0x1600", 215, {20, 207, 25, 30}},
+        {"30", 249, "0x1700", 248, {20, 244, 22, 25}},
+    };
+    ASSERT_EQ(info["areas"].size(), 7U);
+    std::vector<std::pair<int, std::string>> labels;
+    for (int d = 0; d < 7; ++d) {
+        const auto& t = detents[d];
+        EXPECT_EQ(e[1 + d]["pos"], json::array({29, t.label_y})) << d;
+        EXPECT_EQ(e[1 + d]["box"], json::array({16, 14})) << d;
+        EXPECT_EQ(e[8 + d]["bitmap"], t.bitmap) << d;
+        EXPECT_EQ(e[8 + d]["pos"], json::array({1, t.image_y})) << d;
+        EXPECT_EQ(e[8 + d]["token"], "0x0") << d;
+        EXPECT_EQ(e[8 + d]["images"], 2) << d;
+        EXPECT_EQ(e[8 + d]["flags"], "0x83") << d;
+        EXPECT_EQ(info["areas"][d]["box"], t.box) << d;
+        EXPECT_EQ(info["areas"][d]["cursor"], "hand") << d;
+        EXPECT_EQ(info["areas"][d]["flags"], "0x20000000") << d;
+        labels.emplace_back(1 + d, t.label);
+    }
+    expect_labels(g, labels, "Arial");
+}
+
 }  // namespace
