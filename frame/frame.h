@@ -280,6 +280,13 @@ inline FLOAT64 indicator_icon(ELEMENT_ICON* e, bool shown) {
     return e->source.value;
 }
 
+// An indicator icon's callback: shown while the module variable `Flag` reads
+// exactly 1.0 (0.0 or any other value hides it).
+template <MODULE_VAR& Flag>
+FLOAT64 indicator_while_on(ELEMENT_ICON* e) {
+    return indicator_icon(e, Flag.value == 1.0);
+}
+
 // Prints one number into a string element's text, as sprintf with a format of
 // one %f conversion (see format.h).
 inline void print(ELEMENT_STRING* e, const char* format, FLOAT64 value) {

@@ -16,6 +16,9 @@
 
 namespace art {
 extern const GaugeArt battery_switch;
+extern const GaugeArt upper_panel_lights;
+extern const GaugeArt apu_panel;
+extern const GaugeArt engine_start;
 extern const GaugeArt park_brake;
 extern const GaugeArt gear_lever;
 extern const GaugeArt trims;
@@ -35,6 +38,7 @@ extern const GaugeArt throttles;
 namespace {
 
 constexpr const art::GaugeArt* ALL[] = {&art::battery_switch, &art::standby_airspeed, &art::standby_altimeter,
+                                         &art::upper_panel_lights, &art::apu_panel, &art::engine_start,
                                          &art::park_brake, &art::gear_lever, &art::trims, &art::autobrake, &art::flaps,
                                          &art::map_mode_selector, &art::efis_control, &art::hsi, &art::pfd,
                                          &art::fuel_cutoff,

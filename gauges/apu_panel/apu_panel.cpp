@@ -1,0 +1,123 @@
+// APU panel: the OFF / ON / START selector, this gauge's own state, published
+// as "apu". Turning from OFF to ON runs a timed start of 198 counts of the
+// simulator's tick counter, with the APU cue restarted at every update until
+// the amber "ON" shows; START shows the amber "RUN" at once.
+#include "apu_panel.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "frame.h"
+
+namespace {
+
+using namespace apu_panel;
+
+constexpr UINT32 TICK_COUNTER = 0x1;
+constexpr FLOAT64 START_TICKS = 198.0;
+
+MODULE_VAR tick_counter = frame::var(TICK_COUNTER);
+
+SINT32 apu_selector;  // published as "apu": 0 OFF, 1 ON, 2 START
+SINT32 start_complete_tick;  // the tick counter's value at which the timed start ends
+SINT32 apu_running;          // 1 once the timed start has ended
+
+// A tick count truncated toward zero; a count beyond the 32-bit range is held
+// at its end, and one that is not a number gives 0.
+SINT32 truncated(FLOAT64 ticks) {
+    if (std::isnan(ticks)) return 0;
+    if (ticks >= static_cast<FLOAT64>(INT32_MAX)) return INT32_MAX;
+    if (ticks <= static_cast<FLOAT64>(INT32_MIN)) return INT32_MIN;
+    return static_cast<SINT32>(ticks);
+}
+
+// An amber status word: lit, shown only while `shown`, its text the word after
+// a wide field of the first source value in single precision.
+FLOAT64 amber_word(ELEMENT_STRING* e, bool shown, const char* format) {
+    const auto value = static_cast<FLOAT64>(static_cast<FLOAT32>(e->source[0].value));
+    frame::light(e);
+    frame::show_if(e, shown);
+    frame::print(e, format, value);
+    return value;
+}
+
+FLOAT64 amber_on(ELEMENT_STRING* e) { return amber_word(e, apu_selector == ON && apu_running == 1, "ON%200.0f"); }
+FLOAT64 amber_run(ELEMENT_STRING* e) { return amber_word(e, apu_selector == START, "RUN%200.0f"); }
+FLOAT64 selector_knob(ELEMENT_ICON* /*e*/) { return static_cast<UINT32>(apu_selector); }
+
+constexpr char START_LABEL[] = "START%200.0f";
+constexpr char ON_LABEL[] = "ON%200.0f";
+constexpr char OFF_LABEL[] = "OFF%200.0f";
+constexpr char APU_LABEL[] = "APU%200.0f";
+constexpr frame::TextStyle AMBER_ON{"Arial", 500, 0xFD9336, 0xFFFF80};
+constexpr frame::TextStyle AMBER_RUN{"Arial Narrow", 500, 0xFD9336, 0xFF8040};
+constexpr frame::TextStyle NARROW_LABEL{"Arial Narrow", 500, 0xFFFFFF, 0xFFFF80};
+constexpr frame::TextStyle TITLE{"Arial", 500, 0xFFFFFF, 0xFFFF80};
+
+// Element chain, in draw order.
+ELEMENT_STATIC_IMAGE background = frame::background(0x100);  // 108 x 40, plain black
+ELEMENT_STRING amber_on_word = frame::string({6, 19}, {104, 12}, AMBER_ON, amber_on);
+ELEMENT_STRING amber_run_word = frame::string({5, 18}, {105, 12}, AMBER_RUN, amber_run);
+ELEMENT_STRING start_label = frame::string({83, 9}, {27, 12}, NARROW_LABEL, frame::label<START_LABEL>);
+ELEMENT_STRING on_label = frame::string({70, 2}, {40, 12}, NARROW_LABEL, frame::label<ON_LABEL>);
+ELEMENT_STRING off_label = frame::string({51, 9}, {59, 12}, NARROW_LABEL, frame::label<OFF_LABEL>);
+ELEMENT_STRING apu_label = frame::string({28, 2}, {82, 14}, TITLE, frame::label<APU_LABEL>);
+ELEMENT_ICON knob = frame::icon(KNOB, KNOB_AT, 0, 3, selector_knob);
+frame::Chain chain{background, amber_on_word, amber_run_word, start_label, on_label, off_label, apu_label, knob};
+
+// A click on OFF: the selector and the timed start go back to zero.
+SINT32 turn_off(PIXPOINT* /*relative*/, UINT32 /*flags*/) {
+    apu_selector = OFF;
+    start_complete_tick = 0;
+    apu_running = 0;
+    frame::cue(frame::sound::switch_);
+    return 0;
+}
+
+// A click on ON: from OFF only, the timed start begins at the tick counter's
+// last value; from ON or START the knob stays. The cue plays in every case.
+SINT32 turn_on(PIXPOINT* /*relative*/, UINT32 /*flags*/) {
+    if (apu_selector == OFF) {
+        start_complete_tick = truncated(START_TICKS + tick_counter.value);
+        apu_selector = ON;
+    }
+    frame::cue(frame::sound::switch_);
+    return 0;
+}
+
+// A click on START: "RUN" at once; the start-complete tick is kept.
+SINT32 turn_to_start(PIXPOINT* /*relative*/, UINT32 /*flags*/) {
+    apu_selector = START;
+    apu_running = 0;
+    frame::cue(frame::sound::switch_);
+    return 0;
+}
+
+auto mouse_areas = frame::areas(frame::area({53, 2, 14, 14}, CURSOR_HAND, MOUSE_LEFTSINGLE, turn_off),
+                                frame::area({69, 1, 16, 13}, CURSOR_HAND, MOUSE_LEFTSINGLE, turn_on),
+                                frame::area({89, 4, 16, 17}, CURSOR_HAND, MOUSE_LEFTSINGLE, turn_to_start));
+
+void install() { frame::publish(apu_selector, "apu"); }
+
+// The timed start: the APU cue again at every update while it runs; it ends at
+// the update whose tick counter equals the start-complete tick exactly, also
+// while the selector stands elsewhere.
+void update() {
+    frame::lookup(tick_counter);
+    if (apu_selector == ON && apu_running == 0) frame::cue(frame::sound::apu);
+    if (static_cast<FLOAT64>(start_complete_tick) == tick_counter.value) apu_running = 1;
+}
+
+void initial_state() {
+    apu_selector = OFF;
+    start_complete_tick = 0;
+    apu_running = 0;
+}
+
+void kill() { frame::withdraw("apu"); }
+
+}  // namespace
+
+GAUGEHDR frame::gauge_header = frame::gauge(frame::GAUGE_NAME, chain, mouse_areas);
+const frame::Services frame::module_services{
+    .install = install, .update = update, .initial_state = initial_state, .kill = kill};

@@ -1,0 +1,112 @@
+// Engine start panel: a tan panel with a dark raised frame for each start
+// button and a white centre mark above the selector; the selector knob
+// pointing up (centre), up and left ("1") and up and right ("2"); the amber
+// starter bar.
+#include <cmath>
+#include <numbers>
+
+#include "art.h"
+#include "engine_start/engine_start.h"
+
+namespace art {
+namespace {
+
+using namespace engine_start;
+
+constexpr Rgb TAN{0.70, 0.62, 0.47};
+constexpr double PI = std::numbers::pi;
+constexpr double CX = KNOB_SIZE / 2.0;
+constexpr double CY = KNOB_SIZE / 2.0;
+constexpr double SKIRT = 9.5;
+
+void rounded_rect(cairo_t* cr, double x, double y, double w, double h, double r) {
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x + w - r, y + r, r, -PI / 2, 0);
+    cairo_arc(cr, x + w - r, y + h - r, r, 0, PI / 2);
+    cairo_arc(cr, x + r, y + h - r, r, PI / 2, PI);
+    cairo_arc(cr, x + r, y + r, r, PI, 3 * PI / 2);
+    cairo_close_path(cr);
+}
+
+void button(cairo_t* cr, PIXBOX b) {
+    cairo_set_source_rgb(cr, 0.50, 0.44, 0.33);
+    rounded_rect(cr, b.x, b.y - 1, b.w, b.h + 4, 2.5);
+    cairo_fill(cr);
+    set(cr, FACE_BLACK);
+    rounded_rect(cr, b.x + 2, b.y + 1, b.w - 4, b.h, 1.5);
+    cairo_fill(cr);
+}
+
+void background(cairo_t* cr, int w, int h) {
+    set(cr, TAN);
+    cairo_paint(cr);
+    cairo_set_source_rgb(cr, 0.80, 0.73, 0.58);  // bevel
+    cairo_set_line_width(cr, 2);
+    cairo_rectangle(cr, 1, 1, w - 2, h - 2);
+    cairo_stroke(cr);
+    button(cr, LEFT_BUTTON);
+    button(cr, RIGHT_BUTTON);
+    // The selector's seat and the centre mark above it.
+    const double kx = KNOB_AT.x + CX;
+    const double ky = KNOB_AT.y + CY;
+    cairo_set_source_rgb(cr, 0.45, 0.40, 0.30);
+    cairo_arc(cr, kx, ky, SKIRT + 2, 0, 2 * PI);
+    cairo_fill(cr);
+    set(cr, WHITE);
+    cairo_move_to(cr, kx, ky - SKIRT - 2.5);
+    cairo_line_to(cr, kx - 2.5, ky - SKIRT - 6.5);
+    cairo_line_to(cr, kx + 2.5, ky - SKIRT - 6.5);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+}
+
+void knob(cairo_t* cr, double pointer_degrees) {
+    cairo_set_source_rgb(cr, 0.62, 0.63, 0.65);  // skirt
+    cairo_arc(cr, CX, CY, SKIRT, 0, 2 * PI);
+    cairo_fill(cr);
+    cairo_pattern_t* body = cairo_pattern_create_radial(CX - 3, CY - 3, 1, CX, CY, SKIRT - 2);
+    cairo_pattern_add_color_stop_rgb(body, 0, 0.45, 0.46, 0.48);
+    cairo_pattern_add_color_stop_rgb(body, 1, 0.16, 0.16, 0.17);
+    cairo_set_source(cr, body);
+    cairo_arc(cr, CX, CY, SKIRT - 2, 0, 2 * PI);
+    cairo_fill(cr);
+    cairo_pattern_destroy(body);
+    cairo_save(cr);
+    cairo_translate(cr, CX, CY);
+    cairo_rotate(cr, pointer_degrees * PI / 180.0);
+    cairo_set_source_rgb(cr, 0.30, 0.30, 0.32);  // grip bar
+    cairo_rectangle(cr, -2.5, -(SKIRT - 1), 5, 2 * (SKIRT - 1));
+    cairo_fill(cr);
+    set(cr, WHITE);  // pointer line
+    cairo_rectangle(cr, -0.75, -(SKIRT + 0.5), 1.5, SKIRT);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+void knob_centre(cairo_t* cr, int /*w*/, int /*h*/) { knob(cr, POINTER_DEGREES[CENTRE]); }
+void knob_1(cairo_t* cr, int /*w*/, int /*h*/) { knob(cr, POINTER_DEGREES[ENGINE_1]); }
+void knob_2(cairo_t* cr, int /*w*/, int /*h*/) { knob(cr, POINTER_DEGREES[ENGINE_2]); }
+
+void amber_bar(cairo_t* cr, int w, int h) {
+    const double r = h / 2.0 - 0.5;
+    set(cr, AMBER);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 0.5 + r, h / 2.0, r, PI / 2, 3 * PI / 2);
+    cairo_arc(cr, w - 0.5 - r, h / 2.0, r, -PI / 2, PI / 2);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+}
+
+constexpr Bitmap BITMAPS[] = {
+    {0x100, WIDTH, HEIGHT, background},
+    {KNOB + CENTRE, KNOB_SIZE, KNOB_SIZE, knob_centre},
+    {KNOB + ENGINE_1, KNOB_SIZE, KNOB_SIZE, knob_1},
+    {KNOB + ENGINE_2, KNOB_SIZE, KNOB_SIZE, knob_2},
+    {BAR, BAR_W, BAR_H, amber_bar},
+};
+
+}  // namespace
+
+extern const GaugeArt engine_start{"engine_start", BITMAPS};
+
+}  // namespace art

@@ -1,0 +1,605 @@
+// The upper panel lights, the APU panel and the engine start panel, driven
+// through the host: the bars and levers that follow the simulator, the APU
+// selector's timed start and its "apu" variable, and the start buttons that
+// need the APU at START.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "scenario_fixture.h"
+
+using testing_support::json;
+using testing_support::only;
+using testing_support::Scenario;
+
+namespace {
+
+const json SWITCH_CUE = {{"op", "play_sound"}, {"path", "sound\\SWITCH.WAV"}, {"flags", "0x20001"}};
+const json CLICK_CUE = {{"op", "play_sound"}, {"path", "sound\\CLICK.WAV"}, {"flags", "0x20001"}};
+const json APU_CUE = {{"op", "play_sound"}, {"path", "sound\\APU-SND.WAV"}, {"flags", "0x20001"}};
+
+json event(const std::string& id) { return {{"op", "trigger_key_event"}, {"event", id}, {"param", 0}}; }
+
+// The operations without the name of the gauge that asked for them.
+json anonymous(json ops) {
+    for (auto& op : ops) op.erase("gauge");
+    return ops;
+}
+
+std::string click(const std::string& gauge, int area, int repeat = 0) {
+    return R"({"cmd":"click","gauge":")" + gauge + R"(","area":)" + std::to_string(area) + R"(,"repeat":)" +
+           std::to_string(repeat) + "}";
+}
+
+std::string set_token(const std::string& token, double value) {
+    return R"({"cmd":"set","tokens":{")" + token + R"(":)" + json(value).dump() + "}}";
+}
+
+// A label's text: its words, then a 200-wide field holding the value 0.
+std::string label_text(const std::string& words) { return words + std::string(199, ' ') + "0"; }
+
+// One string element of a gauge's element chain as its record declares it.
+struct StringRecord {
+    std::size_t i;
+    int x, y, w, h;
+    const char* font;
+    const char* color;
+    const char* color2;
+    const char* words;
+};
+
+void expect_strings(Scenario& s, const std::string& gauge, const std::vector<StringRecord>& records) {
+    const json info = s.ok(R"({"cmd":"info","gauge":")" + gauge + "\"}")["elements"];
+    const json e = s.ok(R"({"cmd":"eval","gauge":")" + gauge + "\"}")["elements"];
+    for (const auto& r : records) {
+        SCOPED_TRACE(gauge + " string " + std::to_string(r.i));
+        EXPECT_EQ(info[r.i]["kind"], "string");
+        EXPECT_EQ(info[r.i]["pos"], json::array({r.x, r.y}));
+        EXPECT_EQ(info[r.i]["box"], json::array({r.w, r.h}));
+        EXPECT_EQ(info[r.i]["font"], r.font);
+        EXPECT_EQ(info[r.i]["weight"], 500);
+        EXPECT_EQ(info[r.i]["color"], r.color);
+        EXPECT_EQ(info[r.i]["color2"], r.color2);
+        EXPECT_EQ(info[r.i]["tokens"], json::array({"0x0", "0x0", "0x0"}));
+        EXPECT_EQ(info[r.i]["flags"], "0x83");
+        if (r.words != nullptr) {
+            EXPECT_EQ(e[r.i]["text"], label_text(r.words));
+            EXPECT_TRUE(e[r.i]["bright"]);
+            EXPECT_EQ(e[r.i]["value"], 0.0);
+        }
+    }
+}
+
+// One icon element as its record declares it.
+struct IconRecord {
+    std::size_t i;
+    const char* bitmap;
+    int x, y;
+    const char* token;
+    int images;
+};
+
+void expect_icons(Scenario& s, const std::string& gauge, const std::vector<IconRecord>& records) {
+    const json info = s.ok(R"({"cmd":"info","gauge":")" + gauge + "\"}")["elements"];
+    for (const auto& r : records) {
+        SCOPED_TRACE(gauge + " icon " + std::to_string(r.i));
+        EXPECT_EQ(info[r.i]["kind"], "icon");
+        EXPECT_EQ(info[r.i]["bitmap"], r.bitmap);
+        EXPECT_EQ(info[r.i]["pos"], json::array({r.x, r.y}));
+        EXPECT_EQ(info[r.i]["token"], r.token);
+        EXPECT_EQ(info[r.i]["images"], r.images);
+        EXPECT_EQ(info[r.i]["flags"], "0x83");
+    }
+}
+
+struct AreaRecord {
+    int x, y, w, h;
+    const char* flags;
+};
+
+void expect_areas(Scenario& s, const std::string& gauge, const std::vector<AreaRecord>& records) {
+    const json areas = s.ok(R"({"cmd":"info","gauge":")" + gauge + "\"}")["areas"];
+    ASSERT_EQ(areas.size(), records.size());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const auto& r = records[i];
+        EXPECT_EQ(areas[i]["box"], json::array({r.x, r.y, r.w, r.h})) << gauge << " area " << i + 1;
+        EXPECT_EQ(areas[i]["cursor"], "hand") << gauge << " area " << i + 1;
+        EXPECT_EQ(areas[i]["flags"], r.flags) << gauge << " area " << i + 1;
+    }
+}
+
+// Values an "on" flag may hold, and whether each counts as on.
+const struct {
+    double value;
+    bool on;
+} FLAG_VALUES[] = {{1.0, true}, {0.0, false}, {0.999999, false}, {1.000001, false}, {2.0, false}, {-1.0, false}};
+
+// ---- Upper panel lights --------------------------------------------------------
+
+constexpr char LIGHTS[] = "upper_panel_lights";
+
+struct UpperPanelLights : ::testing::Test {
+    Scenario s;
+    void SetUp() override {
+        s.ok(R"({"cmd":"load","gauges":["upper_panel_lights"]})");
+        EXPECT_EQ(s.ops(), json::array());  // nothing published or bound
+    }
+};
+
+TEST_F(UpperPanelLights, Layout) {
+    const json info = s.ok(R"({"cmd":"info","gauge":"upper_panel_lights"})");
+    EXPECT_EQ(info["size"], json::array({191, 82}));
+    EXPECT_EQ(info["elements"].size(), 19U);
+    EXPECT_EQ(info["elements"][0]["bitmap"], "0x100");
+    expect_icons(s, LIGHTS,
+                 {{3, "0x1100", 25, 22, "0x0", 2},
+                  {4, "0x1200", 4, 45, "0x171", 2},
+                  {5, "0x1200", 23, 45, "0x170", 2},
+                  {6, "0x1200", 42, 45, "0xb", 2},
+                  {7, "0x1300", 85, 51, "0xe", 2},
+                  {8, "0x1300", 125, 51, "0xe", 2},
+                  {9, "0x1200", 171, 56, "0xa", 2},
+                  {10, "0x1100", 90, 24, "0x0", 2},
+                  {11, "0x1100", 118, 24, "0x0", 2},
+                  {12, "0x1100", 143, 24, "0x0", 2},
+                  {13, "0x1100", 168, 24, "0x0", 2}});
+    expect_strings(s, LIGHTS,
+                   {{1, 1, 41, 192, 10, "Arial", "#ffffff", "#ffff80", "TAXI  BCN    STB"},
+                    {2, 105, 48, 88, 10, "Arial", "#ffffff", "#ffff80", "LANDING               PNL"},
+                    {14, 170, 8, 23, 10, "Arial", "#ffffff", "#ffff80", "REC"},
+                    {15, 144, 8, 49, 10, "Arial", "#ffffff", "#ff8040", "WING"},
+                    {16, 118, 8, 75, 10, "Arial", "#ffffff", "#ffff80", "LOGO"},
+                    {17, 92, 8, 101, 10, "Arial", "#ffffff", "#ff8040", "NAV"},
+                    {18, 24, 6, 169, 10, "Arial", "#ffffff", "#ffff80", "PITOT"}});
+    expect_areas(s, LIGHTS,
+                 {{22, 16, 22, 24, "0x20000000"},
+                  {87, 20, 22, 22, "0x20000000"},
+                  {117, 21, 19, 19, "0x20000000"},
+                  {141, 20, 21, 23, "0x20000000"},
+                  {166, 19, 22, 24, "0x20000000"},
+                  {0, 42, 15, 26, "0x20000000"},
+                  {19, 42, 16, 27, "0x20000000"},
+                  {38, 41, 17, 28, "0x20000000"},
+                  {89, 49, 18, 32, "0x20000000"},
+                  {127, 49, 18, 32, "0x20000000"},
+                  {167, 48, 17, 34, "0x20000000"}});
+}
+
+TEST_F(UpperPanelLights, UpdateLooksUpTheFiveFlagsInOrderAndTheFirstDrawDoesNothing) {
+    s.ok(R"({"cmd":"frame","n":2})");
+    json expected = json::array();
+    for (int frame = 0; frame < 2; ++frame)
+        for (const char* token : {"0xd", "0x26b", "0x26c", "0x26d", "0x26e"})
+            expected.push_back({{"op", "lookup_var"}, {"token", token}});
+    EXPECT_EQ(anonymous(s.ops()), expected);
+}
+
+TEST_F(UpperPanelLights, EachBarShowsOnlyWhileItsFlagIsExactlyOne) {
+    const struct {
+        const char* token;
+        std::size_t element;
+    } bars[] = {{"0xd", 3}, {"0x26b", 10}, {"0x26c", 11}, {"0x26d", 12}, {"0x26e", 13}};
+    for (const auto& bar : bars) {
+        for (const auto& v : FLAG_VALUES) {
+            SCOPED_TRACE(std::string(bar.token) + " = " + std::to_string(v.value));
+            s.ok(set_token(bar.token, v.value));
+            s.ok(R"({"cmd":"frame"})");
+            const json e = s.ok(R"({"cmd":"eval","gauge":"upper_panel_lights"})")["elements"];
+            EXPECT_EQ(e[bar.element]["hidden"], !v.on);
+            EXPECT_TRUE(e[bar.element]["bright"]);
+            EXPECT_EQ(e[bar.element]["value"], 0.0);  // always the one bar image
+            for (const auto& other : bars)           // the other bars do not follow this flag
+                if (other.element != bar.element) {
+                    EXPECT_TRUE(e[other.element]["hidden"]) << other.token;
+                }
+        }
+        s.ok(set_token(bar.token, 0));
+    }
+}
+
+TEST_F(UpperPanelLights, LeversShowTheirTokensUnlitAndBothLandingLeversShowOne) {
+    const struct {
+        const char* token;
+        std::vector<std::size_t> elements;
+    } levers[] = {{"0x171", {4}}, {"0x170", {5}}, {"0xb", {6}}, {"0xe", {7, 8}}, {"0xa", {9}}};
+    for (const auto& lever : levers) {
+        for (const double value : {1.0, 0.0}) {
+            s.ok(set_token(lever.token, value));
+            const json e = s.ok(R"({"cmd":"eval","gauge":"upper_panel_lights"})")["elements"];
+            for (const std::size_t i : lever.elements) {
+                EXPECT_EQ(e[i]["value"], value) << lever.token;  // image 0 up (off), 1 down (on)
+                EXPECT_FALSE(e[i]["bright"]) << lever.token;
+                EXPECT_FALSE(e[i]["hidden"]) << lever.token;
+            }
+            for (std::size_t i = 4; i <= 9; ++i)
+                if (std::find(lever.elements.begin(), lever.elements.end(), i) == lever.elements.end()) {
+                    EXPECT_EQ(e[i]["value"], 0.0) << lever.token << " moved element " << i;
+                }
+        }
+    }
+}
+
+TEST_F(UpperPanelLights, EachClickSendsOneToggleThenOneCue) {
+    const struct {
+        int area;
+        const char* event;
+        bool button;
+    } cases[] = {{1, "0x10142", true},   {2, "0x1034b", true},   {3, "0x10348", true},   {4, "0x1034a", true},
+                 {5, "0x10349", true},   {6, "0x102c0", false},  {7, "0x102bf", false},  {8, "0x10018", false},
+                 {9, "0x100d7", false},  {10, "0x100d7", false}, {11, "0x100d6", false}};
+    for (const auto& c : cases) {
+        s.ok(click(LIGHTS, c.area, 3));  // no repeat: held down, it still acts once
+        EXPECT_EQ(anonymous(s.ops()), json::array({event(c.event), c.button ? CLICK_CUE : SWITCH_CUE}))
+            << "area " << c.area;
+    }
+}
+
+TEST_F(UpperPanelLights, AClickChangesNothingUntilTheSimulatorsValueChanges) {
+    s.ok(R"({"cmd":"frame"})");
+    s.ok(click(LIGHTS, 1));  // PITOT
+    s.ok(click(LIGHTS, 9));  // left landing lever
+    s.ok(R"({"cmd":"frame"})");
+    json e = s.ok(R"({"cmd":"eval","gauge":"upper_panel_lights"})")["elements"];
+    EXPECT_TRUE(e[3]["hidden"]);
+    EXPECT_EQ(e[7]["value"], 0.0);
+    s.ok(R"({"cmd":"set","tokens":{"0xd":1,"0xe":1}})");
+    s.ok(R"({"cmd":"frame"})");
+    e = s.ok(R"({"cmd":"eval","gauge":"upper_panel_lights"})")["elements"];
+    EXPECT_FALSE(e[3]["hidden"]);
+    EXPECT_EQ(e[7]["value"], 1.0);
+    EXPECT_EQ(e[8]["value"], 1.0);
+}
+
+TEST_F(UpperPanelLights, LeftThenRightLandingLeverSendsTheToggleTwice) {
+    s.ok(click(LIGHTS, 9));
+    s.ok(click(LIGHTS, 10));
+    EXPECT_EQ(anonymous(only(s.ops(), "trigger_key_event")), json::array({event("0x100d7"), event("0x100d7")}));
+}
+
+// ---- APU panel --------------------------------------------------------------------
+
+constexpr char APU[] = "apu_panel";
+constexpr int APU_OFF = 1, APU_ON = 2, APU_START = 3;
+constexpr std::size_t AMBER_ON = 1, AMBER_RUN = 2, APU_KNOB = 7;
+
+struct ApuPanel : ::testing::Test {
+    Scenario s;
+    void SetUp() override {
+        s.ok(R"({"cmd":"load","gauges":["apu_panel"]})");
+        s.ok(set_token("0x1", 500));
+        s.ok(R"({"cmd":"frame"})");
+        s.ops();
+    }
+    json vars() { return s.ok(R"({"cmd":"vars"})")["vars"]; }
+    int apu() { return vars()["apu"].get<int>(); }
+    json elements() { return s.ok(R"({"cmd":"eval","gauge":"apu_panel"})")["elements"]; }
+    // One frame with the tick counter at `tick`; the cues it played.
+    json frame_at(double tick) {
+        s.ops();
+        s.ok(set_token("0x1", tick));
+        s.ok(R"({"cmd":"frame"})");
+        return anonymous(only(s.ops(), "play_sound"));
+    }
+    bool on_shown() { return !elements()[AMBER_ON]["hidden"].get<bool>(); }
+    bool run_shown() { return !elements()[AMBER_RUN]["hidden"].get<bool>(); }
+};
+
+TEST_F(ApuPanel, Layout) {
+    const json info = s.ok(R"({"cmd":"info","gauge":"apu_panel"})");
+    EXPECT_EQ(info["size"], json::array({108, 40}));
+    EXPECT_EQ(info["elements"].size(), 8U);
+    EXPECT_EQ(info["elements"][0]["bitmap"], "0x100");
+    expect_icons(s, APU, {{7, "0x1300", 58, 11, "0x0", 3}});
+    expect_strings(s, APU,
+                   {{1, 6, 19, 104, 12, "Arial", "#fd9336", "#ffff80", nullptr},
+                    {2, 5, 18, 105, 12, "Arial Narrow", "#fd9336", "#ff8040", nullptr},
+                    {3, 83, 9, 27, 12, "Arial Narrow", "#ffffff", "#ffff80", "START"},
+                    {4, 70, 2, 40, 12, "Arial Narrow", "#ffffff", "#ffff80", "ON"},
+                    {5, 51, 9, 59, 12, "Arial Narrow", "#ffffff", "#ffff80", "OFF"},
+                    {6, 28, 2, 82, 14, "Arial", "#ffffff", "#ffff80", "APU"}});
+    expect_areas(s, APU, {{53, 2, 14, 14, "0x20000000"}, {69, 1, 16, 13, "0x20000000"}, {89, 4, 16, 17, "0x20000000"}});
+    const json e = elements();
+    EXPECT_EQ(e[AMBER_ON]["text"], label_text("ON"));
+    EXPECT_EQ(e[AMBER_RUN]["text"], label_text("RUN"));
+    for (const std::size_t i : {AMBER_ON, AMBER_RUN}) {
+        EXPECT_TRUE(e[i]["bright"]);
+        EXPECT_TRUE(e[i]["hidden"]);
+        EXPECT_EQ(e[i]["value"], 0.0);
+    }
+    EXPECT_FALSE(e[APU_KNOB]["bright"]);  // the knob leaves its flags alone
+}
+
+TEST(ApuPanelLifecycle, PublishesApuResetsItAtTheFirstDrawAndWithdrawsIt) {
+    Scenario s;
+    s.ok(R"({"cmd":"load","gauges":["apu_panel"]})");
+    EXPECT_EQ(anonymous(s.ops()), json::array({{{"op", "register_var_by_name"}, {"name", "apu"}, {"type", "0x13"}}}));
+    s.ok(click(APU, APU_START));  // before the first draw
+    EXPECT_EQ(s.ok(R"({"cmd":"vars"})")["vars"], (json{{"apu", 2}}));
+    s.ok(set_token("0x1", 500));
+    s.ok(R"({"cmd":"frame","n":2})");
+    EXPECT_EQ(s.ok(R"({"cmd":"vars"})")["vars"], (json{{"apu", 0}}));
+    EXPECT_EQ(s.element(APU, APU_KNOB)["value"], 0.0);
+    s.ops();
+    s.ok(R"({"cmd":"service","gauge":"apu_panel","id":4})");  // initialize: nothing
+    EXPECT_EQ(s.ops(), json::array());
+    s.ok(R"({"cmd":"service","gauge":"apu_panel","id":12})");
+    EXPECT_EQ(anonymous(s.ops()), json::array({{{"op", "unregister_var_by_name"}, {"name", "apu"}}}));
+    EXPECT_EQ(s.ok(R"({"cmd":"vars"})")["vars"], json::object());
+}
+
+TEST_F(ApuPanel, EveryClickPlaysTheSwitchCueAndMovesTheKnobAsAllowed) {
+    const struct {
+        int from, area, to;
+    } cases[] = {
+        {0, APU_OFF, 0}, {0, APU_ON, 1}, {0, APU_START, 2}, {1, APU_OFF, 0}, {1, APU_ON, 1},
+        {1, APU_START, 2}, {2, APU_OFF, 0}, {2, APU_ON, 2}, {2, APU_START, 2},  // START leaves only through OFF
+    };
+    const int to_area[] = {APU_OFF, APU_ON, APU_START};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.from) + " area " + std::to_string(c.area));
+        s.ok(click(APU, APU_OFF));
+        if (c.from != 0) s.ok(click(APU, to_area[c.from]));
+        s.ops();
+        s.ok(click(APU, c.area));
+        EXPECT_EQ(anonymous(s.ops()), json::array({SWITCH_CUE}));  // no events, ever
+        EXPECT_EQ(apu(), c.to);
+        EXPECT_EQ(s.element(APU, APU_KNOB)["value"], c.to);  // image 0x1300 + selector
+    }
+}
+
+TEST_F(ApuPanel, TimedStartEndsAtTheUpdateThatReadsTheStartCompleteTickExactly) {
+    // The start-complete tick is the counter plus 198, truncated toward zero.
+    const struct {
+        double tick, end;
+    } cases[] = {{1000, 1198}, {1000.7, 1198}, {1000.2, 1198}, {-300.5, -102}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tick);
+        s.ok(click(APU, APU_OFF));
+        frame_at(c.tick);
+        s.ok(click(APU, APU_ON));
+        EXPECT_EQ(frame_at(c.tick), json::array({APU_CUE}));
+        EXPECT_FALSE(on_shown());
+        EXPECT_EQ(frame_at(c.end - 1), json::array({APU_CUE}));
+        EXPECT_EQ(frame_at(c.end + 1), json::array({APU_CUE}));  // one past: the start goes on
+        EXPECT_FALSE(on_shown());
+        EXPECT_EQ(frame_at(c.end), json::array({APU_CUE}));  // this update's cue comes before the test
+        EXPECT_TRUE(on_shown());
+        EXPECT_FALSE(run_shown());
+        EXPECT_EQ(frame_at(c.end + 50), json::array());  // running: the cue is no longer restarted
+        EXPECT_TRUE(on_shown());
+        EXPECT_EQ(apu(), 1);
+    }
+}
+
+TEST_F(ApuPanel, ACounterThatPassesTheStartCompleteTickLeavesTheStartRunningUntilOff) {
+    frame_at(1000);
+    s.ok(click(APU, APU_ON));
+    for (const double tick : {1100.0, 1197.5, 1198.5, 1300.0, 5000.0}) {
+        EXPECT_EQ(frame_at(tick), json::array({APU_CUE})) << tick;
+        EXPECT_FALSE(on_shown()) << tick;
+    }
+    s.ok(click(APU, APU_OFF));
+    EXPECT_EQ(frame_at(5001), json::array());
+    EXPECT_FALSE(on_shown());
+    EXPECT_FALSE(run_shown());
+}
+
+TEST_F(ApuPanel, StartShowsRunAtOnceAndTheAmberWordsNeverShowTogether) {
+    frame_at(1000);
+    const struct {
+        int area;
+        int apu;
+        bool on, run;  // right after the click, before any update
+        double tick;
+        bool cue;
+        bool on_then, run_then;  // after the next frame
+    } steps[] = {
+        {APU_ON, 1, false, false, 1000, true, false, false},    // starting
+        {APU_ON, 1, false, false, 1198, true, true, false},     // the start ends: ON
+        {APU_START, 2, false, true, 1199, false, false, true},  // RUN at once, ON gone
+        {APU_ON, 2, false, true, 1200, false, false, true},     // stays at START
+        {APU_OFF, 0, false, false, 1201, false, false, false},  // both hidden
+        {APU_START, 2, false, true, 1202, false, false, true},  // from OFF to START: no timed start
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE("area " + std::to_string(step.area) + " then tick " + std::to_string(step.tick));
+        s.ok(click(APU, step.area));
+        EXPECT_EQ(apu(), step.apu);
+        EXPECT_EQ(on_shown(), step.on);
+        EXPECT_EQ(run_shown(), step.run);
+        EXPECT_EQ(frame_at(step.tick), step.cue ? json::array({APU_CUE}) : json::array());
+        EXPECT_EQ(on_shown(), step.on_then);
+        EXPECT_EQ(run_shown(), step.run_then);
+    }
+}
+
+TEST_F(ApuPanel, RunningFlagSetAtStartShowsNothingAndTheNextOnClickDoesNothing) {
+    frame_at(1000);
+    s.ok(click(APU, APU_ON));
+    s.ok(click(APU, APU_START));  // the start-complete tick 1198 is kept
+    frame_at(1198);               // the running flag becomes 1 out of sight
+    EXPECT_FALSE(on_shown());
+    EXPECT_TRUE(run_shown());
+    s.ok(click(APU, APU_ON));
+    EXPECT_EQ(apu(), 2);
+    EXPECT_FALSE(on_shown());
+    EXPECT_TRUE(run_shown());
+}
+
+TEST_F(ApuPanel, AReadersFirstDrawTurnsTheSelectorOffButLeavesTheRunningFlag) {
+    frame_at(1000);
+    s.ok(click(APU, APU_ON));
+    frame_at(1198);
+    ASSERT_TRUE(on_shown());
+    s.ok(R"({"cmd":"load","gauges":["engine_start"]})");
+    frame_at(1300);  // engine_start's first draw writes 0 into "apu"
+    EXPECT_EQ(apu(), 0);
+    EXPECT_FALSE(on_shown());
+    s.ok(click(APU, APU_ON));  // a new start-complete tick, 1498, but the running flag is still 1
+    EXPECT_EQ(apu(), 1);
+    EXPECT_TRUE(on_shown());
+    EXPECT_EQ(frame_at(1301), json::array());  // no APU cue
+    EXPECT_TRUE(on_shown());
+}
+
+// ---- Engine start panel -------------------------------------------------------------
+
+constexpr char ENG[] = "engine_start";
+constexpr int LEFT_START = 1, RIGHT_START = 2, SELECT_1 = 3, SELECT_CENTRE = 4, SELECT_2 = 5;
+constexpr std::size_t ENG_KNOB = 1, LEFT_BAR = 2, RIGHT_BAR = 3;
+
+struct EngineStart : ::testing::Test {
+    Scenario s;
+    void SetUp() override {
+        s.ok(R"({"cmd":"load","gauges":["apu_panel","engine_start"]})");
+        s.ok(set_token("0x1", 500));
+        s.ok(R"({"cmd":"frame"})");
+        s.ops();
+    }
+    // Brings the APU selector to `position` (0 OFF, 1 ON after its timed start, 2 START).
+    void set_apu(int position) {
+        s.ok(click(APU, APU_OFF));
+        if (position == 1) {
+            s.ok(set_token("0x1", 1000));
+            s.ok(R"({"cmd":"frame"})");
+            s.ok(click(APU, APU_ON));
+            s.ok(set_token("0x1", 1198));
+            s.ok(R"({"cmd":"frame"})");
+            ASSERT_FALSE(s.element(APU, AMBER_ON)["hidden"]);  // the timed start has ended
+        }
+        if (position == 2) s.ok(click(APU, APU_START));
+        ASSERT_EQ(s.ok(R"({"cmd":"vars"})")["vars"]["apu"], position);
+        s.ops();
+    }
+    void set_selector(int position) {
+        const int area[] = {SELECT_CENTRE, SELECT_1, SELECT_2};
+        s.ok(click(ENG, area[position]));
+        ASSERT_EQ(s.element(ENG, ENG_KNOB)["value"], position);
+        s.ops();
+    }
+};
+
+TEST_F(EngineStart, Layout) {
+    const json info = s.ok(R"({"cmd":"info","gauge":"engine_start"})");
+    EXPECT_EQ(info["size"], json::array({128, 44}));
+    EXPECT_EQ(info["elements"].size(), 9U);
+    EXPECT_EQ(info["elements"][0]["bitmap"], "0x100");
+    expect_icons(s, ENG,
+                 {{1, "0x1100", 49, 17, "0x0", 3}, {2, "0x1200", 6, 20, "0x0", 2}, {3, "0x1200", 103, 19, "0x0", 2}});
+    expect_strings(s, ENG,
+                   {{4, 38, 0, 92, 14, "Arial", "#ffffff", "#ffff80", "ENG START"},
+                    {5, 10, 7, 120, 12, "Arial", "#ffffff", "#ffff80", "L"},
+                    {6, 108, 7, 22, 12, "Arial", "#ffffff", "#ff8040", "R"},
+                    {7, 45, 15, 85, 12, "Arial", "#ffffff", "#ffff80", "1"},
+                    {8, 78, 15, 52, 12, "Arial", "#ffffff", "#ff8040", "2"}});
+    expect_areas(s, ENG,
+                 {{2, 17, 25, 12, "0x20200000"},
+                  {99, 16, 25, 12, "0x20200000"},
+                  {39, 10, 14, 12, "0x20200000"},
+                  {56, 1, 17, 15, "0x20200000"},
+                  {77, 10, 18, 17, "0x20200000"}});
+    EXPECT_FALSE(s.element(ENG, ENG_KNOB)["bright"]);
+}
+
+TEST(EngineStartLifecycle, BindsApuAtInitializeAndLooksUpBothStartersAtUpdate) {
+    Scenario s;
+    s.ok(R"({"cmd":"load","gauges":["engine_start"]})");
+    EXPECT_EQ(anonymous(s.ops()), json::array({{{"op", "initialize_var_by_name"}, {"name", "apu"}}}));
+    s.ok(R"({"cmd":"frame"})");
+    EXPECT_EQ(anonymous(s.ops()), json::array({{{"op", "lookup_var"}, {"token", "0x233"}},
+                                               {{"op", "lookup_var"}, {"token", "0x23d"}}}));
+    s.ok(R"({"cmd":"service","gauge":"engine_start","id":12})");  // kill: nothing
+    s.ok(R"({"cmd":"service","gauge":"engine_start","id":2})");   // install: nothing
+    EXPECT_EQ(s.ops(), json::array());
+}
+
+TEST_F(EngineStart, AStartButtonSendsOnlyWithTheApuAtStartAndTheSelectorOnItsSide) {
+    for (int apu = 0; apu <= 2; ++apu) {
+        set_apu(apu);
+        for (int selector = 0; selector <= 2; ++selector) {
+            SCOPED_TRACE("apu " + std::to_string(apu) + " selector " + std::to_string(selector));
+            set_selector(selector);
+            s.ok(click(ENG, LEFT_START));
+            EXPECT_EQ(anonymous(s.ops()), apu == 2 && selector == 1 ? json::array({event("0x102fc")}) : json::array());
+            s.ok(click(ENG, RIGHT_START));
+            EXPECT_EQ(anonymous(s.ops()), apu == 2 && selector == 2 ? json::array({event("0x102fd")}) : json::array());
+        }
+    }
+}
+
+TEST_F(EngineStart, HeldButtonsActAgainAtEveryRepeat) {
+    set_apu(2);
+    set_selector(1);
+    s.ok(click(ENG, LEFT_START, 3));
+    EXPECT_EQ(anonymous(s.ops()), json::array({event("0x102fc"), event("0x102fc"), event("0x102fc"), event("0x102fc")}));
+    s.ok(click(ENG, RIGHT_START, 3));
+    EXPECT_EQ(s.ops(), json::array());
+    s.ok(click(ENG, SELECT_2, 2));
+    EXPECT_EQ(anonymous(s.ops()), json::array({SWITCH_CUE, SWITCH_CUE, SWITCH_CUE}));
+    EXPECT_EQ(s.element(ENG, ENG_KNOB)["value"], 2);
+}
+
+TEST_F(EngineStart, EverySelectorClickMovesTheKnobThereAndPlaysTheCue) {
+    const struct {
+        int area, to;
+    } cases[] = {{SELECT_1, 1}, {SELECT_1, 1}, {SELECT_2, 2}, {SELECT_CENTRE, 0}, {SELECT_CENTRE, 0}, {SELECT_2, 2}};
+    for (const auto& c : cases) {
+        s.ok(click(ENG, c.area));
+        EXPECT_EQ(anonymous(s.ops()), json::array({SWITCH_CUE})) << "area " << c.area;
+        EXPECT_EQ(s.element(ENG, ENG_KNOB)["value"], c.to) << "area " << c.area;
+    }
+}
+
+TEST_F(EngineStart, EachStarterBarShowsOnlyWhileItsStarterIsExactlyOne) {
+    const struct {
+        const char* token;
+        std::size_t bar, other;
+    } bars[] = {{"0x233", LEFT_BAR, RIGHT_BAR}, {"0x23d", RIGHT_BAR, LEFT_BAR}};
+    for (const auto& bar : bars) {
+        for (const auto& v : FLAG_VALUES) {
+            SCOPED_TRACE(std::string(bar.token) + " = " + std::to_string(v.value));
+            s.ok(set_token(bar.token, v.value));
+            s.ok(R"({"cmd":"frame"})");
+            const json e = s.ok(R"({"cmd":"eval","gauge":"engine_start"})")["elements"];
+            EXPECT_EQ(e[bar.bar]["hidden"], !v.on);
+            EXPECT_TRUE(e[bar.bar]["bright"]);
+            EXPECT_EQ(e[bar.bar]["value"], 0.0);
+            EXPECT_TRUE(e[bar.other]["hidden"]);
+        }
+        s.ok(set_token(bar.token, 0));
+    }
+}
+
+TEST(EngineStartFirstDraw, TurnsTheApuSelectorOffAndCentresItsOwnSelector) {
+    Scenario s;
+    s.ok(R"({"cmd":"load","gauges":["apu_panel"]})");
+    s.ok(set_token("0x1", 500));
+    s.ok(R"({"cmd":"frame"})");
+    s.ok(click(APU, APU_START));
+    s.ok(R"({"cmd":"load","gauges":["engine_start"]})");
+    s.ok(click(ENG, SELECT_2));  // before its first draw
+    EXPECT_EQ(s.ok(R"({"cmd":"vars"})")["vars"]["apu"], 2);
+    s.ok(R"({"cmd":"frame"})");
+    EXPECT_EQ(s.ok(R"({"cmd":"vars"})")["vars"]["apu"], 0);
+    EXPECT_EQ(s.element(ENG, ENG_KNOB)["value"], 0);
+    EXPECT_TRUE(s.element(APU, AMBER_RUN)["hidden"]);
+    s.ok(click(APU, APU_START));
+    s.ok(R"({"cmd":"frame"})");  // later draws leave "apu" alone
+    EXPECT_EQ(s.ok(R"({"cmd":"vars"})")["vars"]["apu"], 2);
+}
+
+TEST(EngineStartAlone, WithoutTheApuPanelNoStartIsPossible) {
+    Scenario s;
+    s.ok(R"({"cmd":"load","gauges":["engine_start"]})");
+    s.ok(R"({"cmd":"frame"})");
+    s.ops();
+    for (const int selector_area : {SELECT_1, SELECT_2}) {
+        s.ok(click(ENG, selector_area));
+        s.ok(click(ENG, LEFT_START, 2));
+        s.ok(click(ENG, RIGHT_START, 2));
+    }
+    EXPECT_EQ(only(s.ops(), "trigger_key_event"), json::array());
+    EXPECT_EQ(s.ok(R"({"cmd":"vars"})")["vars"], json::object());
+}
+
+}  // namespace
