@@ -24,6 +24,7 @@ extern const GaugeArt gear_lever;
 extern const GaugeArt trims;
 extern const GaugeArt autobrake;
 extern const GaugeArt flaps;
+extern const GaugeArt spoilers;
 extern const GaugeArt map_mode_selector;
 extern const GaugeArt pfd;
 extern const GaugeArt efis_control;
@@ -39,7 +40,7 @@ namespace {
 
 constexpr const art::GaugeArt* ALL[] = {&art::battery_switch, &art::standby_airspeed, &art::standby_altimeter,
                                          &art::upper_panel_lights, &art::apu_panel, &art::engine_start,
-                                         &art::park_brake, &art::gear_lever, &art::trims, &art::autobrake, &art::flaps,
+                                         &art::park_brake, &art::gear_lever, &art::trims, &art::autobrake, &art::flaps, &art::spoilers,
                                          &art::map_mode_selector, &art::efis_control, &art::hsi, &art::pfd,
                                          &art::fuel_cutoff,
                                          &art::fuel_selector,

@@ -459,4 +459,108 @@ TEST_F(Flaps, RecordsAreasAndLabelsAreThoseOfTheLever) {
     expect_labels(g, labels, "Arial");
 }
 
+// ---- Speed brake lever --------------------------------------------------------------------
+
+constexpr int FORWARD = 2, BACK = 3, SECOND = 4, FOURTH = 5, UPRIGHT = 6;
+
+struct Spoilers : ::testing::Test {
+    Lever g{"spoilers"};
+    const std::vector<int> handles{FORWARD, BACK, SECOND, FOURTH, UPRIGHT};
+};
+
+TEST_F(Spoilers, EachPositionShowsTheHandlesWhoseBandsHoldIt) {
+    g.set("0x145", "16383");
+    EXPECT_EQ(g.shown(handles), std::vector<int>{FORWARD});  // not looked up yet: the module variable holds 0
+    const struct {
+        const char* position;
+        std::vector<int> shown;
+    } cases[] = {
+        {"0", {FORWARD}},         {"4096", {SECOND}},        {"8192", {UPRIGHT}},          {"12288", {FOURTH}},
+        {"16383", {BACK}},        {"2047", {FORWARD}},       {"2048", {SECOND}},           {"2047.5", {FORWARD, SECOND}},
+        {"6111", {SECOND}},       {"6112", {UPRIGHT}},       {"6111.5", {SECOND, UPRIGHT}}, {"10207", {UPRIGHT}},
+        {"10208", {FOURTH}},      {"10207.5", {FOURTH, UPRIGHT}}, {"14335", {}},           {"14334.5", {FOURTH}},
+        {"14335.5", {BACK}},      {"-1", {FORWARD}},         {"20000", {BACK}},            {"\"nan\"", {}},
+    };
+    for (const auto& c : cases) {
+        g.set("0x145", c.position);
+        g.update();
+        EXPECT_EQ(g.shown(handles), c.shown) << c.position;
+        const json e = g.elements();
+        for (int i : handles) {
+            EXPECT_FALSE(e[i]["bright"]) << c.position;
+            EXPECT_EQ(e[i]["value"], 0.0) << c.position;
+        }
+    }
+}
+
+TEST_F(Spoilers, ArmingLightShowsOnOnlyForAPositiveArmingValue) {
+    g.set("0x144", "1");
+    EXPECT_EQ(g.elements()[1]["value"], 0.0);  // not looked up yet
+    const struct {
+        const char* armed;
+        double image;
+    } cases[] = {{"0", 0}, {"0.5", 1}, {"1", 1}, {"2", 1}, {"-1", 0}, {"\"nan\"", 0}, {"1e-9", 1}};
+    for (const auto& c : cases) {
+        g.set("0x144", c.armed);
+        g.update();
+        const json light = g.elements()[1];
+        EXPECT_EQ(light["value"], c.image) << c.armed;
+        EXPECT_EQ(light["flags"], "0x83") << c.armed;
+    }
+}
+
+TEST_F(Spoilers, LeverAreasSendTheirPositionAndTheButtonTheArmingToggleWithItsCue) {
+    g.set("0x145", "8192");
+    g.update();
+    g.s.ops();
+    const struct {
+        int area, param;
+    } levers[] = {{1, 0x0}, {2, 0x1000}, {3, 0x2000}, {4, 0x3000}, {5, 0x3fff}};
+    for (const auto& c : levers)
+        for (int click = 0; click < 2; ++click) {  // the handle's own position too, every click sends
+            g.click_area(c.area, 3);
+            EXPECT_EQ(g.s.ops(), json::array({event("spoilers", "0x100fa", c.param)})) << c.area;
+        }
+    g.click_area(6, 3);
+    EXPECT_EQ(g.s.ops(), json::array({event("spoilers", "0x1013d"), cue("spoilers", "sound\\CLICK.WAV")}));
+    EXPECT_EQ(g.elements()[1]["value"], 0.0);  // the light waits for the simulator
+    g.set("0x144", "1");
+    g.update();
+    EXPECT_EQ(g.elements()[1]["value"], 1.0);
+    g.s.ok(R"({"cmd":"frame","n":3})");
+    EXPECT_EQ(only(g.s.ops(), "trigger_key_event"), json::array());  // nothing sent on its own
+}
+
+TEST_F(Spoilers, RecordsAreasAndLabelsAreThoseOfTheLever) {
+    const json info = g.info();
+    const json& e = info["elements"];
+    const struct {
+        int i;
+        const char* bitmap;
+        int x, y;
+    } icons[] = {{1, "0x1600", 11, 131}, {FORWARD, "0x1100", 12, -10}, {BACK, "0x1200", 12, 170},
+                 {SECOND, "0x1300", 12, 45}, {FOURTH, "0x1400", 12, 145}, {UPRIGHT, "0x1500", 18, 136}};
+    for (const auto& c : icons) {
+        EXPECT_EQ(e[c.i]["bitmap"], c.bitmap) << c.i;
+        EXPECT_EQ(e[c.i]["pos"], json::array({c.x, c.y})) << c.i;
+        EXPECT_EQ(e[c.i]["token"], "0x0") << c.i;
+        EXPECT_EQ(e[c.i]["images"], 2) << c.i;
+        EXPECT_EQ(e[c.i]["flags"], "0x83") << c.i;
+    }
+    EXPECT_EQ(e[7]["pos"], json::array({8, 113}));
+    EXPECT_EQ(e[7]["box"], json::array({57, 12}));
+    EXPECT_EQ(e[8]["pos"], json::array({14, 164}));
+    EXPECT_EQ(e[8]["box"], json::array({51, 12}));
+    expect_labels(g, {{7, "SPOILER"}, {8, "ARM"}}, "Arial Narrow");
+    const json boxes = json::array({json::array({37, 69, 27, 22}), json::array({39, 94, 24, 21}),
+                                    json::array({35, 125, 28, 29}), json::array({39, 158, 27, 25}),
+                                    json::array({40, 193, 25, 33}), json::array({10, 129, 22, 28})});
+    ASSERT_EQ(info["areas"].size(), 6U);
+    for (std::size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(info["areas"][i]["box"], boxes[i]) << i;
+        EXPECT_EQ(info["areas"][i]["cursor"], "hand") << i;
+        EXPECT_EQ(info["areas"][i]["flags"], "0x20000000") << i;
+    }
+}
+
 }  // namespace
