@@ -30,6 +30,10 @@ extern const GaugeArt pfd;
 extern const GaugeArt efis_control;
 extern const GaugeArt hsi;
 extern const GaugeArt standby_airspeed;
+extern const GaugeArt pass_signs;
+extern const GaugeArt anti_ice;
+extern const GaugeArt landing_lights;
+extern const GaugeArt exterior_lights;
 extern const GaugeArt standby_altimeter;
 extern const GaugeArt fuel_cutoff;
 extern const GaugeArt fuel_selector;
@@ -39,6 +43,7 @@ extern const GaugeArt throttles;
 namespace {
 
 constexpr const art::GaugeArt* ALL[] = {&art::battery_switch, &art::standby_airspeed, &art::standby_altimeter,
+                                         &art::pass_signs, &art::anti_ice, &art::landing_lights, &art::exterior_lights,
                                          &art::upper_panel_lights, &art::apu_panel, &art::engine_start,
                                          &art::park_brake, &art::gear_lever, &art::trims, &art::autobrake, &art::flaps, &art::spoilers,
                                          &art::map_mode_selector, &art::efis_control, &art::hsi, &art::pfd,

@@ -1,0 +1,21 @@
+// The passenger signs panel's layout: two rotary knobs that share one pair of
+// images. The gauge and its artwork share these.
+#pragma once
+
+#include "records.h"
+
+namespace pass_signs {
+
+inline constexpr int WIDTH = 118;
+inline constexpr int HEIGHT = 46;
+
+inline constexpr UINT32 KNOB = 0x1100;  // KNOB + 0 turned left (OFF), KNOB + 1 turned right (ON)
+inline constexpr int KNOB_SIZE = 28;
+inline constexpr PIXPOINT NO_SMOKING_KNOB{19, 16};
+inline constexpr PIXPOINT FASTEN_BELTS_KNOB{78, 16};
+
+// The knob's pointer in each image, degrees clockwise from straight up:
+// towards "OFF" on its left and "ON" on its right.
+inline constexpr double POINTER_DEGREES[] = {-60, 60};
+
+}  // namespace pass_signs

@@ -1,0 +1,42 @@
+// Exterior lights panel: a tan panel with a bevel, the base of each lever with
+// its "OFF" and "ON" markings; the lever thrown up (off) and down (on).
+#include "art.h"
+#include "exterior_lights/exterior_lights.h"
+#include "toggle_lever.h"
+
+namespace art {
+namespace {
+
+using namespace exterior_lights;
+
+constexpr Rgb PANEL{0.55, 0.50, 0.41};
+
+void background(cairo_t* cr, int w, int h) {
+    set(cr, PANEL);
+    cairo_paint(cr);
+    cairo_set_source_rgb(cr, 0.66, 0.61, 0.52);  // bevel
+    cairo_set_line_width(cr, 1.5);
+    cairo_rectangle(cr, 0.75, 0.75, w - 1.5, h - 1.5);
+    cairo_stroke(cr);
+    for (const PIXPOINT at : {TAXI_LEVER, BEACON_LEVER, STROBE_LEVER})
+        lever_base(cr, at.x + LEVER_W / 2.0, at.y + LEVER_H / 2.0, 5);
+    // One pair of markings in each gap between two levers, for both of them.
+    const double y = TAXI_LEVER.y + LEVER_H / 2.0;
+    off_on(cr, (TAXI_LEVER.x + LEVER_W + BEACON_LEVER.x) / 2.0, y - 8, y + 9, 5);
+    off_on(cr, (BEACON_LEVER.x + LEVER_W + STROBE_LEVER.x) / 2.0, y - 8, y + 9, 5);
+}
+
+void lever_up(cairo_t* cr, int w, int h) { toggle_lever(cr, w, h, -1, 6); }
+void lever_down(cairo_t* cr, int w, int h) { toggle_lever(cr, w, h, 1, 6); }
+
+constexpr Bitmap BITMAPS[] = {
+    {0x100, WIDTH, HEIGHT, background},
+    {LEVER, LEVER_W, LEVER_H, lever_up},
+    {LEVER + 1, LEVER_W, LEVER_H, lever_down},
+};
+
+}  // namespace
+
+extern const GaugeArt exterior_lights{"exterior_lights", BITMAPS};
+
+}  // namespace art

@@ -1,0 +1,56 @@
+// Landing lights panel: a tan panel with a bevel, the base of each lever with
+// its "OFF" and "ON" markings; the small panel light lever and the large landing
+// light lever, each thrown up (off) and down (on).
+#include "art.h"
+#include "landing_lights/landing_lights.h"
+#include "toggle_lever.h"
+
+namespace art {
+namespace {
+
+using namespace landing_lights;
+
+constexpr Rgb PANEL{0.55, 0.50, 0.41};
+
+// The middle of a lever image placed at `at`, where its nut turns.
+constexpr double pivot_x(PIXPOINT at, int w) { return at.x + w / 2.0; }
+constexpr double pivot_y(PIXPOINT at, int h) { return at.y + h / 2.0; }
+
+void background(cairo_t* cr, int w, int h) {
+    set(cr, PANEL);
+    cairo_paint(cr);
+    cairo_set_source_rgb(cr, 0.66, 0.61, 0.52);  // bevel
+    cairo_set_line_width(cr, 1.5);
+    cairo_rectangle(cr, 0.75, 0.75, w - 1.5, h - 1.5);
+    cairo_stroke(cr);
+    // Markings right of each lever, above and below the label row.
+    for (const PIXPOINT at : {LEFT_LANDING, RIGHT_LANDING}) {
+        const double x = pivot_x(at, LANDING_LEVER_W);
+        const double y = pivot_y(at, LANDING_LEVER_H);
+        lever_base(cr, x, y, 8);
+        off_on(cr, x + 18, 4.5, 38, 6);
+    }
+    const double x = pivot_x(PANEL_LIGHTS, PANEL_LEVER_W);
+    const double y = pivot_y(PANEL_LIGHTS, PANEL_LEVER_H);
+    lever_base(cr, x, y, 4.5);
+    off_on(cr, x - 12, y - 3, y + 9, 5.5);  // left of the lever: its label is above
+}
+
+void panel_up(cairo_t* cr, int w, int h) { toggle_lever(cr, w, h, -1, 5); }
+void panel_down(cairo_t* cr, int w, int h) { toggle_lever(cr, w, h, 1, 5); }
+void landing_up(cairo_t* cr, int w, int h) { toggle_lever(cr, w, h, -1, 9); }
+void landing_down(cairo_t* cr, int w, int h) { toggle_lever(cr, w, h, 1, 9); }
+
+constexpr Bitmap BITMAPS[] = {
+    {0x100, WIDTH, HEIGHT, background},
+    {PANEL_LEVER, PANEL_LEVER_W, PANEL_LEVER_H, panel_up},
+    {PANEL_LEVER + 1, PANEL_LEVER_W, PANEL_LEVER_H, panel_down},
+    {LANDING_LEVER, LANDING_LEVER_W, LANDING_LEVER_H, landing_up},
+    {LANDING_LEVER + 1, LANDING_LEVER_W, LANDING_LEVER_H, landing_down},
+};
+
+}  // namespace
+
+extern const GaugeArt landing_lights{"landing_lights", BITMAPS};
+
+}  // namespace art
