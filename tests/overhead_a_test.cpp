@@ -98,14 +98,21 @@ struct AreaRecord {
 };
 
 void expect_areas(Scenario& s, const std::string& gauge, const std::vector<AreaRecord>& records) {
-    const json areas = s.ok(R"({"cmd":"info","gauge":")" + gauge + "\"}")["areas"];
-    ASSERT_EQ(areas.size(), records.size());
+    json expected = json::array();
     for (std::size_t i = 0; i < records.size(); ++i) {
         const auto& r = records[i];
-        EXPECT_EQ(areas[i]["box"], json::array({r.x, r.y, r.w, r.h})) << gauge << " area " << i + 1;
-        EXPECT_EQ(areas[i]["cursor"], "hand") << gauge << " area " << i + 1;
-        EXPECT_EQ(areas[i]["flags"], r.flags) << gauge << " area " << i + 1;
+        expected.push_back(
+            {{"n", i + 1}, {"box", json::array({r.x, r.y, r.w, r.h})}, {"cursor", "hand"}, {"flags", r.flags}});
     }
+    EXPECT_EQ(s.ok(R"({"cmd":"info","gauge":")" + gauge + "\"}")["areas"], expected) << gauge;
+}
+
+// The kinds of a gauge's elements in chain order.
+json kinds(Scenario& s, const std::string& gauge) {
+    const json info = s.ok(R"({"cmd":"info","gauge":")" + gauge + "\"}");
+    json out = json::array();
+    for (const json& e : info["elements"]) out.push_back(e["kind"]);
+    return out;
 }
 
 // Values an "on" flag may hold, and whether each counts as on.
@@ -129,7 +136,9 @@ struct UpperPanelLights : ::testing::Test {
 TEST_F(UpperPanelLights, Layout) {
     const json info = s.ok(R"({"cmd":"info","gauge":"upper_panel_lights"})");
     EXPECT_EQ(info["size"], json::array({191, 82}));
-    EXPECT_EQ(info["elements"].size(), 19U);
+    EXPECT_EQ(kinds(s, LIGHTS),
+              json::array({"static", "string", "string", "icon", "icon", "icon", "icon", "icon", "icon", "icon", "icon",
+                           "icon", "icon", "icon", "string", "string", "string", "string", "string"}));
     EXPECT_EQ(info["elements"][0]["bitmap"], "0x100");
     expect_icons(s, LIGHTS,
                  {{3, "0x1100", 25, 22, "0x0", 2},
@@ -188,7 +197,7 @@ TEST_F(UpperPanelLights, EachBarShowsOnlyWhileItsFlagIsExactlyOne) {
             EXPECT_EQ(e[bar.element]["hidden"], !v.on);
             EXPECT_TRUE(e[bar.element]["bright"]);
             EXPECT_EQ(e[bar.element]["value"], 0.0);  // always the one bar image
-            for (const auto& other : bars)           // the other bars do not follow this flag
+            for (const auto& other : bars)            // the other bars do not follow this flag
                 if (other.element != bar.element) {
                     EXPECT_TRUE(e[other.element]["hidden"]) << other.token;
                 }
@@ -224,9 +233,9 @@ TEST_F(UpperPanelLights, EachClickSendsOneToggleThenOneCue) {
         int area;
         const char* event;
         bool button;
-    } cases[] = {{1, "0x10142", true},   {2, "0x1034b", true},   {3, "0x10348", true},   {4, "0x1034a", true},
-                 {5, "0x10349", true},   {6, "0x102c0", false},  {7, "0x102bf", false},  {8, "0x10018", false},
-                 {9, "0x100d7", false},  {10, "0x100d7", false}, {11, "0x100d6", false}};
+    } cases[] = {{1, "0x10142", true},  {2, "0x1034b", true},   {3, "0x10348", true},  {4, "0x1034a", true},
+                 {5, "0x10349", true},  {6, "0x102c0", false},  {7, "0x102bf", false}, {8, "0x10018", false},
+                 {9, "0x100d7", false}, {10, "0x100d7", false}, {11, "0x100d6", false}};
     for (const auto& c : cases) {
         s.ok(click(LIGHTS, c.area, 3));  // no repeat: held down, it still acts once
         EXPECT_EQ(anonymous(s.ops()), json::array({event(c.event), c.button ? CLICK_CUE : SWITCH_CUE}))
@@ -287,7 +296,8 @@ struct ApuPanel : ::testing::Test {
 TEST_F(ApuPanel, Layout) {
     const json info = s.ok(R"({"cmd":"info","gauge":"apu_panel"})");
     EXPECT_EQ(info["size"], json::array({108, 40}));
-    EXPECT_EQ(info["elements"].size(), 8U);
+    EXPECT_EQ(kinds(s, APU),
+              json::array({"static", "string", "string", "string", "string", "string", "string", "icon"}));
     EXPECT_EQ(info["elements"][0]["bitmap"], "0x100");
     expect_icons(s, APU, {{7, "0x1300", 58, 11, "0x0", 3}});
     expect_strings(s, APU,
@@ -331,8 +341,8 @@ TEST_F(ApuPanel, EveryClickPlaysTheSwitchCueAndMovesTheKnobAsAllowed) {
     const struct {
         int from, area, to;
     } cases[] = {
-        {0, APU_OFF, 0}, {0, APU_ON, 1}, {0, APU_START, 2}, {1, APU_OFF, 0}, {1, APU_ON, 1},
-        {1, APU_START, 2}, {2, APU_OFF, 0}, {2, APU_ON, 2}, {2, APU_START, 2},  // START leaves only through OFF
+        {0, APU_OFF, 0},   {0, APU_ON, 1},  {0, APU_START, 2}, {1, APU_OFF, 0},   {1, APU_ON, 1},
+        {1, APU_START, 2}, {2, APU_OFF, 0}, {2, APU_ON, 2},    {2, APU_START, 2},  // START leaves only through OFF
     };
     const int to_area[] = {APU_OFF, APU_ON, APU_START};
     for (const auto& c : cases) {
@@ -348,10 +358,12 @@ TEST_F(ApuPanel, EveryClickPlaysTheSwitchCueAndMovesTheKnobAsAllowed) {
 }
 
 TEST_F(ApuPanel, TimedStartEndsAtTheUpdateThatReadsTheStartCompleteTickExactly) {
-    // The start-complete tick is the counter plus 198, truncated toward zero.
+    // The start-complete tick is the counter plus 198, truncated toward zero;
+    // a sum beyond the 32-bit range is held at the range's end.
     const struct {
         double tick, end;
-    } cases[] = {{1000, 1198}, {1000.7, 1198}, {1000.2, 1198}, {-300.5, -102}};
+    } cases[] = {{1000, 1198},   {1000.7, 1198},           {1000.2, 1198},
+                 {-300.5, -102}, {2147483500, 2147483647}, {-2147483900, -2147483648.0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tick);
         s.ok(click(APU, APU_OFF));
@@ -482,7 +494,8 @@ struct EngineStart : ::testing::Test {
 TEST_F(EngineStart, Layout) {
     const json info = s.ok(R"({"cmd":"info","gauge":"engine_start"})");
     EXPECT_EQ(info["size"], json::array({128, 44}));
-    EXPECT_EQ(info["elements"].size(), 9U);
+    EXPECT_EQ(kinds(s, ENG),
+              json::array({"static", "icon", "icon", "icon", "string", "string", "string", "string", "string"}));
     EXPECT_EQ(info["elements"][0]["bitmap"], "0x100");
     expect_icons(s, ENG,
                  {{1, "0x1100", 49, 17, "0x0", 3}, {2, "0x1200", 6, 20, "0x0", 2}, {3, "0x1200", 103, 19, "0x0", 2}});
@@ -506,8 +519,8 @@ TEST(EngineStartLifecycle, BindsApuAtInitializeAndLooksUpBothStartersAtUpdate) {
     s.ok(R"({"cmd":"load","gauges":["engine_start"]})");
     EXPECT_EQ(anonymous(s.ops()), json::array({{{"op", "initialize_var_by_name"}, {"name", "apu"}}}));
     s.ok(R"({"cmd":"frame"})");
-    EXPECT_EQ(anonymous(s.ops()), json::array({{{"op", "lookup_var"}, {"token", "0x233"}},
-                                               {{"op", "lookup_var"}, {"token", "0x23d"}}}));
+    EXPECT_EQ(anonymous(s.ops()),
+              json::array({{{"op", "lookup_var"}, {"token", "0x233"}}, {{"op", "lookup_var"}, {"token", "0x23d"}}}));
     s.ok(R"({"cmd":"service","gauge":"engine_start","id":12})");  // kill: nothing
     s.ok(R"({"cmd":"service","gauge":"engine_start","id":2})");   // install: nothing
     EXPECT_EQ(s.ops(), json::array());
@@ -531,7 +544,8 @@ TEST_F(EngineStart, HeldButtonsActAgainAtEveryRepeat) {
     set_apu(2);
     set_selector(1);
     s.ok(click(ENG, LEFT_START, 3));
-    EXPECT_EQ(anonymous(s.ops()), json::array({event("0x102fc"), event("0x102fc"), event("0x102fc"), event("0x102fc")}));
+    EXPECT_EQ(anonymous(s.ops()),
+              json::array({event("0x102fc"), event("0x102fc"), event("0x102fc"), event("0x102fc")}));
     s.ok(click(ENG, RIGHT_START, 3));
     EXPECT_EQ(s.ops(), json::array());
     s.ok(click(ENG, SELECT_2, 2));

@@ -18,7 +18,7 @@ constexpr FLOAT64 START_TICKS = 198.0;
 
 MODULE_VAR tick_counter = frame::var(TICK_COUNTER);
 
-SINT32 apu_selector;  // published as "apu": 0 OFF, 1 ON, 2 START
+SINT32 apu_selector;         // published as "apu": 0 OFF, 1 ON, 2 START
 SINT32 start_complete_tick;  // the tick counter's value at which the timed start ends
 SINT32 apu_running;          // 1 once the timed start has ended
 

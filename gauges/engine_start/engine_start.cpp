@@ -87,4 +87,5 @@ void initial_state() {
 }  // namespace
 
 GAUGEHDR frame::gauge_header = frame::gauge(frame::GAUGE_NAME, chain, mouse_areas);
-const frame::Services frame::module_services{.initialize = initialize, .update = update, .initial_state = initial_state};
+const frame::Services frame::module_services{
+    .initialize = initialize, .update = update, .initial_state = initial_state};

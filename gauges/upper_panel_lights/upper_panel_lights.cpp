@@ -74,8 +74,8 @@ ELEMENT_STRING wing_label = frame::string({144, 8}, {49, 10}, ORANGE_LABEL, fram
 ELEMENT_STRING logo_label = frame::string({118, 8}, {75, 10}, LABEL, frame::label<LOGO_LABEL>);
 ELEMENT_STRING nav_label = frame::string({92, 8}, {101, 10}, ORANGE_LABEL, frame::label<NAV_LABEL>);
 ELEMENT_STRING pitot_label = frame::string({24, 6}, {169, 10}, LABEL, frame::label<PITOT_LABEL>);
-frame::Chain chain{background,   taxi_bcn_stb,  landing_pnl, pitot_bar, taxi,     beacon,    strobe,
-                   left_landing, right_landing, panel,       nav_bar,   logo_bar, wing_bar,  rec_bar,
+frame::Chain chain{background,   taxi_bcn_stb,  landing_pnl, pitot_bar, taxi,       beacon,   strobe,
+                   left_landing, right_landing, panel,       nav_bar,   logo_bar,   wing_bar, rec_bar,
                    rec_label,    wing_label,    logo_label,  nav_label, pitot_label};
 
 using frame::send_with_cue;
