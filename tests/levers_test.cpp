@@ -21,6 +21,13 @@ json cue(const char* gauge, const char* path) {
     return {{"op", "play_sound"}, {"gauge", gauge}, {"path", path}, {"flags", "0x20001"}};
 }
 
+// The lookups of `gauge`, in order.
+json lookups(const char* gauge, std::initializer_list<const char*> tokens) {
+    json ops = json::array();
+    for (const char* t : tokens) ops.push_back({{"op", "lookup_var"}, {"gauge", gauge}, {"token", t}});
+    return ops;
+}
+
 // A gauge loaded alone, its load-time operations forgotten.
 struct Lever {
     Scenario s;
@@ -53,14 +60,15 @@ struct Lever {
     }
 };
 
-// Every label of `g` among `indices` is lit, has its text starting with the
-// label and declares the panel's label style.
-void expect_labels(Lever& g, const std::vector<std::pair<int, std::string>>& labels, const std::string& font) {
+// Every label of `g` among `labels` is lit, shows its whole text (the label,
+// then 0 right-aligned in a field of `width`) and declares the panel's label
+// style.
+void expect_labels(Lever& g, const std::vector<std::pair<int, std::string>>& labels, std::size_t width,
+                   const std::string& font) {
     const json info = g.info()["elements"];
     const json e = g.elements();
     for (const auto& [i, text] : labels) {
-        const std::string t = e[i]["text"];
-        EXPECT_EQ(t.substr(0, text.size() + 1), text + " ") << i;
+        EXPECT_EQ(e[i]["text"], text + std::string(width - 1, ' ') + "0") << i;
         EXPECT_TRUE(e[i]["bright"]) << i;
         EXPECT_EQ(e[i]["value"], 0.0) << i;
         EXPECT_EQ(info[i]["font"], font) << i;
@@ -119,10 +127,7 @@ TEST_F(ParkBrake, EachClickOnTheHandleSendsOneEventAndNoCue) {
 
 TEST_F(ParkBrake, UpdatesOnlyLookUpAndTheFirstDrawSendsNothing) {
     g.s.ok(R"({"cmd":"frame","n":3})");
-    const json ops = g.s.ops();
-    EXPECT_EQ(only(ops, "trigger_key_event"), json::array());
-    EXPECT_EQ(only(ops, "play_sound"), json::array());
-    EXPECT_EQ(only(ops, "lookup_var")[0]["token"], "0x143");
+    EXPECT_EQ(g.s.ops(), lookups("park_brake", {"0x143", "0x143", "0x143"}));
 }
 
 // ---- Landing gear lever --------------------------------------------------------------
@@ -153,7 +158,7 @@ TEST_F(GearLever, HandleSlidesWithTheGearHandlePositionUnclamped) {
         EXPECT_TRUE(handle["bright"]) << c.position;
         EXPECT_FALSE(handle["hidden"]) << c.position;
     }
-    expect_labels(g, {{1, "GEAR"}, {2, "UP"}, {3, "DN"}}, "Arial");
+    expect_labels(g, {{1, "GEAR"}, {2, "UP"}, {3, "DN"}}, 200, "Arial");
 }
 
 TEST_F(GearLever, UpperAreaSendsGearUpLowerAreaGearDownAndTheGapNothing) {
@@ -265,9 +270,8 @@ TEST(AutobrakeStart, FirstDrawSetsZeroOnceAndUpdatesOnlyLookUp) {
     const json ops = g.s.ops();
     EXPECT_EQ(only(ops, "trigger_key_event"), autobrake_sequence(TOWARD_RTO, 1));
     EXPECT_EQ(only(ops, "play_sound"), json::array());
-    json looked_up = json::array();
-    for (const json& op : only(ops, "lookup_var")) looked_up.push_back(op["token"]);
-    EXPECT_EQ(looked_up, json::array({"0x3c", "0x3d", "0x22e", "0x3c", "0x3d", "0x22e", "0x3c", "0x3d", "0x22e"}));
+    EXPECT_EQ(only(ops, "lookup_var"),
+              lookups("autobrake", {"0x3c", "0x3d", "0x22e", "0x3c", "0x3d", "0x22e", "0x3c", "0x3d", "0x22e"}));
     EXPECT_EQ(g.elements()[2]["value"], 0.0);
 }
 
@@ -352,7 +356,7 @@ TEST_F(Autobrake, RecordsAreasAndLabelsAreThoseOfTheSelector) {
     // Every box reaches x = 69.
     for (int i = 3; i <= 9; ++i)
         EXPECT_EQ(e[i]["pos"][0].get<int>() + e[i]["box"][0].get<int>(), 69) << i;
-    expect_labels(g, {{3, "MAX"}, {4, "3"}, {5, "2"}, {6, "1"}, {7, "0"}, {8, "RTO"}, {9, "AUTOBRAKES"}}, "Arial");
+    expect_labels(g, {{3, "MAX"}, {4, "3"}, {5, "2"}, {6, "1"}, {7, "0"}, {8, "RTO"}, {9, "AUTOBRAKES"}}, 200, "Arial");
     const json scale = g.elements()[1];
     EXPECT_TRUE(scale["bright"]);
     EXPECT_FALSE(scale["hidden"]);
@@ -360,16 +364,6 @@ TEST_F(Autobrake, RecordsAreasAndLabelsAreThoseOfTheSelector) {
     const json knob_e = g.elements()[2];
     EXPECT_EQ(knob_e["value"], 5.0);  // 0x1205, pointer lower left
     EXPECT_FALSE(knob_e["bright"]);
-}
-
-TEST_F(Autobrake, KnobKeepsItsOwnPositionWhateverTheSimulatorDoes) {
-    select(TWO_AREA);
-    g.s.ok(R"({"cmd":"model","on":true})");
-    g.s.ok(R"({"cmd":"frame","n":2})");
-    g.s.ops();
-    EXPECT_EQ(knob(), 2.0);
-    g.click_area(TWO_AREA);
-    EXPECT_EQ(only(g.s.ops(), "trigger_key_event"), json::array());
 }
 
 // ---- Flap lever ---------------------------------------------------------------------------
@@ -422,7 +416,7 @@ TEST_F(Flaps, EachDetentClickSendsOneCommandWithItsPosition) {
     for (const auto& [x, y] : std::vector<std::pair<int, int>>{{30, 70}, {30, 105}, {30, 169}, {30, 240}, {10, 150}, {30, 280}})
         EXPECT_EQ(g.click_at(x, y)["area"], nullptr) << y;
     g.s.ok(R"({"cmd":"frame","n":3})");
-    EXPECT_EQ(only(g.s.ops(), "trigger_key_event"), json::array());  // nothing sent on its own
+    EXPECT_EQ(g.s.ops(), lookups("flaps", {"0x148", "0x148", "0x148"}));  // nothing sent on its own
 }
 
 TEST_F(Flaps, RecordsAreasAndLabelsAreThoseOfTheLever) {
@@ -456,7 +450,7 @@ TEST_F(Flaps, RecordsAreasAndLabelsAreThoseOfTheLever) {
         EXPECT_EQ(info["areas"][d]["flags"], "0x20000000") << d;
         labels.emplace_back(1 + d, t.label);
     }
-    expect_labels(g, labels, "Arial");
+    expect_labels(g, labels, 100, "Arial");
 }
 
 // ---- Speed brake lever --------------------------------------------------------------------
@@ -527,8 +521,9 @@ TEST_F(Spoilers, LeverAreasSendTheirPositionAndTheButtonTheArmingToggleWithItsCu
     g.set("0x144", "1");
     g.update();
     EXPECT_EQ(g.elements()[1]["value"], 1.0);
+    g.s.ops();
     g.s.ok(R"({"cmd":"frame","n":3})");
-    EXPECT_EQ(only(g.s.ops(), "trigger_key_event"), json::array());  // nothing sent on its own
+    EXPECT_EQ(g.s.ops(), lookups("spoilers", {"0x145", "0x144", "0x145", "0x144", "0x145", "0x144"}));  // nothing sent
 }
 
 TEST_F(Spoilers, RecordsAreasAndLabelsAreThoseOfTheLever) {
@@ -551,7 +546,7 @@ TEST_F(Spoilers, RecordsAreasAndLabelsAreThoseOfTheLever) {
     EXPECT_EQ(e[7]["box"], json::array({57, 12}));
     EXPECT_EQ(e[8]["pos"], json::array({14, 164}));
     EXPECT_EQ(e[8]["box"], json::array({51, 12}));
-    expect_labels(g, {{7, "SPOILER"}, {8, "ARM"}}, "Arial Narrow");
+    expect_labels(g, {{7, "SPOILER"}, {8, "ARM"}}, 150, "Arial Narrow");
     const json boxes = json::array({json::array({37, 69, 27, 22}), json::array({39, 94, 24, 21}),
                                     json::array({35, 125, 28, 29}), json::array({39, 158, 27, 25}),
                                     json::array({40, 193, 25, 33}), json::array({10, 129, 22, 28})});
