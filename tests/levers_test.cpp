@@ -43,8 +43,8 @@ struct Lever {
     json elements() { return s.ok(R"({"cmd":"eval","gauge":")" + name + "\"}")["elements"]; }
     json info() { return s.ok(R"({"cmd":"info","gauge":")" + name + "\"}"); }
     json click_area(int area, int repeat = 0) {
-        return s.ok(R"({"cmd":"click","gauge":")" + name + R"(","area":)" + std::to_string(area) +
-                    R"(,"repeat":)" + std::to_string(repeat) + "}");
+        return s.ok(R"({"cmd":"click","gauge":")" + name + R"(","area":)" + std::to_string(area) + R"(,"repeat":)" +
+                    std::to_string(repeat) + "}");
     }
     json click_at(int x, int y) {
         return s.ok(R"({"cmd":"click","gauge":")" + name + R"(","x":)" + std::to_string(x) + R"(,"y":)" +
@@ -148,7 +148,8 @@ TEST_F(GearLever, HandleSlidesWithTheGearHandlePositionUnclamped) {
     const struct {
         const char* position;
         double value, pixels;
-    } cases[] = {{"0", 0, 0}, {"16384", 16384, 39}, {"8192", 8192, 19.5}, {"-4096", -4096, -9.75}, {"32768", 32768, 78}};
+    } cases[] = {
+        {"0", 0, 0}, {"16384", 16384, 39}, {"8192", 8192, 19.5}, {"-4096", -4096, -9.75}, {"32768", 32768, 78}};
     for (const auto& c : cases) {
         g.set("0x14b", c.position);
         const json handle = g.elements()[4];
@@ -174,8 +175,8 @@ TEST_F(GearLever, UpperAreaSendsGearUpLowerAreaGearDownAndTheGapNothing) {
         const char* event;
     } cases[] = {{10, 2, "0x1021f"}, {10, 38, "0x1021f"}, {10, 50, "0x10220"}, {1, 83, "0x10220"}};
     for (const auto& c : cases) {
-        g.s.ok(R"({"cmd":"click","gauge":"gear_lever","x":)" + std::to_string(c.x) + R"(,"y":)" +
-               std::to_string(c.y) + R"(,"repeat":4})");
+        g.s.ok(R"({"cmd":"click","gauge":"gear_lever","x":)" + std::to_string(c.x) + R"(,"y":)" + std::to_string(c.y) +
+               R"(,"repeat":4})");
         EXPECT_EQ(g.s.ops(), json::array({event("gear_lever", c.event)})) << c.y;
     }
     for (int y = 39; y <= 49; ++y) EXPECT_EQ(g.click_at(10, y)["area"], nullptr) << y;
@@ -312,18 +313,19 @@ TEST_F(Autobrake, AutomaticResetFiresOnEveryUpdateOnlyInsideItsStrictLimits) {
         const char* enable;
         bool fires;
     } cases[] = {
-        {"1", "55", "0.05", true},       {"1", "50", "0.05", false},    {"1", "60", "0.05", false},
-        {"1", "50.001", "0", true},      {"1", "59.999", "-3", true},   {"1", "55", "0.1", false},
-        {"0.999", "55", "0.05", false},  {"2", "55", "0.05", false},    {"0", "55", "0.05", false},
-        {"\"nan\"", "55", "0", false},   {"1", "\"nan\"", "0", false},  {"1", "55", "\"nan\"", false},
+        {"1", "55", "0.05", true},      {"1", "50", "0.05", false},   {"1", "60", "0.05", false},
+        {"1", "50.001", "0", true},     {"1", "59.999", "-3", true},  {"1", "55", "0.1", false},
+        {"0.999", "55", "0.05", false}, {"2", "55", "0.05", false},   {"0", "55", "0.05", false},
+        {"\"nan\"", "55", "0", false},  {"1", "\"nan\"", "0", false}, {"1", "55", "\"nan\"", false},
     };
     for (const auto& c : cases) {
         select(MAX_AREA);
-        g.s.ok(std::string(R"({"cmd":"set","tokens":{"0x3c":)") + c.flag + R"(,"0x3d":)" + c.speed +
-               R"(,"0x22e":)" + c.enable + "}}");
+        g.s.ok(std::string(R"({"cmd":"set","tokens":{"0x3c":)") + c.flag + R"(,"0x3d":)" + c.speed + R"(,"0x22e":)" +
+               c.enable + "}}");
         g.update();
         const json sent = only(g.s.ops(), "trigger_key_event");
-        EXPECT_EQ(sent, c.fires ? autobrake_sequence(TOWARD_RTO, 1) : json::array()) << c.flag << " " << c.speed << " " << c.enable;
+        EXPECT_EQ(sent, c.fires ? autobrake_sequence(TOWARD_RTO, 1) : json::array())
+            << c.flag << " " << c.speed << " " << c.enable;
         EXPECT_EQ(knob(), c.fires ? 0.0 : 4.0) << c.flag << " " << c.speed << " " << c.enable;
     }
     // While the condition holds, every update sends the reset again, also at "0".
@@ -344,9 +346,9 @@ TEST_F(Autobrake, RecordsAreasAndLabelsAreThoseOfTheSelector) {
     EXPECT_EQ(e[2]["pos"], json::array({20, 30}));
     EXPECT_EQ(e[2]["images"], 6);
     EXPECT_EQ(e[2]["token"], "0x0");
-    const json boxes = json::array({json::array({2, 56, 15, 16}), json::array({0, 35, 15, 15}),
-                                    json::array({1, 14, 17, 18}), json::array({23, 3, 18, 21}),
-                                    json::array({48, 14, 18, 20}), json::array({51, 35, 16, 17})});
+    const json boxes =
+        json::array({json::array({2, 56, 15, 16}), json::array({0, 35, 15, 15}), json::array({1, 14, 17, 18}),
+                     json::array({23, 3, 18, 21}), json::array({48, 14, 18, 20}), json::array({51, 35, 16, 17})});
     ASSERT_EQ(info["areas"].size(), 6U);
     for (std::size_t i = 0; i < 6; ++i) {
         EXPECT_EQ(info["areas"][i]["box"], boxes[i]) << i;
@@ -354,8 +356,7 @@ TEST_F(Autobrake, RecordsAreasAndLabelsAreThoseOfTheSelector) {
         EXPECT_EQ(info["areas"][i]["flags"], "0x20000000") << i;
     }
     // Every box reaches x = 69.
-    for (int i = 3; i <= 9; ++i)
-        EXPECT_EQ(e[i]["pos"][0].get<int>() + e[i]["box"][0].get<int>(), 69) << i;
+    for (int i = 3; i <= 9; ++i) EXPECT_EQ(e[i]["pos"][0].get<int>() + e[i]["box"][0].get<int>(), 69) << i;
     expect_labels(g, {{3, "MAX"}, {4, "3"}, {5, "2"}, {6, "1"}, {7, "0"}, {8, "RTO"}, {9, "AUTOBRAKES"}}, 200, "Arial");
     const json scale = g.elements()[1];
     EXPECT_TRUE(scale["bright"]);
@@ -380,10 +381,10 @@ TEST_F(Flaps, EachPositionShowsTheHandleOfItsBandAndTheGapsShowNone) {
         const char* position;
         std::vector<int> shown;
     } cases[] = {
-        {"0", {8}},      {"2730", {9}},   {"5461", {10}},  {"8192", {11}},   {"10922", {12}},   {"13653", {13}},
-        {"16383", {14}}, {"1815", {}},    {"1815.5", {}},  {"1816", {}},     {"4095", {}},      {"4096", {}},
-        {"6826", {}},    {"6827", {}},    {"9557", {}},    {"9558", {}},     {"12287", {}},     {"12288", {}},
-        {"15018", {}},   {"15019", {}},   {"1814.9", {8}}, {"1816.1", {9}},  {"15019.5", {14}}, {"-500", {8}},
+        {"0", {8}},      {"2730", {9}},   {"5461", {10}},  {"8192", {11}},  {"10922", {12}},   {"13653", {13}},
+        {"16383", {14}}, {"1815", {}},    {"1815.5", {}},  {"1816", {}},    {"4095", {}},      {"4096", {}},
+        {"6826", {}},    {"6827", {}},    {"9557", {}},    {"9558", {}},    {"12287", {}},     {"12288", {}},
+        {"15018", {}},   {"15019", {}},   {"1814.9", {8}}, {"1816.1", {9}}, {"15019.5", {14}}, {"-500", {8}},
         {"20000", {14}}, {"\"nan\"", {}},
     };
     for (const auto& c : cases) {
@@ -401,7 +402,7 @@ TEST_F(Flaps, EachPositionShowsTheHandleOfItsBandAndTheGapsShowNone) {
 TEST_F(Flaps, EachDetentClickSendsOneCommandWithItsPosition) {
     const struct {
         int x, y, param;
-    } cases[] = {{30, 58, 0},     {30, 90, 0xaaa},   {30, 120, 0x1555}, {30, 150, 0x2000},
+    } cases[] = {{30, 58, 0},       {30, 90, 0xaaa},   {30, 120, 0x1555}, {30, 150, 0x2000},
                  {30, 185, 0x2aaa}, {30, 220, 0x3555}, {30, 255, 0x3fff}};
     g.set("0x148", "8192");
     g.update();
@@ -413,7 +414,8 @@ TEST_F(Flaps, EachDetentClickSendsOneCommandWithItsPosition) {
             EXPECT_EQ(g.s.ops(), json::array({event("flaps", "0x100a2", c.param)})) << c.y;
         }
     }
-    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{30, 70}, {30, 105}, {30, 169}, {30, 240}, {10, 150}, {30, 280}})
+    for (const auto& [x, y] :
+         std::vector<std::pair<int, int>>{{30, 70}, {30, 105}, {30, 169}, {30, 240}, {10, 150}, {30, 280}})
         EXPECT_EQ(g.click_at(x, y)["area"], nullptr) << y;
     g.s.ok(R"({"cmd":"frame","n":3})");
     EXPECT_EQ(g.s.ops(), lookups("flaps", {"0x148", "0x148", "0x148"}));  // nothing sent on its own
@@ -429,8 +431,8 @@ TEST_F(Flaps, RecordsAreasAndLabelsAreThoseOfTheLever) {
         int image_y;
         json box;
     } detents[] = {
-        {"0", 58, "0x1100", 20, {21, 51, 20, 16}},    {"5", 84, "0x1200", 58, {21, 78, 23, 22}},
-        {"10", 118, "0x1300", 99, {22, 112, 20, 21}}, {"15", 149, "0x1400", 133, {21, 138, 22, 28}},
+        {"0", 58, "0x1100", 20, {21, 51, 20, 16}},     {"5", 84, "0x1200", 58, {21, 78, 23, 22}},
+        {"10", 118, "0x1300", 99, {22, 112, 20, 21}},  {"15", 149, "0x1400", 133, {21, 138, 22, 28}},
         {"20", 185, "0x1500", 171, {21, 174, 21, 25}}, {"25", 221, "0x1600", 215, {20, 207, 25, 30}},
         {"30", 249, "0x1700", 248, {20, 244, 22, 25}},
     };
@@ -469,11 +471,26 @@ TEST_F(Spoilers, EachPositionShowsTheHandlesWhoseBandsHoldIt) {
         const char* position;
         std::vector<int> shown;
     } cases[] = {
-        {"0", {FORWARD}},         {"4096", {SECOND}},        {"8192", {UPRIGHT}},          {"12288", {FOURTH}},
-        {"16383", {BACK}},        {"2047", {FORWARD}},       {"2048", {SECOND}},           {"2047.5", {FORWARD, SECOND}},
-        {"6111", {SECOND}},       {"6112", {UPRIGHT}},       {"6111.5", {SECOND, UPRIGHT}}, {"10207", {UPRIGHT}},
-        {"10208", {FOURTH}},      {"10207.5", {FOURTH, UPRIGHT}}, {"14335", {}},           {"14334.5", {FOURTH}},
-        {"14335.5", {BACK}},      {"-1", {FORWARD}},         {"20000", {BACK}},            {"\"nan\"", {}},
+        {"0", {FORWARD}},
+        {"4096", {SECOND}},
+        {"8192", {UPRIGHT}},
+        {"12288", {FOURTH}},
+        {"16383", {BACK}},
+        {"2047", {FORWARD}},
+        {"2048", {SECOND}},
+        {"2047.5", {FORWARD, SECOND}},
+        {"6111", {SECOND}},
+        {"6112", {UPRIGHT}},
+        {"6111.5", {SECOND, UPRIGHT}},
+        {"10207", {UPRIGHT}},
+        {"10208", {FOURTH}},
+        {"10207.5", {FOURTH, UPRIGHT}},
+        {"14335", {}},
+        {"14334.5", {FOURTH}},
+        {"14335.5", {BACK}},
+        {"-1", {FORWARD}},
+        {"20000", {BACK}},
+        {"\"nan\"", {}},
     };
     for (const auto& c : cases) {
         g.set("0x145", c.position);
@@ -507,9 +524,7 @@ TEST_F(Spoilers, LeverAreasSendTheirPositionAndTheButtonTheArmingToggleWithItsCu
     g.set("0x145", "8192");
     g.update();
     g.s.ops();
-    const struct {
-        int area, param;
-    } levers[] = {{1, 0x0}, {2, 0x1000}, {3, 0x2000}, {4, 0x3000}, {5, 0x3fff}};
+    const struct { int area, param; } levers[] = {{1, 0x0}, {2, 0x1000}, {3, 0x2000}, {4, 0x3000}, {5, 0x3fff}};
     for (const auto& c : levers)
         for (int click = 0; click < 2; ++click) {  // the handle's own position too, every click sends
             g.click_area(c.area, 3);
@@ -533,8 +548,8 @@ TEST_F(Spoilers, RecordsAreasAndLabelsAreThoseOfTheLever) {
         int i;
         const char* bitmap;
         int x, y;
-    } icons[] = {{1, "0x1600", 11, 131}, {FORWARD, "0x1100", 12, -10}, {BACK, "0x1200", 12, 170},
-                 {SECOND, "0x1300", 12, 45}, {FOURTH, "0x1400", 12, 145}, {UPRIGHT, "0x1500", 18, 136}};
+    } icons[] = {{1, "0x1600", 11, 131},     {FORWARD, "0x1100", 12, -10}, {BACK, "0x1200", 12, 170},
+                 {SECOND, "0x1300", 12, 45}, {FOURTH, "0x1400", 12, 145},  {UPRIGHT, "0x1500", 18, 136}};
     for (const auto& c : icons) {
         EXPECT_EQ(e[c.i]["bitmap"], c.bitmap) << c.i;
         EXPECT_EQ(e[c.i]["pos"], json::array({c.x, c.y})) << c.i;
@@ -547,9 +562,9 @@ TEST_F(Spoilers, RecordsAreasAndLabelsAreThoseOfTheLever) {
     EXPECT_EQ(e[8]["pos"], json::array({14, 164}));
     EXPECT_EQ(e[8]["box"], json::array({51, 12}));
     expect_labels(g, {{7, "SPOILER"}, {8, "ARM"}}, 150, "Arial Narrow");
-    const json boxes = json::array({json::array({37, 69, 27, 22}), json::array({39, 94, 24, 21}),
-                                    json::array({35, 125, 28, 29}), json::array({39, 158, 27, 25}),
-                                    json::array({40, 193, 25, 33}), json::array({10, 129, 22, 28})});
+    const json boxes =
+        json::array({json::array({37, 69, 27, 22}), json::array({39, 94, 24, 21}), json::array({35, 125, 28, 29}),
+                     json::array({39, 158, 27, 25}), json::array({40, 193, 25, 33}), json::array({10, 129, 22, 28})});
     ASSERT_EQ(info["areas"].size(), 6U);
     for (std::size_t i = 0; i < 6; ++i) {
         EXPECT_EQ(info["areas"][i]["box"], boxes[i]) << i;

@@ -12,8 +12,8 @@ namespace {
 
 using namespace autobrake;
 
-constexpr UINT32 RESET_FLAG = 0x3c;    // must be exactly 1.0 for the reset
-constexpr UINT32 AIRSPEED = 0x3d;      // strictly between 50 and 60 for the reset
+constexpr UINT32 RESET_FLAG = 0x3c;     // must be exactly 1.0 for the reset
+constexpr UINT32 AIRSPEED = 0x3d;       // strictly between 50 and 60 for the reset
 constexpr UINT32 RESET_ENABLE = 0x22e;  // below 0.1 for the reset
 
 constexpr UINT32 TOWARD_RTO = 0x102fb;
@@ -71,8 +71,8 @@ ELEMENT_STRING one_label = frame::string({15, 21}, {54, 10}, LABEL, label<ONE_LA
 ELEMENT_STRING off_label = frame::string({7, 41}, {62, 10}, LABEL, label<OFF_LABEL>);
 ELEMENT_STRING rto_label = frame::string({9, 61}, {60, 10}, LABEL, label<RTO_LABEL>);
 ELEMENT_STRING heading = frame::string({7, 0}, {62, 12}, LABEL, label<HEADING>);
-frame::Chain chain{background, scale,     knob_icon, max_label, three_label, two_label,
-                   one_label,  off_label, rto_label, heading};
+frame::Chain chain{background, scale,     knob_icon, max_label, three_label,
+                   two_label,  one_label, off_label, rto_label, heading};
 
 // A click on a position: from any other position its sequence is sent and the
 // knob moves there; from the position itself nothing is sent. The cue plays

@@ -11,7 +11,7 @@ namespace {
 
 using namespace flaps;
 
-constexpr UINT32 FLAP_HANDLE = 0x148;      // 0 to 16383, the scale of the command's parameter
+constexpr UINT32 FLAP_HANDLE = 0x148;        // 0 to 16383, the scale of the command's parameter
 constexpr UINT32 FLAP_HANDLE_SET = 0x100a2;  // parameter: the commanded position
 
 MODULE_VAR flap_handle = frame::var(FLAP_HANDLE);
@@ -49,14 +49,14 @@ ELEMENT_STRING label_15 = detent_label(DETENTS[3], label<LABEL_15>);
 ELEMENT_STRING label_20 = detent_label(DETENTS[4], label<LABEL_20>);
 ELEMENT_STRING label_25 = detent_label(DETENTS[5], label<LABEL_25>);
 ELEMENT_STRING label_30 = detent_label(DETENTS[6], label<LABEL_30>);
-ELEMENT_ICON handle_0 = handle_image(DETENTS[0], handle<{-NONE, 1815}>);
-ELEMENT_ICON handle_5 = handle_image(DETENTS[1], handle<{1816, 4095}>);
-ELEMENT_ICON handle_10 = handle_image(DETENTS[2], handle<{4096, 6826}>);
-ELEMENT_ICON handle_15 = handle_image(DETENTS[3], handle<{6827, 9557}>);
-ELEMENT_ICON handle_20 = handle_image(DETENTS[4], handle<{9558, 12287}>);
-ELEMENT_ICON handle_25 = handle_image(DETENTS[5], handle<{12288, 15018}>);
-ELEMENT_ICON handle_30 = handle_image(DETENTS[6], handle<{15019, NONE}>);
-frame::Chain chain{background, label_0,  label_5,   label_10,  label_15,  label_20,  label_25,  label_30,
+ELEMENT_ICON handle_0 = handle_image(DETENTS[0], handle<frame::Band{-NONE, 1815}>);
+ELEMENT_ICON handle_5 = handle_image(DETENTS[1], handle<frame::Band{1816, 4095}>);
+ELEMENT_ICON handle_10 = handle_image(DETENTS[2], handle<frame::Band{4096, 6826}>);
+ELEMENT_ICON handle_15 = handle_image(DETENTS[3], handle<frame::Band{6827, 9557}>);
+ELEMENT_ICON handle_20 = handle_image(DETENTS[4], handle<frame::Band{9558, 12287}>);
+ELEMENT_ICON handle_25 = handle_image(DETENTS[5], handle<frame::Band{12288, 15018}>);
+ELEMENT_ICON handle_30 = handle_image(DETENTS[6], handle<frame::Band{15019, NONE}>);
+frame::Chain chain{background, label_0,  label_5,   label_10,  label_15,  label_20,  label_25, label_30,
                    handle_0,   handle_5, handle_10, handle_15, handle_20, handle_25, handle_30};
 
 // Mouse areas, each over its detent label: one event with the detent's position.
@@ -65,8 +65,8 @@ constexpr MOUSERECT detent(PIXBOX box) {
     return frame::area(box, CURSOR_HAND, MOUSE_LEFTSINGLE, frame::send_only<FLAP_HANDLE_SET, DETENTS[D].command>);
 }
 auto mouse_areas = frame::areas(detent<0>({21, 51, 20, 16}), detent<1>({21, 78, 23, 22}), detent<2>({22, 112, 20, 21}),
-                                detent<3>({21, 138, 22, 28}), detent<4>({21, 174, 21, 25}), detent<5>({20, 207, 25, 30}),
-                                detent<6>({20, 244, 22, 25}));
+                                detent<3>({21, 138, 22, 28}), detent<4>({21, 174, 21, 25}),
+                                detent<5>({20, 207, 25, 30}), detent<6>({20, 244, 22, 25}));
 
 void update() { frame::lookup(flap_handle); }
 

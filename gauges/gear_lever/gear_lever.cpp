@@ -29,8 +29,9 @@ ELEMENT_SLIDER handle = frame::slider(HANDLE_BITMAP, HANDLE_UP, {0, 0.0}, frame:
                                       {GEAR_HANDLE_POSITION, PIXELS_PER_UNIT}, frame::lit_y<ELEMENT_SLIDER>);
 frame::Chain chain{background, gear_label, up_label, dn_label, handle};
 
-auto mouse_areas = frame::areas(frame::area({2, 2, 20, 37}, CURSOR_UPARROW, MOUSE_LEFTSINGLE, frame::send_only<GEAR_UP>),
-                                frame::area({1, 50, 23, 34}, CURSOR_DOWNARROW, MOUSE_LEFTSINGLE, frame::send_only<GEAR_DOWN>));
+auto mouse_areas =
+    frame::areas(frame::area({2, 2, 20, 37}, CURSOR_UPARROW, MOUSE_LEFTSINGLE, frame::send_only<GEAR_UP>),
+                 frame::area({1, 50, 23, 34}, CURSOR_DOWNARROW, MOUSE_LEFTSINGLE, frame::send_only<GEAR_DOWN>));
 
 }  // namespace
 

@@ -41,11 +41,11 @@ constexpr frame::TextStyle LABEL{"Arial Narrow", 500, 0xFFFFFF, 0xFFFF80};
 // forward, second, upright, fourth, back.
 ELEMENT_STATIC_IMAGE background = frame::background(0x100);  // 63 x 268, slot and button face
 ELEMENT_ICON arming = frame::icon(ARMING_LIGHT, ARMING_POSITION, 0, 2, arming_light);
-ELEMENT_ICON forward = handle_image(FORWARD, handle<{-NONE, 2048}>);
-ELEMENT_ICON back = handle_image(BACK, handle<{14335, NONE}>);
-ELEMENT_ICON second = handle_image(SECOND, handle<{2047, 6112}>);
-ELEMENT_ICON fourth = handle_image(FOURTH, handle<{10207, 14335}>);
-ELEMENT_ICON upright = handle_image(UPRIGHT, handle<{6111, 10208}>);
+ELEMENT_ICON forward = handle_image(FORWARD, handle<frame::Band{-NONE, 2048}>);
+ELEMENT_ICON back = handle_image(BACK, handle<frame::Band{14335, NONE}>);
+ELEMENT_ICON second = handle_image(SECOND, handle<frame::Band{2047, 6112}>);
+ELEMENT_ICON fourth = handle_image(FOURTH, handle<frame::Band{10207, 14335}>);
+ELEMENT_ICON upright = handle_image(UPRIGHT, handle<frame::Band{6111, 10208}>);
 ELEMENT_STRING spoiler_label = frame::string({8, 113}, {57, 12}, LABEL, frame::label<SPOILER_LABEL>);
 ELEMENT_STRING arm_label = frame::string({14, 164}, {51, 12}, LABEL, frame::label<ARM_LABEL>);
 frame::Chain chain{background, arming, forward, back, second, fourth, upright, spoiler_label, arm_label};
@@ -55,11 +55,11 @@ template <UINT32 Position>
 constexpr MOUSERECT lever(PIXBOX box) {
     return frame::area(box, CURSOR_HAND, MOUSE_LEFTSINGLE, frame::send_only<SPEED_BRAKE_SET, Position>);
 }
-auto mouse_areas = frame::areas(
-    lever<0x0>({37, 69, 27, 22}), lever<0x1000>({39, 94, 24, 21}), lever<0x2000>({35, 125, 28, 29}),
-    lever<0x3000>({39, 158, 27, 25}), lever<0x3fff>({40, 193, 25, 33}),
-    frame::area({10, 129, 22, 28}, CURSOR_HAND, MOUSE_LEFTSINGLE,
-                frame::send_with_cue<SPEED_BRAKE_ARM_TOGGLE, frame::sound::click>));
+auto mouse_areas =
+    frame::areas(lever<0x0>({37, 69, 27, 22}), lever<0x1000>({39, 94, 24, 21}), lever<0x2000>({35, 125, 28, 29}),
+                 lever<0x3000>({39, 158, 27, 25}), lever<0x3fff>({40, 193, 25, 33}),
+                 frame::area({10, 129, 22, 28}, CURSOR_HAND, MOUSE_LEFTSINGLE,
+                             frame::send_with_cue<SPEED_BRAKE_ARM_TOGGLE, frame::sound::click>));
 
 void update() { frame::lookup_all(speed_brake_handle, speed_brake_armed); }
 

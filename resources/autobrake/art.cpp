@@ -1,10 +1,11 @@
 // Autobrake selector: white tick marks for the six positions round the knob;
 // a dark round knob with a raised grey pointer bar carrying a white index
 // line, one image per position.
+#include "art.h"
+
 #include <cmath>
 #include <numbers>
 
-#include "art.h"
 #include "autobrake/autobrake.h"
 
 namespace art {

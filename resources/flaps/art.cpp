@@ -1,9 +1,10 @@
 // Flap lever: a black background; the handle at each detent, a grey shaft
 // rising from the pedestal gate to a wide light-grey grip with the word FLAPS,
 // its grip at the height of its detent's label.
+#include "art.h"
+
 #include <numbers>
 
-#include "art.h"
 #include "flaps/flaps.h"
 
 namespace art {
@@ -58,8 +59,13 @@ constexpr Bitmap image(int d, Draw draw) { return {DETENTS[d].image, DETENTS[d].
 
 constexpr Bitmap BITMAPS[] = {
     {0x100, WIDTH, HEIGHT, background},
-    image(0, handle<0>), image(1, handle<1>), image(2, handle<2>), image(3, handle<3>),
-    image(4, handle<4>), image(5, handle<5>), image(6, handle<6>),
+    image(0, handle<0>),
+    image(1, handle<1>),
+    image(2, handle<2>),
+    image(3, handle<3>),
+    image(4, handle<4>),
+    image(5, handle<5>),
+    image(6, handle<6>),
 };
 
 }  // namespace

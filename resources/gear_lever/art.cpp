@@ -1,8 +1,9 @@
 // Landing gear lever: a black background with the lever's slot in a grey
 // guard; the handle, a white wheel-shaped knob on a polished shaft.
+#include "art.h"
+
 #include <numbers>
 
-#include "art.h"
 #include "gear_lever/gear_lever.h"
 
 namespace art {

@@ -1,9 +1,10 @@
 // Parking brake: a black background; the handle in the left part of its
 // images, a grey shaft in a dark slot with a red grip carrying the words PARK
 // BRAKE, stowed up when released and pulled down, its shaft lit, when set.
+#include "art.h"
+
 #include <numbers>
 
-#include "art.h"
 #include "park_brake/park_brake.h"
 
 namespace art {

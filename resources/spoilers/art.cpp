@@ -2,11 +2,12 @@
 // left, the seat of the arming button; the handle in five attitudes, a shaft
 // from the slot to a light-grey grip with the words SPEED BRAKES (seen end-on
 // when upright); the arming button with its OFF or ON legend lit.
+#include "art.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-#include "art.h"
 #include "spoilers/spoilers.h"
 
 namespace art {

@@ -2,6 +2,7 @@
 // white scale 3 - 0 - 3 between the two tape windows and the headings A and
 // E; tapes green above and dark below, seen through white window masks.
 #include "art.h"
+
 #include "trims/trims.h"
 
 namespace art {
@@ -70,12 +71,9 @@ void window(cairo_t* cr, int w, int h) {
 }
 
 constexpr Bitmap BITMAPS[] = {
-    {0x100, WIDTH, HEIGHT, background},
-    {FACE, WIDTH, HEIGHT, face},
-    {LEFT_TAPE, TAPE_W, 2 * WINDOW_H, tape},
-    {LEFT_TAPE + 1, TAPE_W, WINDOW_H, window},
-    {RIGHT_TAPE, TAPE_W, 2 * WINDOW_H, tape},
-    {RIGHT_TAPE + 1, TAPE_W, WINDOW_H, window},
+    {0x100, WIDTH, HEIGHT, background},       {FACE, WIDTH, HEIGHT, face},
+    {LEFT_TAPE, TAPE_W, 2 * WINDOW_H, tape},  {LEFT_TAPE + 1, TAPE_W, WINDOW_H, window},
+    {RIGHT_TAPE, TAPE_W, 2 * WINDOW_H, tape}, {RIGHT_TAPE + 1, TAPE_W, WINDOW_H, window},
 };
 
 }  // namespace
