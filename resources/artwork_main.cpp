@@ -38,6 +38,7 @@ extern const GaugeArt standby_altimeter;
 extern const GaugeArt fuel_cutoff;
 extern const GaugeArt fuel_selector;
 extern const GaugeArt throttles;
+extern const GaugeArt mode_control_panel;
 }  // namespace art
 
 namespace {
@@ -49,7 +50,7 @@ constexpr const art::GaugeArt* ALL[] = {&art::battery_switch, &art::standby_airs
                                          &art::map_mode_selector, &art::efis_control, &art::hsi, &art::pfd,
                                          &art::fuel_cutoff,
                                          &art::fuel_selector,
-                                         &art::throttles};
+                                         &art::throttles, &art::mode_control_panel};
 
 // Index 0 pure black (transparent where the element uses transparency), then
 // a 6x6x6 colour cube and a ramp of greys.

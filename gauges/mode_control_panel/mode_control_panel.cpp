@@ -1,0 +1,262 @@
+// Mode control panel: the flight director and autothrottle arm switches, the
+// mode buttons with their amber bars, the five target windows, the speed,
+// heading and altitude knobs, the vertical speed thumbwheel and the "SEL"
+// button. The gauge keeps no copy of any mode or target: every button and knob
+// sends a simulator event, and the bars, levers, windows and knob images show
+// the simulator's tokens. Its one state is the speed reference selector, which
+// chooses between the airspeed and the Mach target.
+#include "mode_control_panel.h"
+
+#include "frame.h"
+
+namespace {
+
+using namespace mode_control_panel;
+
+constexpr UINT32 AIRSPEED_TARGET = 0x74;
+constexpr UINT32 MACH_TARGET = 0x76;
+constexpr UINT32 HEADING_TARGET = 0x6b;
+constexpr UINT32 VERTICAL_SPEED_TARGET = 0x78;
+constexpr UINT32 ALTITUDE_TARGET = 0x6d;
+
+constexpr UINT32 FLIGHT_DIRECTOR = 0x318;
+constexpr UINT32 AUTOTHROTTLE_ARM = 0x7b;
+constexpr UINT32 LVL_MODE = 0x68;
+constexpr UINT32 IAS_MODE = 0x73;
+constexpr UINT32 YAW_DAMPER = 0x72;
+constexpr UINT32 MACH_MODE = 0x75;
+constexpr UINT32 HEADING_HOLD = 0x6a;
+constexpr UINT32 ALTITUDE_HOLD = 0x6c;
+constexpr UINT32 BACK_COURSE = 0x71;
+constexpr UINT32 APPROACH = 0x70;
+constexpr UINT32 AUTOPILOT = 0x67;
+constexpr UINT32 NAV_MODE = 0x69;
+constexpr UINT32 GO_AROUND = 0x7c;
+
+constexpr UINT32 FLIGHT_DIRECTOR_FLIP = 0x102f0;
+constexpr UINT32 AUTOTHROTTLE_ARM_FLIP = 0x10144;
+constexpr UINT32 LVL_PUSH = 0x100bf;
+constexpr UINT32 IAS_PUSH = 0x10143;
+constexpr UINT32 YAW_DAMPER_PUSH = 0x10101;
+constexpr UINT32 GO_AROUND_PUSH = 0x10145;
+constexpr UINT32 MACH_PUSH = 0x1017e;
+constexpr UINT32 HEADING_HOLD_PUSH = 0x10106;
+constexpr UINT32 ALTITUDE_HOLD_PUSH = 0x100be;
+constexpr UINT32 NAV_PUSH = 0x100c1;
+constexpr UINT32 BACK_COURSE_PUSH = 0x100c0;
+constexpr UINT32 APPROACH_PUSH = 0x100bc;
+constexpr UINT32 AUTOPILOT_PUSH = 0x10100;
+constexpr UINT32 AUTOPILOT_DISENGAGE = 0x100ff;
+constexpr UINT32 AIRSPEED_DOWN = 0x10169;
+constexpr UINT32 AIRSPEED_UP = 0x10168;
+constexpr UINT32 MACH_DOWN = 0x1017d;
+constexpr UINT32 MACH_UP = 0x1017c;
+constexpr UINT32 HEADING_DOWN = 0x10158;
+constexpr UINT32 HEADING_UP = 0x10157;
+constexpr UINT32 VERTICAL_SPEED_DN = 0x10167;
+constexpr UINT32 VERTICAL_SPEED_UP = 0x10166;
+constexpr UINT32 ALTITUDE_DOWN = 0x10165;
+constexpr UINT32 ALTITUDE_UP = 0x10164;
+
+constexpr SINT32 IAS = 0;
+constexpr SINT32 MACH = 1;
+
+MODULE_VAR airspeed_target = frame::var(AIRSPEED_TARGET);
+MODULE_VAR mach_target = frame::var(MACH_TARGET);
+
+SINT32 speed_reference;  // IAS or MACH: the target the speed window and knob work on
+
+// ---- Element callbacks ------------------------------------------------------------
+
+FLOAT64 switch_position(ELEMENT_ICON* e) { return e->source.value; }
+
+// A target window: the simulator's value narrowed to single precision, printed
+// lit as it is, never clamped or wrapped.
+FLOAT64 window(ELEMENT_STRING* e, const char* format) {
+    const auto v = static_cast<FLOAT32>(e->source[0].value);
+    frame::light(e);
+    frame::print(e, format, static_cast<FLOAT64>(v));
+    return v;
+}
+FLOAT64 airspeed_window(ELEMENT_STRING* e) {
+    frame::show_if(e, speed_reference == IAS);
+    return window(e, "%03.0f");
+}
+FLOAT64 mach_window(ELEMENT_STRING* e) {
+    frame::show_if(e, speed_reference == MACH);
+    return window(e, "%03.2f");
+}
+FLOAT64 heading_window(ELEMENT_STRING* e) { return window(e, "%03.0f"); }
+FLOAT64 vertical_speed_window(ELEMENT_STRING* e) { return window(e, "%05.0f"); }
+FLOAT64 altitude_window(ELEMENT_STRING* e) { return window(e, "%05.0f"); }
+
+FLOAT64 wheel_across(ELEMENT_MOVING_IMAGE* e) { return e->source_x.value; }
+// The wheel stops at its ends; a value that is not a number passes as it is.
+FLOAT64 thumbwheel(ELEMENT_MOVING_IMAGE* e) {
+    FLOAT64 v = e->source_y.value;
+    if (v > WHEEL_LIMIT) v = WHEEL_LIMIT;
+    if (v < -WHEEL_LIMIT) v = -WHEEL_LIMIT;
+    return v;
+}
+
+FLOAT64 knob(ELEMENT_NEEDLE* e) { return e->source.value; }
+
+FLOAT64 speed_knob_x(ELEMENT_SPRITE* e) { return e->source_x.value; }
+FLOAT64 speed_knob_y(ELEMENT_SPRITE* e) { return e->source_y.value; }
+// Ten degrees a knot, or ten degrees per 0.01 Mach.
+FLOAT64 speed_knob_turn(ELEMENT_SPRITE* /*e*/) {
+    return speed_reference == IAS ? 10.0 * airspeed_target.value : 1000.0 * mach_target.value;
+}
+
+// ---- Element records ----------------------------------------------------------------
+
+constexpr frame::TextStyle WINDOW_YELLOW{"Arial", 600, 0xFFFFFF, 0xFFFF00};
+constexpr frame::TextStyle WINDOW_ORANGE{"Arial", 600, 0xFFFFFF, 0xFF8040};
+constexpr frame::TextStyle WINDOW_PALE{"Arial", 600, 0xFFFFFF, 0xFFFF80};
+constexpr frame::TextStyle LABEL{"Arial", 500, 0xFFFFFF, 0xFFFF80};
+constexpr frame::TextStyle LABEL_YELLOW{"Arial", 500, 0xFFFFFF, 0xFFFF00};
+constexpr frame::TextStyle LABEL_ORANGE{"Arial", 500, 0xFFFFFF, 0xFF8040};
+
+constexpr char DISENGAGE[] = "DISENGAGE%600.0f";
+constexpr char APPR[] = "APPR%600.0f";
+constexpr char AP_1[] = "AP 1%600.0f";
+constexpr char NAV[] = "NAV%600.0f";
+constexpr char BC[] = "BC%600.0f";
+constexpr char AP_ENGAGE[] = "AP ENGAGE%600.0f";
+constexpr char ALT[] = "ALT%600.0f";
+constexpr char VERT_SPEED[] = "VERT/SPEED%600.0f";
+constexpr char HDG[] = "HDG%600.0f";
+constexpr char IAS_MACH[] = "IAS / MACH%600.0f";
+constexpr char AT_ARM[] = "A/T ARM%600.0f";
+constexpr char FD[] = "F/D%600.0f";
+constexpr char ON[] = "ON%600.0f";
+constexpr char OFF[] = "OFF%600.0f";
+constexpr char LVL[] = "LVL%600.0f";
+constexpr char IAS_WORD[] = "IAS%600.0f";
+constexpr char SEL[] = "SEL%600.0f";
+constexpr char GO_A[] = "GO/A%600.0f";
+constexpr char MACH_WORD[] = "MACH%600.0f";
+constexpr char HLD[] = "HLD%600.0f";
+constexpr char DN[] = "DN%600.0f";
+constexpr char UP[] = "UP%600.0f";
+constexpr char Y_D[] = "Y/D%600.0f";
+
+// A label whose box runs from its position to the panel's right edge.
+template <const char* Format>
+constexpr ELEMENT_STRING label(PIXPOINT at, SINT32 height, frame::TextStyle style = LABEL) {
+    return frame::string(at, {RIGHT_EDGE - at.x, height}, style, frame::label<Format>);
+}
+constexpr ELEMENT_STRING target_window(PIXPOINT at, frame::TextStyle style, STRING_CALLBACK callback, UINT32 token) {
+    return frame::string(at, {RIGHT_EDGE - at.x, WINDOW_H}, style, callback, {token});
+}
+constexpr ELEMENT_ICON bar(PIXPOINT at, UINT32 token) { return frame::icon(BAR, at, token, 2, frame::lit_face); }
+
+// Element chain, in draw order.
+ELEMENT_STATIC_IMAGE background = frame::background(0x100);  // 536 x 108 panel
+ELEMENT_ICON fd_switch = frame::icon(FD_LEVER, FD_SWITCH, FLIGHT_DIRECTOR, 2, switch_position);
+ELEMENT_ICON lvl_bar = bar(LVL_BAR, LVL_MODE);
+ELEMENT_ICON ias_bar = bar(IAS_BAR, IAS_MODE);
+ELEMENT_ICON yd_bar = bar(YD_BAR, YAW_DAMPER);
+ELEMENT_ICON mach_bar = bar(MACH_BAR, MACH_MODE);
+ELEMENT_ICON hdg_hold_bar = bar(HDG_HOLD_BAR, HEADING_HOLD);
+ELEMENT_ICON alt_hold_bar = bar(ALT_HOLD_BAR, ALTITUDE_HOLD);
+ELEMENT_ICON bc_bar = bar(BC_BAR, BACK_COURSE);
+ELEMENT_ICON appr_bar = bar(APPR_BAR, APPROACH);
+ELEMENT_ICON ap_bar = bar(AP_BAR, AUTOPILOT);
+ELEMENT_STRING airspeed = target_window(SPEED_WINDOW, WINDOW_YELLOW, airspeed_window, AIRSPEED_TARGET);
+ELEMENT_STRING mach = target_window(SPEED_WINDOW, WINDOW_ORANGE, mach_window, MACH_TARGET);
+ELEMENT_STRING heading = target_window(HEADING_WINDOW, WINDOW_YELLOW, heading_window, HEADING_TARGET);
+ELEMENT_STRING vertical_speed = target_window(VS_WINDOW, WINDOW_PALE, vertical_speed_window, VERTICAL_SPEED_TARGET);
+ELEMENT_STRING altitude = target_window(ALTITUDE_WINDOW, WINDOW_PALE, altitude_window, ALTITUDE_TARGET);
+ELEMENT_ICON nav_bar = bar(NAV_BAR, NAV_MODE);
+ELEMENT_MOVING_IMAGE wheel = frame::moving(THUMBWHEEL, THUMBWHEEL_AT, {0, 0, 0}, wheel_across,
+                                           {VERTICAL_SPEED_TARGET, -WHEEL_LIMIT, WHEEL_LIMIT}, thumbwheel);
+ELEMENT_NEEDLE altitude_knob = frame::needle(ALTITUDE_KNOB, ALTITUDE_KNOB_AT, KNOB_PIVOT, ALTITUDE_TARGET, altitude_calibration, knob);
+ELEMENT_NEEDLE heading_knob = frame::needle(HEADING_KNOB, HEADING_KNOB_AT, KNOB_PIVOT, HEADING_TARGET, heading_calibration, knob);
+ELEMENT_SPRITE speed_knob = frame::sprite(SPEED_KNOB, {0, 0}, SPEED_KNOB_CENTRE, {0, 0}, speed_knob_x, {0, 0},
+                                          speed_knob_y, {0, -1}, speed_knob_turn);
+ELEMENT_STRING disengage_label = label<DISENGAGE>({468, 76}, 12);
+ELEMENT_STRING appr_label = label<APPR>({417, 77}, 10);
+ELEMENT_STRING ap_label = label<AP_1>({449, 17}, 10);
+ELEMENT_STRING nav_label = label<NAV>({417, 17}, 10);
+ELEMENT_STRING bc_label = label<BC>({420, 48}, 10);
+ELEMENT_STRING ap_engage_label = label<AP_ENGAGE>({450, 2}, 12);
+ELEMENT_STRING alt_label = label<ALT>({359, 4}, 12, LABEL_YELLOW);
+ELEMENT_STRING vert_speed_label = label<VERT_SPEED>({252, 4}, 12);
+ELEMENT_STRING hdg_label = label<HDG>({187, 4}, 12);
+ELEMENT_STRING ias_mach_label = label<IAS_MACH>({80, 4}, 12);
+ELEMENT_STRING at_arm_label = label<AT_ARM>({38, 4}, 12);
+ELEMENT_STRING fd_label = label<FD>({12, 20}, 12);
+ELEMENT_STRING fd_on_label = label<ON>({13, 29}, 10);
+ELEMENT_STRING fd_off_label = label<OFF>({12, 56}, 10);
+ELEMENT_STRING lvl_label = label<LVL>({48, 49}, 10);
+ELEMENT_STRING ias_label = label<IAS_WORD>({48, 81}, 10);
+ELEMENT_STRING sel_label = label<SEL>({76, 39}, 10);
+ELEMENT_STRING goa_label = label<GO_A>({138, 45}, 10);
+ELEMENT_STRING mach_label = label<MACH_WORD>({137, 80}, 10);
+ELEMENT_STRING hdg_hold_label = label<HLD>({188, 80}, 10);
+ELEMENT_STRING dn_label = label<DN>({248, 48}, 10);
+ELEMENT_STRING up_label = label<UP>({248, 92}, 10);
+ELEMENT_STRING alt_hold_label = label<HLD>({360, 79}, 10);
+ELEMENT_STRING at_off_label = label<OFF>({48, 31}, 10);
+ELEMENT_ICON at_switch = frame::icon(AT_LEVER, AT_SWITCH, AUTOTHROTTLE_ARM, 2, switch_position);
+ELEMENT_STRING yd_label = label<Y_D>({139, 18}, 10, LABEL_ORANGE);
+ELEMENT_ICON goa_bar = bar(GOA_BAR, GO_AROUND);
+frame::Chain chain{background,      fd_switch,     lvl_bar,         ias_bar,          yd_bar,         mach_bar,
+                   hdg_hold_bar,    alt_hold_bar,  bc_bar,          appr_bar,         ap_bar,         airspeed,
+                   mach,            heading,       vertical_speed,  altitude,         nav_bar,        wheel,
+                   altitude_knob,   heading_knob,  speed_knob,      disengage_label,  appr_label,     ap_label,
+                   nav_label,       bc_label,      ap_engage_label, alt_label,        vert_speed_label, hdg_label,
+                   ias_mach_label,  at_arm_label,  fd_label,        fd_on_label,      fd_off_label,   lvl_label,
+                   ias_label,       sel_label,     goa_label,       mach_label,       hdg_hold_label, dn_label,
+                   up_label,        alt_hold_label, at_off_label,   at_switch,        yd_label,       goa_bar};
+
+// ---- Mouse areas ----------------------------------------------------------------------
+
+// The speed knob steps whichever target the selector names, read at each call.
+template <UINT32 AirspeedEvent, UINT32 MachEvent>
+SINT32 speed_step(PIXPOINT* /*relative*/, UINT32 /*flags*/) {
+    frame::send(speed_reference == IAS ? AirspeedEvent : MachEvent);
+    frame::cue(frame::sound::click);
+    return 0;
+}
+
+constexpr UINT32 SINGLE = MOUSE_LEFTSINGLE;
+constexpr UINT32 REPEAT = MOUSE_LEFTSINGLE | MOUSE_DOWN_REPEAT;
+using frame::area;
+using frame::send_with_cue;
+using frame::sound::click;
+using frame::sound::switch_;
+
+auto mouse_areas = frame::areas(
+    area({13, 36, 11, 21}, CURSOR_HAND, SINGLE, send_with_cue<FLIGHT_DIRECTOR_FLIP, switch_>),
+    area({47, 14, 12, 33}, CURSOR_HAND, SINGLE, send_with_cue<AUTOTHROTTLE_ARM_FLIP, switch_>),
+    area(LVL_BUTTON, CURSOR_HAND, SINGLE, send_with_cue<LVL_PUSH, click>),
+    area(IAS_BUTTON, CURSOR_HAND, SINGLE, send_with_cue<IAS_PUSH, click>),
+    area(SEL_BUTTON, CURSOR_HAND, SINGLE, frame::toggle_with_cue<speed_reference, click>),
+    area({78, 66, 19, 31}, CURSOR_DOWNARROW, REPEAT, speed_step<AIRSPEED_DOWN, MACH_DOWN>),
+    area({107, 62, 18, 33}, CURSOR_UPARROW, REPEAT, speed_step<AIRSPEED_UP, MACH_UP>),
+    area(YD_BUTTON, CURSOR_HAND, SINGLE, send_with_cue<YAW_DAMPER_PUSH, click>),
+    area(MACH_BUTTON, CURSOR_HAND, SINGLE, send_with_cue<MACH_PUSH, click>),
+    area(HDG_HOLD_BUTTON, CURSOR_HAND, SINGLE, send_with_cue<HEADING_HOLD_PUSH, click>),
+    area({173, 37, 18, 30}, CURSOR_DOWNARROW, REPEAT, send_with_cue<HEADING_DOWN, click>),
+    area({201, 37, 20, 30}, CURSOR_UPARROW, REPEAT, send_with_cue<HEADING_UP, click>),
+    area({260, 35, 25, 32}, CURSOR_DOWNARROW, REPEAT, send_with_cue<VERTICAL_SPEED_DN, click>),
+    area({259, 68, 27, 34}, CURSOR_UPARROW, REPEAT, send_with_cue<VERTICAL_SPEED_UP, click>),
+    area({344, 37, 20, 29}, CURSOR_DOWNARROW, REPEAT, send_with_cue<ALTITUDE_DOWN, click>),
+    area({367, 37, 22, 31}, CURSOR_UPARROW, REPEAT, send_with_cue<ALTITUDE_UP, click>),
+    area(ALT_HOLD_BUTTON, CURSOR_HAND, SINGLE, send_with_cue<ALTITUDE_HOLD_PUSH, click>),
+    area(BC_BUTTON, CURSOR_HAND, SINGLE, send_with_cue<BACK_COURSE_PUSH, click>),
+    area(APPR_BUTTON, CURSOR_HAND, SINGLE, send_with_cue<APPROACH_PUSH, click>),
+    area(AP_BUTTON, CURSOR_HAND, SINGLE, send_with_cue<AUTOPILOT_PUSH, click>),
+    area(DISENGAGE_BAR, CURSOR_HAND, SINGLE, send_with_cue<AUTOPILOT_DISENGAGE, click>),
+    area(NAV_BUTTON, CURSOR_HAND, SINGLE, send_with_cue<NAV_PUSH, click>),
+    area(GOA_BUTTON, CURSOR_HAND, SINGLE, send_with_cue<GO_AROUND_PUSH, click>));
+
+void update() { frame::lookup_all(airspeed_target, mach_target); }
+void initial_state() { speed_reference = IAS; }
+
+}  // namespace
+
+GAUGEHDR frame::gauge_header = frame::gauge(frame::GAUGE_NAME, chain, mouse_areas);
+const frame::Services frame::module_services{.update = update, .initial_state = initial_state};
