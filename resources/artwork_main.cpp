@@ -27,6 +27,8 @@ extern const GaugeArt flaps;
 extern const GaugeArt spoilers;
 extern const GaugeArt map_mode_selector;
 extern const GaugeArt pfd;
+extern const GaugeArt lower_eicas;
+extern const GaugeArt fuel_quantity;
 extern const GaugeArt efis_control;
 extern const GaugeArt hsi;
 extern const GaugeArt standby_airspeed;
@@ -48,6 +50,7 @@ constexpr const art::GaugeArt* ALL[] = {&art::battery_switch, &art::standby_airs
                                          &art::upper_panel_lights, &art::apu_panel, &art::engine_start,
                                          &art::park_brake, &art::gear_lever, &art::trims, &art::autobrake, &art::flaps, &art::spoilers,
                                          &art::map_mode_selector, &art::efis_control, &art::hsi, &art::pfd,
+                                         &art::lower_eicas, &art::fuel_quantity,
                                          &art::fuel_cutoff,
                                          &art::fuel_selector,
                                          &art::throttles, &art::mode_control_panel};

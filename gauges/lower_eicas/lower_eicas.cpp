@@ -1,0 +1,112 @@
+// Lower engine display: EPR dials with needles and readouts for both engines,
+// then N2, oil temperature and oil pressure readouts, left engine on the left,
+// right engine on the right, cyan labels between them; a dark mask over the
+// whole screen while the battery master is off. Display only: no mouse areas,
+// no events, no shared variables, no initial state.
+#include "lower_eicas.h"
+
+#include "frame.h"
+
+namespace {
+
+// ---- Module variables, looked up in this order at every update ----------------------------
+
+MODULE_VAR left_oil_temperature = frame::var(0x231);   // degrees Rankine
+MODULE_VAR right_oil_temperature = frame::var(0x23b);
+MODULE_VAR left_oil_pressure = frame::var(0x232);
+MODULE_VAR right_oil_pressure = frame::var(0x23c);
+MODULE_VAR battery_master = frame::var(0x16c);
+
+void update() {
+    frame::lookup_all(left_oil_temperature, right_oil_temperature, left_oil_pressure, right_oil_pressure,
+                      battery_master);
+}
+
+// ---- Element sources --------------------------------------------------------------------
+
+constexpr UINT32 LEFT_EPR = 0x276;
+constexpr UINT32 RIGHT_EPR = 0x289;
+constexpr UINT32 LEFT_N2 = 0x271;
+constexpr UINT32 RIGHT_N2 = 0x284;
+
+// ---- Callbacks --------------------------------------------------------------------------
+
+// Prints `v` into the string's text, lit, and returns it widened.
+FLOAT64 readout(ELEMENT_STRING* e, const char* format, FLOAT32 v) {
+    frame::light(e);
+    frame::print(e, format, static_cast<FLOAT64>(v));
+    return v;
+}
+
+FLOAT32 narrow(FLOAT64 v) { return static_cast<FLOAT32>(v); }
+
+// The host places the needle through its calibration table (1.0 to 1.4).
+FLOAT64 epr_needle(ELEMENT_NEEDLE* e) {
+    frame::light(e);
+    return e->source.value;
+}
+
+FLOAT64 epr_readout(ELEMENT_STRING* e) { return readout(e, "%.2f", narrow(e->source[0].value)); }
+FLOAT64 n2_readout(ELEMENT_STRING* e) { return readout(e, "%.1f", narrow(e->source[0].value)); }
+
+// Degrees Rankine to Celsius: less 492, times 5, over 9, in that order.
+template <MODULE_VAR& Temperature>
+FLOAT64 oil_temperature(ELEMENT_STRING* e) {
+    return readout(e, "%.0f", narrow((Temperature.value - 492) * 5 / 9));
+}
+
+template <MODULE_VAR& Pressure>
+FLOAT64 oil_pressure(ELEMENT_STRING* e) {
+    return readout(e, "%.0f", narrow(Pressure.value / 14.8));
+}
+
+constexpr char EPR_LABEL[] = "EPR%200.0f";
+constexpr char N2_LABEL[] = "N 2%200.0f";
+constexpr char OIL_LABEL[] = "OIL%200.0f";
+constexpr char TEMP_LABEL[] = "TEMP%200.0f";
+constexpr char PRES_LABEL[] = "PRES%200.0f";
+
+// ---- Element chain, in draw order -------------------------------------------------------------
+
+constexpr frame::TextStyle WHITE{"Arial", 500, 0xFFFFFF, 0xFFFF80};
+constexpr frame::TextStyle CYAN{"Arial", 500, 0x8DEAFF, 0xFFFF80};
+constexpr frame::TextStyle CYAN_ORANGE{"Arial", 500, 0x8DEAFF, 0xFF8040};
+
+using lower_eicas::LEFT_EPR_PIVOT;
+using lower_eicas::RIGHT_EPR_PIVOT;
+
+// clang-format off
+ELEMENT_STATIC_IMAGE background = frame::background(0x100);             // 158 x 155 dark screen
+ELEMENT_ICON dial_overlay = frame::indicator(0x1100, {0, 0}, frame::face);  // 110 x 150 arcs and frames
+ELEMENT_NEEDLE left_epr_needle = frame::needle(0x1200, LEFT_EPR_PIVOT, {2, 2}, LEFT_EPR,
+    lower_eicas::left_epr_calibration, epr_needle);                    // 25 x 2
+ELEMENT_NEEDLE right_epr_needle = frame::needle(0x1200, RIGHT_EPR_PIVOT, {2, 3}, RIGHT_EPR,
+    lower_eicas::right_epr_calibration, epr_needle);
+ELEMENT_STRING left_epr = frame::string({32, 18}, {128, 14}, WHITE, epr_readout, {LEFT_EPR});
+ELEMENT_STRING right_epr = frame::string({88, 18}, {72, 14}, WHITE, epr_readout, {RIGHT_EPR});
+ELEMENT_STRING epr_label = frame::string({49, 51}, {111, 14}, CYAN, frame::label<EPR_LABEL>);
+ELEMENT_STRING right_n2 = frame::string({74, 73}, {86, 14}, WHITE, n2_readout, {RIGHT_N2});
+ELEMENT_STRING left_n2 = frame::string({17, 73}, {143, 14}, WHITE, n2_readout, {LEFT_N2});
+ELEMENT_STRING n2_label = frame::string({50, 73}, {110, 14}, CYAN_ORANGE, frame::label<N2_LABEL>);
+ELEMENT_STRING left_oil_temp = frame::string({20, 100}, {140, 14}, WHITE, oil_temperature<left_oil_temperature>);
+ELEMENT_STRING right_oil_temp = frame::string({78, 100}, {82, 14}, WHITE, oil_temperature<right_oil_temperature>);
+ELEMENT_STRING oil_temp_label = frame::string({50, 97}, {110, 12}, CYAN, frame::label<OIL_LABEL>);
+ELEMENT_STRING temp_label = frame::string({46, 105}, {114, 12}, CYAN, frame::label<TEMP_LABEL>);
+ELEMENT_STRING left_oil_pres = frame::string({17, 128}, {143, 14}, WHITE, oil_pressure<left_oil_pressure>);
+ELEMENT_STRING right_oil_pres = frame::string({75, 128}, {85, 14}, WHITE, oil_pressure<right_oil_pressure>);
+ELEMENT_STRING oil_pres_label = frame::string({51, 126}, {109, 12}, CYAN_ORANGE, frame::label<OIL_LABEL>);
+ELEMENT_STRING pres_label = frame::string({47, 133}, {113, 12}, CYAN, frame::label<PRES_LABEL>);
+ELEMENT_ICON mask = frame::indicator(0x1300, {0, 0}, frame::battery_mask<battery_master>);  // 158 x 155
+// clang-format on
+
+frame::Chain chain{background,     dial_overlay,   left_epr_needle, right_epr_needle, left_epr,
+                   right_epr,      epr_label,      right_n2,        left_n2,          n2_label,
+                   left_oil_temp,  right_oil_temp, oil_temp_label,  temp_label,       left_oil_pres,
+                   right_oil_pres, oil_pres_label, pres_label,      mask};
+
+auto mouse_areas = frame::areas();
+
+}  // namespace
+
+GAUGEHDR frame::gauge_header = frame::gauge(frame::GAUGE_NAME, chain, mouse_areas);
+const frame::Services frame::module_services{.update = update};

@@ -1,0 +1,40 @@
+// Geometry the lower engine display's records and its artwork share: the two
+// EPR dials (needle pivots and calibration points) and the readout windows the
+// overlay frames around the strings.
+#pragma once
+
+#include "records.h"
+
+namespace lower_eicas {
+
+inline constexpr int WIDTH = 158;
+inline constexpr int HEIGHT = 155;
+inline constexpr int OVERLAY_WIDTH = 110;
+inline constexpr int OVERLAY_HEIGHT = 150;
+
+// EPR needles: the pivot on the gauge and the calibration from 1.0 to 1.4.
+inline constexpr PIXPOINT LEFT_EPR_PIVOT{29, 32};
+inline constexpr PIXPOINT RIGHT_EPR_PIVOT{84, 32};
+inline NONLINEARITY left_epr_calibration[] = {{{53, 32}, 1.0, 0}, {{10, 16}, 1.4, 0}};
+inline NONLINEARITY right_epr_calibration[] = {{{109, 31}, 1.0, 0}, {{66, 17}, 1.4, 0}};
+inline constexpr double EPR_LIMIT = 1.4;  // the red tick at the end of each arc
+
+// Needle bitmap: 25 x 2, turning about (2, 2) on the left dial and (2, 3) on the right.
+inline constexpr int NEEDLE_LENGTH = 25;
+inline constexpr int NEEDLE_WIDTH = 2;
+
+// A readout window framed on the overlay: top left and size in gauge pixels,
+// and on which side the upright bracket towards the centre stands.
+struct Window {
+    PIXBOX box;
+    bool bracket_right;
+};
+
+inline constexpr Window EPR_WINDOWS[] = {{{30, 18, 32, 14}, false}, {{86, 18, 32, 14}, false}};
+inline constexpr Window ENGINE_WINDOWS[] = {
+    {{15, 73, 30, 14}, true}, {{72, 73, 30, 14}, false},   // N2
+    {{18, 100, 26, 14}, true}, {{76, 100, 26, 14}, false},  // oil temperature
+    {{15, 128, 29, 14}, true}, {{73, 128, 29, 14}, false},  // oil pressure
+};
+
+}  // namespace lower_eicas

@@ -1,0 +1,17 @@
+// Fuel quantity display: a plain black face behind the four readouts.
+#include "art.h"
+
+namespace art {
+namespace {
+
+void face(cairo_t* /*cr*/, int /*w*/, int /*h*/) {}  // plain black
+
+constexpr Bitmap BITMAPS[] = {
+    {0x100, 102, 36, face},
+};
+
+}  // namespace
+
+extern const GaugeArt fuel_quantity{"fuel_quantity", BITMAPS};
+
+}  // namespace art

@@ -1,0 +1,334 @@
+// The lower engine display and the fuel quantity display, driven through the
+// host as the simulator drives them: each case sets simulator values, runs one
+// frame and reads the elements.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "scenario_fixture.h"
+
+using testing_support::json;
+using testing_support::only;
+using testing_support::Scenario;
+
+namespace {
+
+using Tokens = std::vector<std::pair<const char*, double>>;
+
+double as_float(double v) { return static_cast<double>(static_cast<float>(v)); }
+
+// A label's text: its words, then a 200-wide field holding the value 0.
+std::string label_text(const std::string& words) { return words + std::string(199, ' ') + "0"; }
+
+// A display gauge loaded alone: sets values, runs one frame, evaluates the chain.
+struct Display : ::testing::Test {
+    Scenario s;
+    std::string name;
+
+    void load(const std::string& gauge) {
+        name = gauge;
+        s.ok(R"({"cmd":"load","gauges":[")" + gauge + "\"]}");
+    }
+    json show(const Tokens& tokens) {
+        json values = json::object();
+        for (const auto& [token, value] : tokens) values[token] = value;
+        s.ok(json{{"cmd", "set"}, {"tokens", values}}.dump());
+        s.ok(R"({"cmd":"frame"})");
+        return s.ok(R"({"cmd":"eval","gauge":")" + name + "\"}")["elements"];
+    }
+    json info() { return s.ok(R"({"cmd":"info","gauge":")" + name + "\"}"); }
+
+    // A pure display: update looks up exactly `order`, the first draws send
+    // nothing, there are no areas and a click lands on none.
+    void expect_pure_display(const std::vector<const char*>& order, int x, int y) {
+        s.ops();
+        s.ok(R"({"cmd":"service","gauge":")" + name + R"(","id":6})");
+        json lookups = json::array();
+        for (const char* t : order) lookups.push_back({{"op", "lookup_var"}, {"gauge", name}, {"token", t}});
+        EXPECT_EQ(s.ops(), lookups);
+        s.ok(R"({"cmd":"frame","n":3})");
+        const json ops = s.ops();
+        EXPECT_EQ(only(ops, "trigger_key_event"), json::array());
+        EXPECT_EQ(only(ops, "play_sound"), json::array());
+        EXPECT_EQ(info()["areas"], json::array());
+        const json click = s.ok(R"({"cmd":"click","gauge":")" + name + R"(","x":)" + std::to_string(x) +
+                                R"(,"y":)" + std::to_string(y) + "}");
+        EXPECT_EQ(click["area"], nullptr);
+        EXPECT_EQ(s.ops(), json::array());
+    }
+};
+
+// One string element as its record declares it.
+struct StringRecord {
+    std::size_t i;
+    int x, y, w, h;
+    const char* color;
+    const char* color2;
+    const char* token;  // first source token
+};
+
+void expect_strings(const json& elements, const char* font, const std::vector<StringRecord>& records) {
+    for (const auto& r : records) {
+        SCOPED_TRACE("string " + std::to_string(r.i));
+        const json& e = elements[r.i];
+        EXPECT_EQ(e["kind"], "string");
+        EXPECT_EQ(e["pos"], json::array({r.x, r.y}));
+        EXPECT_EQ(e["box"], json::array({r.w, r.h}));
+        EXPECT_EQ(e["font"], font);
+        EXPECT_EQ(e["weight"], 500);
+        EXPECT_EQ(e["color"], r.color);
+        EXPECT_EQ(e["color2"], r.color2);
+        EXPECT_EQ(e["tokens"], json::array({r.token, "0x0", "0x0"}));
+        EXPECT_EQ(e["flags"], "0x83");
+    }
+}
+
+// ---- Lower engine display ---------------------------------------------------------------------
+
+enum LowerEicas : std::size_t {
+    OVERLAY = 1,
+    LEFT_EPR_NEEDLE = 2,
+    RIGHT_EPR_NEEDLE = 3,
+    LEFT_EPR = 4,
+    RIGHT_EPR = 5,
+    EPR_LABEL = 6,
+    RIGHT_N2 = 7,
+    LEFT_N2 = 8,
+    N2_LABEL = 9,
+    LEFT_OIL_TEMP = 10,
+    RIGHT_OIL_TEMP = 11,
+    OIL_TEMP_LABEL = 12,
+    TEMP_LABEL = 13,
+    LEFT_OIL_PRES = 14,
+    RIGHT_OIL_PRES = 15,
+    OIL_PRES_LABEL = 16,
+    PRES_LABEL = 17,
+    MASK = 18,
+};
+
+struct LowerEicasDisplay : Display {
+    void SetUp() override { load("lower_eicas"); }
+};
+
+TEST_F(LowerEicasDisplay, ChainAsDeclared) {
+    const json i = info();
+    EXPECT_EQ(i["size"], json::array({158, 155}));
+    const json& e = i["elements"];
+    json kinds = json::array();
+    for (const json& x : e) kinds.push_back(x["kind"]);
+    json expected = json::array({"static", "icon", "needle", "needle"});
+    for (int k = 0; k < 14; ++k) expected.push_back("string");
+    expected.push_back("icon");
+    EXPECT_EQ(kinds, expected);
+    EXPECT_EQ(e[0]["bitmap"], "0x100");
+
+    const struct {
+        std::size_t i;
+        const char* bitmap;
+    } icons[] = {{OVERLAY, "0x1100"}, {MASK, "0x1300"}};
+    for (const auto& c : icons) {
+        EXPECT_EQ(e[c.i]["bitmap"], c.bitmap);
+        EXPECT_EQ(e[c.i]["pos"], json::array({0, 0}));
+        EXPECT_EQ(e[c.i]["token"], "0x0");
+        EXPECT_EQ(e[c.i]["images"], 2);
+        EXPECT_EQ(e[c.i]["flags"], "0x83");
+    }
+
+    const struct {
+        std::size_t i;
+        int x, y, rx, ry;
+        const char* token;
+        json calibration;
+    } needles[] = {
+        {LEFT_EPR_NEEDLE, 29, 32, 2, 2, "0x276", json::array({json::array({53, 32, 1.0}), json::array({10, 16, 1.4})})},
+        {RIGHT_EPR_NEEDLE, 84, 32, 2, 3, "0x289", json::array({json::array({109, 31, 1.0}), json::array({66, 17, 1.4})})},
+    };
+    for (const auto& n : needles) {
+        SCOPED_TRACE("needle " + std::to_string(n.i));
+        EXPECT_EQ(e[n.i]["bitmap"], "0x1200");
+        EXPECT_EQ(e[n.i]["pos"], json::array({n.x, n.y}));
+        EXPECT_EQ(e[n.i]["ref"], json::array({n.rx, n.ry}));
+        EXPECT_EQ(e[n.i]["token"], n.token);
+        EXPECT_EQ(e[n.i]["calibration"], n.calibration);
+        EXPECT_EQ(e[n.i]["flags"], "0x83");
+    }
+
+    const char* W = "#ffffff";
+    const char* C = "#8deaff";
+    const char* Y = "#ffff80";
+    const char* O = "#ff8040";
+    expect_strings(e, "Arial",
+                   {{LEFT_EPR, 32, 18, 128, 14, W, Y, "0x276"},
+                    {RIGHT_EPR, 88, 18, 72, 14, W, Y, "0x289"},
+                    {EPR_LABEL, 49, 51, 111, 14, C, Y, "0x0"},
+                    {RIGHT_N2, 74, 73, 86, 14, W, Y, "0x284"},
+                    {LEFT_N2, 17, 73, 143, 14, W, Y, "0x271"},
+                    {N2_LABEL, 50, 73, 110, 14, C, O, "0x0"},
+                    {LEFT_OIL_TEMP, 20, 100, 140, 14, W, Y, "0x0"},
+                    {RIGHT_OIL_TEMP, 78, 100, 82, 14, W, Y, "0x0"},
+                    {OIL_TEMP_LABEL, 50, 97, 110, 12, C, Y, "0x0"},
+                    {TEMP_LABEL, 46, 105, 114, 12, C, Y, "0x0"},
+                    {LEFT_OIL_PRES, 17, 128, 143, 14, W, Y, "0x0"},
+                    {RIGHT_OIL_PRES, 75, 128, 85, 14, W, Y, "0x0"},
+                    {OIL_PRES_LABEL, 51, 126, 109, 12, C, O, "0x0"},
+                    {PRES_LABEL, 47, 133, 113, 12, C, Y, "0x0"}});
+}
+
+TEST_F(LowerEicasDisplay, UpdateLooksUpItsFiveVariablesInOrderAndNothingElseHappens) {
+    expect_pure_display({"0x231", "0x23b", "0x232", "0x23c", "0x16c"}, 80, 80);
+}
+
+TEST_F(LowerEicasDisplay, LabelsAndOverlayAreLitAndShowTheirWords) {
+    const json e = show({{"0x16c", 1}});
+    const struct {
+        std::size_t i;
+        const char* words;
+    } labels[] = {{EPR_LABEL, "EPR"},      {N2_LABEL, "N 2"},       {OIL_TEMP_LABEL, "OIL"},
+                  {TEMP_LABEL, "TEMP"},    {OIL_PRES_LABEL, "OIL"}, {PRES_LABEL, "PRES"}};
+    for (const auto& l : labels) {
+        EXPECT_EQ(e[l.i]["text"], label_text(l.words)) << l.i;
+        EXPECT_EQ(e[l.i]["value"], 0.0) << l.i;
+        EXPECT_TRUE(e[l.i]["bright"]) << l.i;
+    }
+    EXPECT_TRUE(e[OVERLAY]["bright"]);
+    EXPECT_FALSE(e[OVERLAY]["hidden"]);
+    EXPECT_EQ(e[OVERLAY]["value"], 0.0);
+}
+
+TEST_F(LowerEicasDisplay, EprNeedlesAndReadoutsFollowTheirOwnSources) {
+    const struct {
+        double epr;
+        const char* text;
+    } cases[] = {{1.235, "1.24"}, {0.999, "1.00"}, {1.0, "1.00"}, {1.4, "1.40"}, {1.62, "1.62"}, {0, "0.00"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.epr);
+        // the right engine a little above the left, so a swapped source shows
+        const double right = c.epr + 0.25;
+        const json e = show({{"0x276", c.epr}, {"0x289", right}});
+        EXPECT_EQ(e[LEFT_EPR_NEEDLE]["value"], c.epr);  // unchanged: the calibration places it
+        EXPECT_EQ(e[RIGHT_EPR_NEEDLE]["value"], right);
+        EXPECT_EQ(e[LEFT_EPR]["text"], c.text);
+        EXPECT_EQ(e[LEFT_EPR]["value"], as_float(c.epr));
+        EXPECT_EQ(e[RIGHT_EPR]["value"], as_float(right));
+        for (std::size_t i : {LEFT_EPR_NEEDLE, RIGHT_EPR_NEEDLE, LEFT_EPR, RIGHT_EPR}) {
+            EXPECT_TRUE(e[i]["bright"]) << i;
+            EXPECT_FALSE(e[i]["hidden"]) << i;
+        }
+    }
+}
+
+TEST_F(LowerEicasDisplay, EngineReadoutsConvertTheirTokens) {
+    // Each row sets one value on the left engine and another on the right.
+    const struct {
+        const char* left_token;
+        const char* right_token;
+        std::size_t left, right;
+        double left_value, right_value;
+        const char *left_text, *right_text;
+        double left_shown, right_shown;
+    } cases[] = {
+        {"0x271", "0x284", LEFT_N2, RIGHT_N2, 97.25, 45.04, "97.2", "45.0", as_float(97.25), as_float(45.04)},
+        {"0x271", "0x284", LEFT_N2, RIGHT_N2, 100.06, 0, "100.1", "0.0", as_float(100.06), 0},
+        // Rankine to Celsius: less 492, times 5, over 9
+        {"0x231", "0x23b", LEFT_OIL_TEMP, RIGHT_OIL_TEMP, 492, 519, "0", "15", 0, 15},
+        {"0x231", "0x23b", LEFT_OIL_TEMP, RIGHT_OIL_TEMP, 672, 0, "100", "-273", 100, as_float(-492.0 * 5 / 9)},
+        // raw pressure over 14.8; 5000 and 4999 both read 338
+        {"0x232", "0x23c", LEFT_OIL_PRES, RIGHT_OIL_PRES, 740, 5000, "50", "338", 50, as_float(5000 / 14.8)},
+        {"0x232", "0x23c", LEFT_OIL_PRES, RIGHT_OIL_PRES, 4999, 0, "338", "0", as_float(4999 / 14.8), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.left_token) + " " + std::to_string(c.left_value));
+        const json e = show({{c.left_token, c.left_value}, {c.right_token, c.right_value}});
+        EXPECT_EQ(e[c.left]["text"], c.left_text);
+        EXPECT_EQ(e[c.right]["text"], c.right_text);
+        EXPECT_EQ(e[c.left]["value"], c.left_shown);
+        EXPECT_EQ(e[c.right]["value"], c.right_shown);
+        EXPECT_TRUE(e[c.left]["bright"]);
+        EXPECT_TRUE(e[c.right]["bright"]);
+    }
+}
+
+TEST_F(LowerEicasDisplay, BatteryMaskCoversTheScreenOnlyWhileTheMasterReadsZero) {
+    // Before the first update every module variable holds 0: the mask is shown.
+    json e = s.ok(R"({"cmd":"eval","gauge":"lower_eicas"})")["elements"];
+    EXPECT_FALSE(e[MASK]["hidden"]);
+
+    const struct {
+        double master;
+        bool hidden;
+    } cases[] = {{0.0, false}, {1.0, true}, {0.5, true}, {-1.0, true}, {2.0, true}, {1e-9, true}};
+    for (const auto& c : cases) {
+        e = show({{"0x16c", c.master}});
+        EXPECT_EQ(e[MASK]["hidden"], c.hidden) << c.master;
+        EXPECT_FALSE(e[MASK]["bright"]) << c.master;
+        EXPECT_EQ(e[MASK]["value"], 0.0) << c.master;
+    }
+}
+
+// ---- Fuel quantity display -----------------------------------------------------------------------
+
+enum FuelQuantity : std::size_t { LEFT_TANK = 1, CENTRE_TANK = 2, RIGHT_TANK = 3, TOTAL = 4 };
+
+struct FuelQuantityDisplay : Display {
+    void SetUp() override { load("fuel_quantity"); }
+};
+
+TEST_F(FuelQuantityDisplay, ChainAsDeclared) {
+    const json i = info();
+    EXPECT_EQ(i["size"], json::array({102, 36}));
+    const json& e = i["elements"];
+    ASSERT_EQ(e.size(), 5U);
+    EXPECT_EQ(e[0]["kind"], "static");
+    EXPECT_EQ(e[0]["bitmap"], "0x100");
+    expect_strings(e, "Quartz",
+                   {{LEFT_TANK, 7, 2, 97, 14, "#ffffff", "#ffff80", "0x0"},
+                    {CENTRE_TANK, 43, 2, 61, 14, "#ffffff", "#ff8040", "0x0"},
+                    {RIGHT_TANK, 80, 2, 24, 14, "#ffffff", "#ffff80", "0x0"},
+                    {TOTAL, 77, 23, 27, 14, "#ffffff", "#ffff80", "0x0"}});
+}
+
+TEST_F(FuelQuantityDisplay, UpdateLooksUpTheThreeTanksInOrderAndNothingElseHappens) {
+    expect_pure_display({"0x130", "0x131", "0x12f"}, 50, 18);
+}
+
+TEST_F(FuelQuantityDisplay, AllReadZeroBeforeTheFirstUpdate) {
+    s.ok(R"({"cmd":"set","tokens":{"0x130":1000,"0x131":1000,"0x12f":1000}})");
+    const json e = s.ok(R"({"cmd":"eval","gauge":"fuel_quantity"})")["elements"];
+    for (std::size_t i : {LEFT_TANK, CENTRE_TANK, RIGHT_TANK, TOTAL}) {
+        EXPECT_EQ(e[i]["text"], "0.0") << i;
+        EXPECT_EQ(e[i]["value"], 0.0) << i;
+    }
+}
+
+TEST_F(FuelQuantityDisplay, TanksAndTotalInThousandsOfKilograms) {
+    const struct {
+        double left, centre, right;
+        const char *left_text, *centre_text, *right_text, *total_text;
+    } cases[] = {
+        {10000, 0, 0, "30.1", "0.0", "0.0", "30.1"},  // 30.15 lies just below in single precision
+        {0, 10000, 0, "0.0", "30.1", "0.0", "30.1"},
+        {0, 0, 10000, "0.0", "0.0", "30.1", "30.1"},
+        {1000, 1000, 1000, "3.0", "3.0", "3.0", "9.0"},  // 9.045 before formatting
+        // each tank 3.03 (3.0), the total 9.0885 (9.1): not the sum of the texts
+        {1005, 1005, 1005, "3.0", "3.0", "3.0", "9.1"},
+        {0, 0, 0, "0.0", "0.0", "0.0", "0.0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.left) + " " + std::to_string(c.centre) + " " + std::to_string(c.right));
+        const json e = show({{"0x130", c.left}, {"0x131", c.centre}, {"0x12f", c.right}});
+        EXPECT_EQ(e[LEFT_TANK]["text"], c.left_text);
+        EXPECT_EQ(e[CENTRE_TANK]["text"], c.centre_text);
+        EXPECT_EQ(e[RIGHT_TANK]["text"], c.right_text);
+        EXPECT_EQ(e[TOTAL]["text"], c.total_text);
+        EXPECT_EQ(e[LEFT_TANK]["value"], as_float(3.015 * c.left / 1000));
+        EXPECT_EQ(e[CENTRE_TANK]["value"], as_float(3.015 * c.centre / 1000));
+        EXPECT_EQ(e[RIGHT_TANK]["value"], as_float(3.015 * c.right / 1000));
+        EXPECT_EQ(e[TOTAL]["value"], as_float((c.centre + c.right + c.left) * 3.015 / 1000));
+        for (std::size_t i : {LEFT_TANK, CENTRE_TANK, RIGHT_TANK, TOTAL}) {
+            EXPECT_TRUE(e[i]["bright"]) << i;
+            EXPECT_FALSE(e[i]["hidden"]) << i;
+        }
+    }
+}
+
+}  // namespace
