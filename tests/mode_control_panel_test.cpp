@@ -2,6 +2,7 @@
 // switches and mode buttons with their amber bars, the target windows, the
 // knobs, the thumbwheel and the speed reference selector.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "scenario_fixture.h"
@@ -229,6 +230,23 @@ TEST_F(ModeControlPanel, ComesUpShowingTheAirspeedWindowAndTheFirstDrawKeepsLate
     EXPECT_FALSE(e[MACH]["hidden"]);
 }
 
+TEST_F(ModeControlPanel, FirstDrawSetsTheSelectorBackToAirspeed) {
+    s.ok(click_area(5));  // MACH chosen before the panel was ever drawn
+    EXPECT_EQ(s.ops(), json::array({cue(CLICK)}));
+    s.ok(service(PANEL_SERVICE_PRE_DRAW));
+    EXPECT_EQ(s.ops(), json::array());
+    json e = elements();
+    EXPECT_FALSE(e[AIRSPEED]["hidden"]);
+    EXPECT_TRUE(e[MACH]["hidden"]);
+    s.ok(click_area(6));
+    EXPECT_EQ(s.ops(), json::array({event("0x10169"), cue(CLICK)}));
+    s.ok(click_area(5));
+    s.ok(service(PANEL_SERVICE_PRE_DRAW));  // only the first draw applies the initial state
+    e = elements();
+    EXPECT_TRUE(e[AIRSPEED]["hidden"]);
+    EXPECT_FALSE(e[MACH]["hidden"]);
+}
+
 // ---- Buttons and switches ------------------------------------------------------------
 
 TEST_F(ModeControlPanel, EachButtonAndSwitchSendsItsEventOnceThenItsCue) {
@@ -255,6 +273,18 @@ TEST_F(ModeControlPanel, SwitchesSendTheSameFlipWhateverTheLeverShows) {
         s.ok(click_area(1));
         s.ok(click_area(2));
         EXPECT_EQ(s.ops(), json::array({event("0x102f0"), cue(SWITCH), event("0x10144"), cue(SWITCH)})) << lever;
+    }
+}
+
+TEST_F(ModeControlPanel, TheStripSharedByTheArmSwitchAndLvlGoesToOneOfThem) {
+    for (const auto& [x, y] : {std::pair{47, 44}, std::pair{52, 45}, std::pair{58, 46}}) {
+        const json reply = s.ok(click_at(x, y));
+        const json ops = s.ops();
+        if (reply["area"] == 2)
+            EXPECT_EQ(ops, json::array({event("0x10144"), cue(SWITCH)})) << x << "," << y;
+        else
+            EXPECT_EQ(ops, json::array({event("0x100bf"), cue(CLICK)})) << x << "," << y;
+        EXPECT_TRUE(reply["area"] == 2 || reply["area"] == 3) << x << "," << y;
     }
 }
 

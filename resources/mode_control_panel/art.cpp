@@ -180,7 +180,6 @@ void knob(cairo_t* cr, int w, int /*h*/) {
 // The speed knob's face, its index pointing up at a turn of 0.
 void speed_knob(cairo_t* cr, int w, int h) {
     knob(cr, w, h);
-    set(cr, WHITE);
     cairo_set_source_rgb(cr, 0.14, 0.14, 0.15);  // cover the +x index
     tick(cr, w / 2.0, w / 2.0, 0, 2, w / 2.0 - 2.5, 3);
     set(cr, WHITE);
