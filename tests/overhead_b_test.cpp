@@ -188,7 +188,8 @@ TEST(PassSignsLifecycle, PublishesBothNamesResetsThemAtTheFirstDrawAndWithdrawsT
     s.ok(click("pass_signs", FASTEN_BELTS_AREA));
     s.ok(R"({"cmd":"frame","n":2})");  // later draws leave the knobs alone
     EXPECT_EQ(s.ok(R"({"cmd":"vars"})")["vars"], (json{{"fastenbelts", 1}, {"nosmoking", 0}}));
-    s.ops();
+    // The three clicks' cues and nothing else: updates and draws look up and send nothing.
+    EXPECT_EQ(anonymous(s.ops()), json::array({SIGNS_CUE, SIGNS_CUE, SIGNS_CUE}));
     s.ok(service("pass_signs", 12));
     EXPECT_EQ(anonymous(s.ops()), (json::array({{{"op", "unregister_var_by_name"}, {"name", "nosmoking"}},
                                                 {{"op", "unregister_var_by_name"}, {"name", "fastenbelts"}}})));
