@@ -277,8 +277,9 @@ TEST_F(FuelQuantityDisplay, ChainAsDeclared) {
     const json i = info();
     EXPECT_EQ(i["size"], json::array({102, 36}));
     const json& e = i["elements"];
-    ASSERT_EQ(e.size(), 5U);
-    EXPECT_EQ(e[0]["kind"], "static");
+    json kinds = json::array();
+    for (const json& x : e) kinds.push_back(x["kind"]);
+    EXPECT_EQ(kinds, json::array({"static", "string", "string", "string", "string"}));
     EXPECT_EQ(e[0]["bitmap"], "0x100");
     expect_strings(e, "Quartz",
                    {{LEFT_TANK, 7, 2, 97, 14, "#ffffff", "#ffff80", "0x0"},
