@@ -31,6 +31,7 @@ extern const GaugeArt lower_eicas;
 extern const GaugeArt fuel_quantity;
 extern const GaugeArt efis_control;
 extern const GaugeArt hsi;
+extern const GaugeArt upper_eicas;
 extern const GaugeArt standby_airspeed;
 extern const GaugeArt pass_signs;
 extern const GaugeArt anti_ice;
@@ -52,6 +53,7 @@ constexpr const art::GaugeArt* ALL[] = {&art::battery_switch, &art::standby_airs
                                          &art::map_mode_selector, &art::efis_control, &art::hsi, &art::pfd,
                                          &art::lower_eicas, &art::fuel_quantity,
                                          &art::fuel_cutoff,
+                                         &art::upper_eicas,
                                          &art::fuel_selector,
                                          &art::throttles, &art::mode_control_panel};
 

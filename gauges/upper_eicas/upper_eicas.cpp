@@ -1,0 +1,242 @@
+// Upper EICAS: N1 and EGT dials with their readouts, the total air
+// temperature, the gear position as a boxed word, the total fuel in thousands
+// of kilograms, and a column of alert and status messages. Three of the memo
+// lines follow the overhead panel through the bound "apu", "fastenbelts" and
+// "nosmoking"; the gauge reads them through the bound pointers at every call.
+// Display only: no mouse areas, no events; a dark mask while the battery
+// master is off.
+#include "upper_eicas.h"
+
+#include "frame.h"
+
+namespace {
+
+using namespace upper_eicas;
+
+// ---- Module variables, looked up in this order at every update ------------------------
+
+MODULE_VAR left_egt = frame::var(0x237);       // degrees Rankine
+MODULE_VAR right_egt = frame::var(0x241);      // degrees Rankine
+MODULE_VAR gear_position = frame::var(0x14c);  // 0 up, 16383 down
+MODULE_VAR total_air_temperature = frame::var(0x15e);
+MODULE_VAR total_fuel = frame::var(0x182);     // gallons
+MODULE_VAR left_oil_pressure = frame::var(0x232);
+MODULE_VAR right_oil_pressure = frame::var(0x23c);
+MODULE_VAR door_open = frame::var(0x364);      // 0 closed, 1 open
+MODULE_VAR left_n1 = frame::var(0x270);
+MODULE_VAR right_n1 = frame::var(0x283);
+MODULE_VAR battery_master = frame::var(0x16c);
+
+// The three bound overhead switches.
+MODULE_VAR apu = frame::var(0);           // "apu": 0 OFF, 1 ON, 2 START
+MODULE_VAR fastenbelts = frame::var(0);   // "fastenbelts": 0 off, 1 on
+MODULE_VAR nosmoking = frame::var(0);     // "nosmoking": 0 off, 1 on
+
+// A bound switch at this moment, through its pointer; 0 while the record holds
+// none, so nothing is ever read through an unset pointer.
+SINT32 shared(const MODULE_VAR& v) { return v.pointer != nullptr ? frame::bound(v) : 0; }
+
+void initialize() {
+    frame::bind(apu, "apu");
+    frame::bind(fastenbelts, "fastenbelts");
+    frame::bind(nosmoking, "nosmoking");
+}
+
+void update() {
+    frame::lookup_all(left_egt, right_egt, gear_position, total_air_temperature, total_fuel, left_oil_pressure,
+                      right_oil_pressure, door_open, left_n1, right_n1, battery_master);
+}
+
+// The first draw puts the APU selector and both passenger signs back to 0.
+void reset(MODULE_VAR& v) {
+    if (v.pointer != nullptr) frame::reset_bound(v);
+}
+void initial_state() {
+    reset(apu);
+    reset(fastenbelts);
+    reset(nosmoking);
+}
+
+// ---- Engine indications ---------------------------------------------------------------------
+
+// Degrees Rankine to degrees Celsius, not rounded.
+FLOAT64 celsius(const MODULE_VAR& rankine) { return (rankine.value - 492) * 5 / 9; }
+
+// Prints `v` into the string's text, lit, and returns it widened.
+FLOAT64 readout(ELEMENT_STRING* e, const char* format, FLOAT32 v) {
+    frame::light(e);
+    frame::print(e, format, static_cast<FLOAT64>(v));
+    return v;
+}
+
+FLOAT64 n1_needle(ELEMENT_NEEDLE* e) {
+    frame::light(e);
+    return e->source.value;
+}
+
+template <MODULE_VAR& Egt>
+FLOAT64 egt_needle(ELEMENT_NEEDLE* e) {
+    frame::light(e);
+    return celsius(Egt);
+}
+
+// The left readout pads to four characters, the right one does not.
+FLOAT64 left_n1_readout(ELEMENT_STRING* e) { return readout(e, "%4.1f", static_cast<FLOAT32>(e->source[0].value)); }
+FLOAT64 right_n1_readout(ELEMENT_STRING* e) { return readout(e, "%.1f", static_cast<FLOAT32>(e->source[0].value)); }
+
+template <MODULE_VAR& Egt>
+FLOAT64 egt_readout(ELEMENT_STRING* e) {
+    return readout(e, "%.0f", static_cast<FLOAT32>(celsius(Egt)));
+}
+
+FLOAT64 tat_readout(ELEMENT_STRING* e) {
+    return readout(e, "%.0f C", static_cast<FLOAT32>(256 * total_air_temperature.value));
+}
+
+// Gallons to thousands of kilograms: 6.7 pounds a gallon, 0.45 kilograms a pound.
+FLOAT64 total_fuel_readout(ELEMENT_STRING* e) {
+    return readout(e, "%.1f", static_cast<FLOAT32>(6.7 * total_fuel.value * 0.45 / 1000));
+}
+
+// Image 0 UP, 1 RETR (strictly between up and down), 2 DOWN (exactly 16383);
+// any other value is passed on as the image number.
+FLOAT64 gear_indicator(ELEMENT_ICON* e) {
+    const FLOAT64 x = gear_position.value;
+    FLOAT64 image = x;
+    if (x > 0 && x < 16383)
+        image = 1.0;
+    else if (x == 16383.0)
+        image = 2.0;
+    frame::light(e);
+    return image;
+}
+
+// ---- Messages -----------------------------------------------------------------------------------
+
+// A message line's condition, given the line's first source value in single
+// precision (the parking brake for the two brake lines, 0 for the others).
+using Condition = bool (*)(FLOAT32 own);
+
+bool brakes_set(FLOAT32 brake) { return brake > 0; }
+bool brakes_released(FLOAT32 brake) { return brake == 0; }
+bool left_oil_low(FLOAT32 /*own*/) { return left_oil_pressure.value < 5000.0; }
+bool left_oil_normal(FLOAT32 /*own*/) { return left_oil_pressure.value > 4999.0; }
+bool right_oil_low(FLOAT32 /*own*/) { return right_oil_pressure.value < 5000.0; }
+bool right_oil_normal(FLOAT32 /*own*/) { return right_oil_pressure.value > 4999.0; }
+bool doors_open(FLOAT32 /*own*/) { return door_open.value == 1.0; }
+bool doors_closed(FLOAT32 /*own*/) { return door_open.value == 0.0; }
+bool engines_shut_down(FLOAT32 /*own*/) { return left_n1.value < 10.0 && right_n1.value < 10.0; }
+bool apu_at_start(FLOAT32 /*own*/) { return shared(apu) == 2; }
+bool fasten_belts_on(FLOAT32 /*own*/) { return shared(fastenbelts) == 1; }
+bool no_smoking_on(FLOAT32 /*own*/) { return shared(nosmoking) == 1; }
+
+// A message line: a label string shown while its condition holds.
+template <const char* Format, Condition Shown>
+FLOAT64 message(ELEMENT_STRING* e) {
+    frame::show_if(e, Shown(static_cast<FLOAT32>(e->source[0].value)));
+    return frame::label_text(e, Format);
+}
+
+// ---- Element chain, in draw order ---------------------------------------------------------------
+
+constexpr char N1_LABEL[] = "N 1%200.0f";
+constexpr char EGT_LABEL[] = "EGT%200.0f";
+constexpr char TAT_LABEL[] = "TAT%200.0f";
+constexpr char GEAR_LABEL[] = "GEAR%200.0f";
+constexpr char TOTAL_FUEL_LABEL[] = "TOTAL FUEL%200.0f";
+constexpr char KGS_LABEL[] = "KGS X%200.0f";
+constexpr char THOUSAND_LABEL[] = "1000%200.0f";
+
+constexpr char BRAKES_ON[] = "PARKING BRAKES ON%200.0f";
+constexpr char BRAKES_OFF[] = "PARKING BRAKES OFF%200.0f";
+constexpr char L_OIL_LOW[] = "L ENG OIL PRES LOW%200.0f";
+constexpr char L_OIL[] = "L ENG OIL PRES%200.0f";
+constexpr char R_OIL_LOW[] = "R ENG OIL PRES LOW%200.0f";
+constexpr char R_OIL[] = "R ENG OIL PRES%200.0f";
+constexpr char DOORS_OPEN[] = "DOORS OPEN%200.0f";
+constexpr char DOORS[] = "DOORS%200.0f";
+constexpr char ENG_SHUTDOWN[] = "ENG SHUTDOWN%200.0f";
+constexpr char CABIN_ALT_AUTO[] = "CABIN ALT AUTO%200.0f";
+constexpr char PACK_R[] = "PACK R%200.0f";
+constexpr char PACK_L[] = "PACK L%200.0f";
+constexpr char SATCOM[] = "SATCOM%200.0f";
+constexpr char APU_AVAIL[] = "APU AVAIL%200.0f";
+constexpr char FASTEN_SEAT_BELTS[] = "FASTEN SEAT BELTS%200.0f";
+constexpr char NO_SMOKING[] = "NO SMOKING%200.0f";
+
+constexpr UINT32 WHITE = 0xFFFFFF, CYAN = 0x8DEAFF, RED = 0xFF0000, YELLOW = 0xFFFF00;
+constexpr UINT32 PALE = 0xFFFF80, ORANGE = 0xFF8040, BLACK = 0x000000;
+
+constexpr frame::TextStyle WHITE_PALE{"Arial", 500, WHITE, PALE};
+constexpr frame::TextStyle WHITE_ORANGE{"Arial", 500, WHITE, ORANGE};
+constexpr frame::TextStyle CYAN_PALE{"Arial", 500, CYAN, PALE};
+constexpr frame::TextStyle CYAN_YELLOW{"Arial", 500, CYAN, YELLOW};
+constexpr frame::TextStyle RED_PALE{"Arial Narrow", 500, RED, PALE};
+constexpr frame::TextStyle RED_YELLOW{"Arial Narrow", 500, RED, YELLOW};
+constexpr frame::TextStyle YELLOW_PALE{"Arial Narrow", 500, YELLOW, PALE};
+constexpr frame::TextStyle YELLOW_ORANGE{"Arial Narrow", 500, YELLOW, ORANGE};
+constexpr frame::TextStyle YELLOW_YELLOW{"Arial Narrow", 500, YELLOW, YELLOW};
+constexpr frame::TextStyle YELLOW_BLACK{"Arial Narrow", 500, YELLOW, BLACK};
+
+constexpr PIXPOINT LINE_BOX{98, 14};
+constexpr PIXPOINT line_at(SINT32 y) { return {115, y}; }
+constexpr UINT32 PARKING_BRAKE = 0x143;
+
+using frame::label;
+
+// clang-format off
+ELEMENT_STATIC_IMAGE background = frame::background(BACKGROUND);  // 211 x 230, black
+ELEMENT_ICON dials = frame::indicator(DIALS, {0, 0}, frame::face);
+ELEMENT_NEEDLE left_n1_needle = frame::needle(NEEDLE, LEFT_N1_PIVOT, NEEDLE_PIVOT, 0x270, left_n1_calibration, n1_needle);
+ELEMENT_NEEDLE right_n1_needle = frame::needle(NEEDLE, RIGHT_N1_PIVOT, NEEDLE_PIVOT, 0x283, right_n1_calibration, n1_needle);
+ELEMENT_NEEDLE left_egt_needle = frame::needle(NEEDLE, LEFT_EGT_PIVOT, NEEDLE_PIVOT, 0, left_egt_calibration, egt_needle<left_egt>);
+ELEMENT_NEEDLE right_egt_needle = frame::needle(NEEDLE, RIGHT_EGT_PIVOT, NEEDLE_PIVOT, 0, right_egt_calibration, egt_needle<right_egt>);
+ELEMENT_STRING left_n1_text = frame::string(LEFT_N1_READOUT, {184, 14}, WHITE_PALE, left_n1_readout, {0x270});
+ELEMENT_STRING right_n1_text = frame::string(RIGHT_N1_READOUT, {127, 14}, WHITE_ORANGE, right_n1_readout, {0x283});
+ELEMENT_STRING left_egt_text = frame::string(LEFT_EGT_READOUT, {180, 14}, WHITE_PALE, egt_readout<left_egt>);
+ELEMENT_STRING right_egt_text = frame::string(RIGHT_EGT_READOUT, {125, 14}, WHITE_PALE, egt_readout<right_egt>);
+ELEMENT_STRING n1_label = frame::string({46, 52}, {167, 16}, CYAN_PALE, label<N1_LABEL>);
+ELEMENT_STRING egt_label = frame::string({45, 111}, {168, 16}, CYAN_YELLOW, label<EGT_LABEL>);
+ELEMENT_STRING tat_label = frame::string({5, 2}, {208, 16}, CYAN_PALE, label<TAT_LABEL>);
+ELEMENT_STRING tat_text = frame::string({27, 2}, {186, 16}, WHITE_ORANGE, tat_readout);
+ELEMENT_ICON gear = frame::icon(GEAR_WORDS, GEAR_AT, 0, 3, gear_indicator);
+ELEMENT_STRING gear_label = frame::string({138, 161}, {75, 14}, CYAN_PALE, label<GEAR_LABEL>);
+ELEMENT_STRING total_fuel_label = frame::string({94, 209}, {119, 14}, CYAN_PALE, label<TOTAL_FUEL_LABEL>);
+ELEMENT_STRING total_fuel_text = frame::string({153, 206}, {60, 18}, WHITE_ORANGE, total_fuel_readout);
+ELEMENT_STRING kgs_label = frame::string({183, 206}, {30, 14}, CYAN_PALE, label<KGS_LABEL>);
+ELEMENT_STRING thousand_label = frame::string({183, 216}, {30, 14}, CYAN_PALE, label<THOUSAND_LABEL>);
+ELEMENT_STRING brakes_on = frame::string(line_at(2), LINE_BOX, RED_PALE, message<BRAKES_ON, brakes_set>, {PARKING_BRAKE});
+ELEMENT_STRING brakes_off = frame::string(line_at(2), LINE_BOX, YELLOW_ORANGE, message<BRAKES_OFF, brakes_released>, {PARKING_BRAKE});
+ELEMENT_STRING left_oil_low_line = frame::string(line_at(13), LINE_BOX, RED_PALE, message<L_OIL_LOW, left_oil_low>);
+ELEMENT_STRING left_oil_line = frame::string(line_at(13), LINE_BOX, YELLOW_ORANGE, message<L_OIL, left_oil_normal>);
+ELEMENT_STRING right_oil_low_line = frame::string(line_at(24), LINE_BOX, RED_PALE, message<R_OIL_LOW, right_oil_low>);
+ELEMENT_STRING right_oil_line = frame::string(line_at(24), LINE_BOX, YELLOW_ORANGE, message<R_OIL, right_oil_normal>);
+ELEMENT_STRING doors_open_line = frame::string(line_at(35), LINE_BOX, RED_PALE, message<DOORS_OPEN, doors_open>);
+ELEMENT_STRING doors_line = frame::string(line_at(35), LINE_BOX, YELLOW_ORANGE, message<DOORS, doors_closed>);
+ELEMENT_STRING shutdown_line = frame::string(line_at(46), LINE_BOX, RED_YELLOW, message<ENG_SHUTDOWN, engines_shut_down>);
+ELEMENT_STRING cabin_alt_line = frame::string(line_at(57), LINE_BOX, YELLOW_PALE, label<CABIN_ALT_AUTO>);
+ELEMENT_STRING pack_r_line = frame::string(line_at(68), LINE_BOX, YELLOW_ORANGE, label<PACK_R>);
+ELEMENT_STRING pack_l_line = frame::string(line_at(79), LINE_BOX, YELLOW_YELLOW, label<PACK_L>);
+ELEMENT_STRING satcom_line = frame::string(line_at(90), LINE_BOX, YELLOW_PALE, label<SATCOM>);
+ELEMENT_STRING apu_line = frame::string(line_at(102), LINE_BOX, YELLOW_BLACK, message<APU_AVAIL, apu_at_start>);
+ELEMENT_STRING belts_line = frame::string(line_at(101), LINE_BOX, YELLOW_PALE, message<FASTEN_SEAT_BELTS, fasten_belts_on>);
+ELEMENT_STRING smoking_line = frame::string(line_at(112), LINE_BOX, YELLOW_PALE, message<NO_SMOKING, no_smoking_on>);
+ELEMENT_ICON battery_mask = frame::indicator(MASK, {0, 0}, frame::battery_mask<battery_master>);  // 211 x 230
+// clang-format on
+
+frame::Chain chain{background,      dials,           left_n1_needle,     right_n1_needle, left_egt_needle,
+                   right_egt_needle, left_n1_text,   right_n1_text,      left_egt_text,   right_egt_text,
+                   n1_label,        egt_label,       tat_label,          tat_text,        gear,
+                   gear_label,      total_fuel_label, total_fuel_text,   kgs_label,       thousand_label,
+                   brakes_on,       brakes_off,      left_oil_low_line,  left_oil_line,   right_oil_low_line,
+                   right_oil_line,  doors_open_line, doors_line,         shutdown_line,   cabin_alt_line,
+                   pack_r_line,     pack_l_line,     satcom_line,        apu_line,        belts_line,
+                   smoking_line,    battery_mask};
+
+auto mouse_areas = frame::areas();
+
+}  // namespace
+
+GAUGEHDR frame::gauge_header = frame::gauge(frame::GAUGE_NAME, chain, mouse_areas);
+const frame::Services frame::module_services{
+    .initialize = initialize, .update = update, .initial_state = initial_state};
