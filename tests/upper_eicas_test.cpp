@@ -76,7 +76,14 @@ TEST(UpperEicasLayout, ChainNeedlesIconsAndNoAreas) {
     EXPECT_EQ(info["size"], json::array({211, 230}));
     EXPECT_EQ(info["areas"], json::array());
     const json& e = info["elements"];
-    ASSERT_EQ(e.size(), 37U);
+    json kinds = json::array();
+    for (const auto& el : e) kinds.push_back(el["kind"]);
+    json expected = json::array({"static", "icon", "needle", "needle", "needle", "needle"});
+    for (int i = 6; i <= 13; ++i) expected.push_back("string");
+    expected.push_back("icon");  // gear
+    for (int i = 15; i <= 35; ++i) expected.push_back("string");
+    expected.push_back("icon");  // battery mask, last
+    ASSERT_EQ(kinds, expected);
     for (const auto& el : e) EXPECT_EQ(el["flags"], "0x83") << el["i"];
     EXPECT_EQ(e[0]["bitmap"], "0x100");
     const struct {
