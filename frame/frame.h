@@ -76,6 +76,16 @@ inline void reset_bound(MODULE_VAR& var) { *static_cast<SINT32*>(var.pointer) = 
 // The 32-bit BCD integer that a BCD token delivers in the low half of its value.
 UINT32 bcd(const MODULE_VAR& var);
 
+// A value truncated toward zero to a 32-bit integer. A value beyond the range
+// is held at its end and one that is not a number gives 0, so no conversion
+// leaves the integer range.
+inline SINT32 truncated(FLOAT64 v) {
+    if (v != v) return 0;
+    if (v >= 2147483647.0) return 2147483647;
+    if (v <= -2147483648.0) return -2147483647 - 1;
+    return static_cast<SINT32>(v);
+}
+
 // ---- Sound cues ----------------------------------------------------------------
 
 namespace sound {

@@ -16,6 +16,9 @@
 
 namespace art {
 extern const GaugeArt battery_switch;
+extern const GaugeArt chrono;
+extern const GaugeArt nav_computer_1;
+extern const GaugeArt nav_computer_2;
 extern const GaugeArt upper_panel_lights;
 extern const GaugeArt apu_panel;
 extern const GaugeArt engine_start;
@@ -50,6 +53,7 @@ constexpr const art::GaugeArt* ALL[] = {&art::battery_switch, &art::standby_airs
                                          &art::pass_signs, &art::anti_ice, &art::landing_lights, &art::exterior_lights,
                                          &art::upper_panel_lights, &art::apu_panel, &art::engine_start,
                                          &art::park_brake, &art::gear_lever, &art::trims, &art::autobrake, &art::flaps, &art::spoilers,
+                                         &art::chrono, &art::nav_computer_1, &art::nav_computer_2,
                                          &art::map_mode_selector, &art::efis_control, &art::hsi, &art::pfd,
                                          &art::lower_eicas, &art::fuel_quantity,
                                          &art::fuel_cutoff,
