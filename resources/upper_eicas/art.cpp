@@ -92,10 +92,10 @@ void face(cairo_t* cr, int /*w*/, int /*h*/) {
         {RIGHT_EGT_PIVOT, right_egt_calibration, 2, 19, 0, 600, 100, 640, 2, 100},
     };
     for (const Dial& d : dials) dial(cr, d);
-    readout_frame(cr, LEFT_N1_READOUT, 26);
-    readout_frame(cr, RIGHT_N1_READOUT, 26);
-    readout_frame(cr, LEFT_EGT_READOUT, 22);
-    readout_frame(cr, RIGHT_EGT_READOUT, 22);
+    readout_frame(cr, LEFT_N1_READOUT, 29);
+    readout_frame(cr, RIGHT_N1_READOUT, 29);
+    readout_frame(cr, LEFT_EGT_READOUT, 24);
+    readout_frame(cr, RIGHT_EGT_READOUT, 24);
 }
 
 void needle(cairo_t* cr, int w, int h) {
