@@ -1,6 +1,7 @@
 // artwork DELIVERABLE FOLDER: draws every bitmap of one gauge into FOLDER as
-// <hex id>.bmp, 8 bits a pixel with a fixed 256-colour palette. Deterministic:
-// the same sources give the same files.
+// <hex id>.bmp, 8 bits a pixel with a palette of its own colours (entry 0 pure
+// black, the transparent colour). Deterministic: the same sources give the
+// same files.
 #include <cairo.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "art.h"
 #include "bitmap.h"
 #include "errors.h"
+#include "quantise.h"
 
 namespace art {
 extern const GaugeArt battery_switch;
@@ -61,41 +63,6 @@ constexpr const art::GaugeArt* ALL[] = {&art::battery_switch, &art::standby_airs
                                          &art::fuel_selector,
                                          &art::throttles, &art::mode_control_panel};
 
-// Index 0 pure black (transparent where the element uses transparency), then
-// a 6x6x6 colour cube and a ramp of greys.
-std::array<std::uint32_t, 256> make_palette() {
-    std::array<std::uint32_t, 256> p{};
-    std::size_t n = 1;
-    for (int r = 0; r < 6; ++r)
-        for (int g = 0; g < 6; ++g)
-            for (int b = 0; b < 6; ++b) {
-                if (r + g + b == 0) continue;
-                p[n++] = static_cast<std::uint32_t>((r * 51) << 16 | (g * 51) << 8 | (b * 51));
-            }
-    const std::size_t greys = 256 - n;
-    for (std::size_t i = 0; i < greys; ++i) {
-        const auto v = static_cast<std::uint32_t>(6 + i * 249 / (greys - 1));
-        p[n++] = v << 16 | v << 8 | v;
-    }
-    return p;
-}
-
-std::uint8_t nearest(const std::array<std::uint32_t, 256>& palette, int r, int g, int b) {
-    int best = 1;
-    int best_d = 1 << 30;
-    for (int i = 1; i < 256; ++i) {
-        const int pr = static_cast<int>(palette[i] >> 16 & 0xFF) - r;
-        const int pg = static_cast<int>(palette[i] >> 8 & 0xFF) - g;
-        const int pb = static_cast<int>(palette[i] & 0xFF) - b;
-        const int d = pr * pr * 3 + pg * pg * 4 + pb * pb * 2;
-        if (d < best_d) {
-            best_d = d;
-            best = i;
-        }
-    }
-    return static_cast<std::uint8_t>(best);
-}
-
 host::PaletteBitmap paint(const art::Bitmap& b) {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, b.width, b.height);
     cairo_t* cr = cairo_create(surface);
@@ -108,27 +75,24 @@ host::PaletteBitmap paint(const art::Bitmap& b) {
     cairo_destroy(cr);
     cairo_surface_flush(surface);
 
-    host::PaletteBitmap out;
-    out.width = b.width;
-    out.height = b.height;
-    out.palette = make_palette();
-    out.pixels.resize(static_cast<std::size_t>(b.width) * static_cast<std::size_t>(b.height));
+    // Colours are premultiplied, that is composed over black: a faint edge
+    // darkens toward the transparent black around it. A nearly clear pixel is
+    // transparent.
+    const auto count = static_cast<std::size_t>(b.width) * static_cast<std::size_t>(b.height);
+    std::vector<std::uint32_t> rgb(count);
+    std::vector<bool> transparent(count);
     const unsigned char* data = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
     for (int y = 0; y < b.height; ++y) {
         for (int x = 0; x < b.width; ++x) {
             std::uint32_t px = 0;
             std::copy_n(data + y * stride + x * 4, 4, reinterpret_cast<unsigned char*>(&px));
-            const int a = static_cast<int>(px >> 24);
-            // Colours are premultiplied, that is composed over black: a faint
-            // edge darkens toward the transparent black around it.
-            const int r = static_cast<int>(px >> 16 & 0xFF);
-            const int g = static_cast<int>(px >> 8 & 0xFF);
-            const int bl = static_cast<int>(px & 0xFF);
-            out.pixels[static_cast<std::size_t>(y * b.width + x)] =
-                a < 24 ? 0 : nearest(out.palette, r, g, bl);
+            const auto i = static_cast<std::size_t>(y * b.width + x);
+            rgb[i] = px & 0xFFFFFF;
+            transparent[i] = (px >> 24) < 24;
         }
     }
+    host::PaletteBitmap out = art::quantise(b.width, b.height, rgb, transparent);
     cairo_surface_destroy(surface);
     return out;
 }
