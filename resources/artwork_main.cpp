@@ -47,6 +47,7 @@ extern const GaugeArt fuel_cutoff;
 extern const GaugeArt fuel_selector;
 extern const GaugeArt throttles;
 extern const GaugeArt mode_control_panel;
+extern const GaugeArt transponder;
 }  // namespace art
 
 namespace {
@@ -61,7 +62,8 @@ constexpr const art::GaugeArt* ALL[] = {&art::battery_switch, &art::standby_airs
                                          &art::fuel_cutoff,
                                          &art::upper_eicas,
                                          &art::fuel_selector,
-                                         &art::throttles, &art::mode_control_panel};
+                                         &art::throttles, &art::mode_control_panel,
+                                         &art::transponder};
 
 host::PaletteBitmap paint(const art::Bitmap& b) {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, b.width, b.height);

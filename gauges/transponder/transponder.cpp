@@ -1,0 +1,65 @@
+// Transponder: the four-digit code window, shown while the head's own switch is
+// on, and the two double knobs whose halves step the simulator's code digits up
+// (upper row) and down (lower row), whether the switch is on or off. The switch
+// changes nothing in the simulator.
+#include "transponder.h"
+
+#include <cstdlib>
+
+#include "frame.h"
+
+namespace {
+
+using namespace transponder;
+
+constexpr UINT32 CODE = 0x26;  // BCD, digit 3 the leftmost
+
+SINT32 transponder_on;  // 0 off, 1 on
+
+int digit(UINT32 bcd, int k) { return static_cast<int>(bcd >> (4 * k) & 0xF); }
+
+// The code passes through a number, so leading zeros do not show.
+FLOAT64 code_readout(ELEMENT_STRING* e) {
+    const UINT32 n = frame::bcd(e->source[0]);
+    char digits[CODE_TEXT_CAPACITY];
+    wsprintfA(digits, "%d%d%d%d", digit(n, 3), digit(n, 2), digit(n, 1), digit(n, 0));
+    const auto code = static_cast<FLOAT32>(std::atof(digits));
+    frame::print(e, "%.0f", static_cast<FLOAT64>(code));
+    frame::light(e);
+    frame::show_if(e, transponder_on == 1);
+    return 13.0;
+}
+
+FLOAT64 switch_image(ELEMENT_ICON* /*e*/) { return static_cast<UINT32>(transponder_on); }
+
+constexpr char TRANSP_LABEL[] = "TRANSP%200.0f";
+
+// Element chain, in draw order.
+ELEMENT_STATIC_IMAGE background = frame::background(BACKGROUND);  // 104 x 65 panel
+ELEMENT_STRING code = frame::string({35, 12}, {71, 18}, {"Quartz", 200, 0xFFFFFF, 0xFFFF80}, code_readout, {CODE});
+ELEMENT_STRING label = frame::string({34, -2}, {72, 12}, {"Arial", 500, 0xFFFFFF, 0xFFFF80}, frame::label<TRANSP_LABEL>);
+ELEMENT_ICON on_off = frame::icon(SWITCH, SWITCH_AT, 0, 2, switch_image);
+frame::Chain chain{background, code, label, on_off};
+
+constexpr UINT32 REPEAT = MOUSE_LEFTSINGLE | MOUSE_DOWN_REPEAT;
+using frame::send_with_cue;
+using frame::sound::click;
+
+// Mouse areas. Only the leftmost lower area shows the down arrow.
+auto mouse_areas = frame::areas(
+    frame::area({5, 31, 17, 16}, CURSOR_UPARROW, REPEAT, send_with_cue<0x10073, click>),
+    frame::area({24, 32, 16, 17}, CURSOR_UPARROW, REPEAT, send_with_cue<0x10074, click>),
+    frame::area({62, 31, 21, 16}, CURSOR_UPARROW, REPEAT, send_with_cue<0x10075, click>),
+    frame::area({85, 31, 16, 18}, CURSOR_UPARROW, REPEAT, send_with_cue<0x10076, click>),
+    frame::area({14, 1, 13, 14}, CURSOR_HAND, MOUSE_LEFTSINGLE, frame::toggle_with_cue<transponder_on, frame::sound::switch_>),
+    frame::area({5, 48, 16, 15}, CURSOR_DOWNARROW, REPEAT, send_with_cue<0x10397, click>),
+    frame::area({24, 50, 17, 14}, CURSOR_UPARROW, REPEAT, send_with_cue<0x10398, click>),
+    frame::area({62, 49, 21, 15}, CURSOR_UPARROW, REPEAT, send_with_cue<0x10399, click>),
+    frame::area({85, 50, 18, 15}, CURSOR_UPARROW, REPEAT, send_with_cue<0x1039a, click>));
+
+void initial_state() { transponder_on = 0; }
+
+}  // namespace
+
+GAUGEHDR frame::gauge_header = frame::gauge(frame::GAUGE_NAME, chain, mouse_areas);
+const frame::Services frame::module_services{.initial_state = initial_state};
