@@ -48,6 +48,7 @@ extern const GaugeArt fuel_selector;
 extern const GaugeArt throttles;
 extern const GaugeArt mode_control_panel;
 extern const GaugeArt transponder;
+extern const GaugeArt radio_panel;
 }  // namespace art
 
 namespace {
@@ -63,7 +64,8 @@ constexpr const art::GaugeArt* ALL[] = {&art::battery_switch, &art::standby_airs
                                          &art::upper_eicas,
                                          &art::fuel_selector,
                                          &art::throttles, &art::mode_control_panel,
-                                         &art::transponder};
+                                         &art::transponder,
+                                         &art::radio_panel};
 
 host::PaletteBitmap paint(const art::Bitmap& b) {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, b.width, b.height);

@@ -1,7 +1,11 @@
 // The transponder and the radio tuning panel, driven through the host: the
 // digit texts built from BCD tokens (digits above 9 included), what the panels'
-// own switches show and hide, and the events, cues and cursors of every area.
+// own switches show and hide, the selected radio, and the events, cues and
+// cursors of every area.
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "scenario_fixture.h"
 
@@ -172,6 +176,331 @@ TEST(TransponderLayout, ElementsAndAreas) {
     for (std::size_t i = 0; i < boxes.size(); ++i) EXPECT_EQ(info["areas"][i]["box"], boxes[i]) << i;
     EXPECT_EQ(info["areas"][4]["cursor"], "hand");
     EXPECT_EQ(info["areas"][4]["flags"], SINGLE);
+}
+
+// ---- Radio tuning panel ------------------------------------------------------------
+
+constexpr int TRANSFER_AREA = 6, VOR1_AREA = 15, ADF_KEY_AREA = 16, POWER_AREA = 17;
+constexpr std::size_t ADF_FREQUENCY = 14;
+
+// The radios in group order: select area, indicator bar, active and standby
+// elements (0: none) with their tokens.
+struct Radio {
+    const char* name;
+    int area;
+    std::size_t bar, active, standby;
+    const char* active_token;
+    const char* standby_token;
+};
+constexpr Radio RADIOS[] = {
+    {"NAV 1", 1, 1, 6, 7, "0x18", "0x368"},   {"NAV 2", 2, 2, 8, 9, "0x1b", "0x369"},
+    {"COM 1", 3, 3, 10, 11, "0x17", "0x269"}, {"COM 2", 4, 4, 12, 13, "0x366", "0x367"},
+    {"ADF", 5, 5, 14, 0, "0x10", nullptr},
+};
+
+struct RadioPanel : ::testing::Test {
+    Scenario s;
+    void SetUp() override {
+        s.ok(R"({"cmd":"load","gauges":["radio_panel"]})");
+        s.ok(R"({"cmd":"frame"})");
+        s.ops();
+    }
+    json eval() { return s.ok(R"({"cmd":"eval","gauge":"radio_panel"})")["elements"]; }
+    void set(const std::string& tokens) { s.ok(R"({"cmd":"set","tokens":)" + tokens + "}"); }
+    void press(int area, int repeat = 0) { s.ok(click("radio_panel", area, repeat)); }
+    // The elements among bars and frequencies (1 to 14) that show.
+    std::vector<std::size_t> shown() {
+        const json e = eval();
+        std::vector<std::size_t> out;
+        for (std::size_t i = 1; i <= 14; ++i)
+            if (!e[i]["hidden"].get<bool>()) out.push_back(i);
+        return out;
+    }
+};
+
+std::vector<std::size_t> elements_of(const Radio& r) {
+    std::vector<std::size_t> out{r.bar, r.active};
+    if (r.standby != 0) out.push_back(r.standby);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST_F(RadioPanel, StartsOffWithNav1SelectedAndTurningItOnShowsNav1) {
+    EXPECT_EQ(shown(), std::vector<std::size_t>{});
+    const json e = eval();
+    const std::pair<std::size_t, const char*> labels[] = {{15, "NAV1"}, {16, "NAV2"},  {17, "ADF"},
+                                                          {18, "COM2"}, {19, "COM1"},  {20, "VOR1"},
+                                                          {21, "ADF"},  {22, "ACTIVE"}, {23, "STANDBY"}};
+    for (const auto& [i, label] : labels) {
+        EXPECT_FALSE(e[i]["hidden"]) << i;
+        EXPECT_EQ(label_of(e[i]), label) << i;
+        EXPECT_EQ(e[i]["text"].get<std::string>().size(), std::string(label).size() + 200) << i;
+    }
+    for (std::size_t i = 1; i <= 14; ++i) EXPECT_TRUE(e[i]["bright"]) << i;
+    press(POWER_AREA);
+    EXPECT_EQ(anonymous(s.ops()), json::array({SWITCH_CUE}));
+    EXPECT_EQ(shown(), (std::vector<std::size_t>{1, 6, 7}));
+    s.ok(R"({"cmd":"frame","n":2})");  // later draws keep the selection and the switch
+    EXPECT_EQ(shown(), (std::vector<std::size_t>{1, 6, 7}));
+    press(POWER_AREA);
+    EXPECT_EQ(shown(), std::vector<std::size_t>{});
+}
+
+TEST_F(RadioPanel, PowerKnobTogglesOnEveryRepeatWithItsCue) {
+    press(POWER_AREA, 2);  // pressed and held through two repeats: on, off, on
+    EXPECT_EQ(anonymous(s.ops()), json::array({SWITCH_CUE, SWITCH_CUE, SWITCH_CUE}));
+    EXPECT_EQ(shown(), (std::vector<std::size_t>{1, 6, 7}));
+    press(POWER_AREA, 1);
+    EXPECT_EQ(shown(), (std::vector<std::size_t>{1, 6, 7}));  // off, on
+    press(POWER_AREA);
+    EXPECT_EQ(shown(), std::vector<std::size_t>{});
+}
+
+TEST_F(RadioPanel, SelectButtonsFormARadioGroupOnOrOff) {
+    for (const bool on : {false, true}) {
+        if (on) press(POWER_AREA);
+        s.ops();
+        for (const int again : {0, 1}) {  // the second press finds its radio selected already
+            for (const auto& r : RADIOS) {
+                SCOPED_TRACE(std::string(r.name) + (on ? " on" : " off") + (again ? " again" : ""));
+                press(r.area);
+                if (again) press(r.area);
+                EXPECT_EQ(anonymous(s.ops()), again ? json::array({CLICK_CUE, CLICK_CUE}) : json::array({CLICK_CUE}));
+                EXPECT_EQ(shown(), on ? elements_of(r) : std::vector<std::size_t>{});
+            }
+        }
+    }
+    press(POWER_AREA);  // off: ADF selected, nothing shows
+    press(1);
+    EXPECT_EQ(shown(), std::vector<std::size_t>{});
+    press(POWER_AREA);  // the selection made while off shows once on
+    EXPECT_EQ(shown(), elements_of(RADIOS[0]));
+}
+
+TEST_F(RadioPanel, NavAndComFrequenciesAreBuiltFromTheirDigitsEvenAboveNine) {
+    press(POWER_AREA);
+    const struct {
+        const char* bcd;
+        const char* text;
+    } cases[] = {
+        {"0x1805", "118.05"},   {"0x1234", "112.34"},     {"0x0", "100.00"},     {"0x0810", "108.10"},
+        {"0xffff", "11515.15"},  // "11515.1515": every digit 15, ten characters
+        {"0x1a0b", "1110.01"},   // "1110.011": digits 10 and 11 print two characters each
+        {"0xabcd1200", "112.00"},  // only digits 3 to 0 count
+    };
+    for (const auto& r : RADIOS) {
+        if (r.standby == 0) continue;
+        press(r.area);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(r.name) + " " + c.bcd);
+            set(std::string(R"({")") + r.active_token + R"(":")" + c.bcd + R"(",")" + r.standby_token +
+                R"(":"0x3650"})");
+            const json e = eval();
+            EXPECT_EQ(e[r.active]["text"], c.text);
+            EXPECT_EQ(e[r.standby]["text"], "136.50");
+            EXPECT_EQ(e[r.active]["value"], 13);
+            EXPECT_EQ(e[r.standby]["value"], 13);
+        }
+    }
+}
+
+TEST_F(RadioPanel, AdfFrequencyTakesTheExtensionDigitsAndLeavesTheRightWindowEmpty) {
+    press(POWER_AREA);
+    press(5);
+    const struct {
+        const char* adf;
+        const char* extension;
+        const char* text;
+    } cases[] = {
+        {"0x234", "0x105", "1234.5"},
+        {"0x350", "0x0", "350.0"},
+        {"0xfff", "0xf0f", "15151515.0"},  // "15151515.15": eleven characters
+        {"0xa09", "0xb0c", "111009.1"},    // "111009.12"
+        {"0xffffffff", "0xffffffff", "15151515.0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.adf);
+        set(std::string(R"({"0x10":")") + c.adf + R"(","0x12":")" + c.extension + R"("})");
+        s.ok(R"({"cmd":"frame"})");  // the extension is a module variable, read at the update
+        const json e = eval();
+        EXPECT_EQ(e[ADF_FREQUENCY]["text"], c.text);
+        EXPECT_EQ(e[ADF_FREQUENCY]["value"], 13);
+    }
+    EXPECT_EQ(shown(), (std::vector<std::size_t>{5, 14}));
+}
+
+TEST_F(RadioPanel, TransferAndTuningActOnTheSelectedRadioOnOrOff) {
+    // Events by area (6 to 14) and radio (NAV 1, NAV 2, COM 1, COM 2, ADF); "" sends nothing.
+    const struct {
+        int area;
+        const char* cursor;
+        const char* flags;
+        const char* events[5];
+    } cases[] = {
+        {6, "hand", SINGLE, {"0x10390", "0x10394", "0x10344", "0x1038c", ""}},
+        {7, "up", REPEAT, {"0x10069", "0x1006d", "0x10065", "0x10385", "0x10071"}},
+        {8, "down", REPEAT, {"0x10068", "0x1006c", "0x10064", "0x10384", "0x10083"}},
+        {9, "up", REPEAT, {"0x1006b", "0x1006f", "0x10067", "0x10388", "0x10072"}},
+        {10, "down", REPEAT, {"0x1006a", "0x1006e", "0x10066", "0x10386", "0x10084"}},
+        {11, "up", REPEAT, {"", "", "", "", "0x10070"}},
+        {12, "down", REPEAT, {"", "", "", "", "0x10082"}},
+        {13, "up", REPEAT, {"", "", "", "", "0x1039e"}},
+        {14, "up", REPEAT, {"", "", "", "", "0x1039d"}},
+    };
+    const json boxes = json::parse(
+        "[[56,11,17,12],[105,37,10,16],[105,54,8,14],[114,37,10,13],[115,53,9,15],"
+        "[94,37,10,15],[94,53,10,15],[124,37,11,14],[125,53,10,15]]");
+    const json areas = s.ok(R"({"cmd":"info","gauge":"radio_panel"})")["areas"];
+    for (const bool on : {false, true}) {
+        if (on) press(POWER_AREA);
+        for (std::size_t radio = 0; radio < 5; ++radio) {
+            press(RADIOS[radio].area);
+            s.ops();
+            for (const auto& c : cases) {
+                SCOPED_TRACE(std::string(RADIOS[radio].name) + " area " + std::to_string(c.area) + (on ? " on" : " off"));
+                const json& a = areas[static_cast<std::size_t>(c.area - 1)];
+                EXPECT_EQ(a["cursor"], c.cursor);
+                EXPECT_EQ(a["flags"], c.flags);
+                EXPECT_EQ(a["box"], boxes[static_cast<std::size_t>(c.area - TRANSFER_AREA)]);
+                press(c.area, 1);  // held through one repeat: a repeating area acts twice
+                json expected = json::array();
+                for (int i = 0; i < (std::string(c.flags) == REPEAT ? 2 : 1); ++i) {
+                    if (*c.events[radio] != '\0') expected.push_back(event(c.events[radio]));
+                    expected.push_back(CLICK_CUE);
+                }
+                EXPECT_EQ(anonymous(s.ops()), expected);
+            }
+        }
+    }
+}
+
+TEST(RadioPanelBeforeFirstDraw, NoRadioIsSelectedSoTransferAndTuningSendNothing) {
+    Scenario s;
+    s.ok(R"({"cmd":"load","gauges":["radio_panel"]})");
+    s.ops();
+    for (int area = TRANSFER_AREA; area <= 14; ++area) {
+        s.ok(click("radio_panel", area));
+        EXPECT_EQ(anonymous(s.ops()), json::array({CLICK_CUE})) << area;
+    }
+}
+
+TEST_F(RadioPanel, SideKeysSendOnlyWhileThePanelIsOn) {
+    const struct {
+        int area;
+        const char* event;
+    } keys[] = {{VOR1_AREA, "0x10132"}, {ADF_KEY_AREA, "0x10136"}};
+    for (const bool on : {false, true, false}) {
+        if (on != !shown().empty()) press(POWER_AREA);
+        s.ops();
+        for (const auto& k : keys) {
+            press(k.area);
+            EXPECT_EQ(anonymous(s.ops()), on ? json::array({event(k.event), CLICK_CUE}) : json::array({CLICK_CUE}))
+                << k.area << (on ? " on" : " off");
+        }
+    }
+}
+
+TEST_F(RadioPanel, WhileOffEveryUpdateSwitchesOffTheFlagsThatReadExactlyOne) {
+    const struct {
+        double first, second;  // tokens 0x1a and 0x15
+        std::vector<const char*> events;
+    } cases[] = {
+        {1.0, 1.0, {"0x10128", "0x1012c"}},
+        {1.0, 0.0, {"0x10128"}},
+        {0.0, 1.0, {"0x1012c"}},
+        {0.999, 2.0, {}},
+        {0.0, 0.0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.first) + " " + std::to_string(c.second));
+        s.ok(R"({"cmd":"set","tokens":{"0x1a":)" + json(c.first).dump() + R"(,"0x15":)" + json(c.second).dump() + "}}");
+        s.ops();
+        s.ok(R"({"cmd":"frame","n":3})");  // on every update, for as long as the flags read 1.0
+        json expected = json::array();
+        for (int i = 0; i < 3; ++i)
+            for (const char* id : c.events) expected.push_back(event(id));
+        EXPECT_EQ(anonymous(only(s.ops(), "trigger_key_event")), expected);
+    }
+    s.ok(R"({"cmd":"set","tokens":{"0x1a":1,"0x15":1}})");
+    s.ok(click("radio_panel", POWER_AREA));
+    s.ops();
+    s.ok(R"({"cmd":"frame","n":2})");  // on: the flags are left alone
+    EXPECT_EQ(only(s.ops(), "trigger_key_event"), json::array());
+}
+
+TEST(RadioPanelLayout, ElementsAndAreas) {
+    Scenario s;
+    s.ok(R"({"cmd":"load","gauges":["radio_panel"]})");
+    const json info = s.ok(R"({"cmd":"info","gauge":"radio_panel"})");
+    EXPECT_EQ(info["header"]["name"], "VORTANE");
+    EXPECT_EQ(info["header"]["default_width"], 100);
+    EXPECT_EQ(info["size"], json::array({136, 70}));
+    const json& e = info["elements"];
+    ASSERT_EQ(e.size(), 24U);
+    EXPECT_EQ(e[0]["bitmap"], "0x100");
+    const int bars[][2] = {{30, 34}, {54, 34}, {30, 50}, {54, 50}, {77, 50}};
+    for (std::size_t i = 1; i <= 5; ++i) {
+        EXPECT_EQ(e[i]["bitmap"], "0x1100") << i;
+        EXPECT_EQ(e[i]["pos"], json::array({bars[i - 1][0], bars[i - 1][1]})) << i;
+        EXPECT_EQ(e[i]["images"], 2) << i;
+        EXPECT_EQ(e[i]["token"], "0x0") << i;
+    }
+    const struct {
+        std::size_t i;
+        int x, y, w, h;
+        const char* font;
+        int weight;
+        const char* color;
+        const char* color2;
+        const char* token;
+    } strings[] = {
+        {6, 12, 11, 126, 18, "Quartz", 500, "#fbfdb5", "#ffff80", "0x18"},
+        {7, 80, 11, 58, 18, "Quartz", 500, "#fbfdb5", "#ff8040", "0x368"},
+        {8, 12, 11, 126, 18, "Quartz", 500, "#fbfdb5", "#ffff80", "0x1b"},
+        {9, 80, 11, 58, 18, "Quartz", 500, "#fbfdb5", "#ffff80", "0x369"},
+        {10, 12, 11, 126, 18, "Quartz", 500, "#fbfdb5", "#ffff80", "0x17"},
+        {11, 80, 11, 58, 18, "Quartz", 500, "#fbfdb5", "#ffff80", "0x269"},
+        {12, 12, 11, 126, 18, "Quartz", 500, "#fbfdb5", "#ffff80", "0x366"},
+        {13, 80, 11, 58, 18, "Quartz", 500, "#fbfdb5", "#ffff80", "0x367"},
+        {14, 13, 11, 125, 18, "Quartz", 500, "#fbfdb5", "#ff8040", "0x10"},
+        {15, 28, 39, 110, 12, "Arial Narrow", 600, "#ffffff", "#ffff80", "0x0"},
+        {16, 52, 39, 86, 12, "Arial Narrow", 600, "#ffffff", "#ff8040", "0x0"},
+        {17, 80, 55, 58, 12, "Arial Narrow", 600, "#ffffff", "#ffff80", "0x0"},
+        {18, 52, 55, 86, 12, "Arial Narrow", 600, "#ffffff", "#ff8040", "0x0"},
+        {19, 28, 55, 110, 12, "Arial Narrow", 600, "#ffffff", "#ffff80", "0x0"},
+        {20, 4, 30, 134, 10, "Arial Narrow", 400, "#ffffff", "#ffff80", "0x0"},
+        {21, 103, 29, 35, 10, "Arial Narrow", 400, "#ffffff", "#ffff80", "0x0"},
+        {22, 12, -2, 126, 14, "Arial", 500, "#ffffff", "#ffff80", "0x0"},
+        {23, 74, -2, 64, 14, "Arial", 500, "#ffffff", "#ffff80", "0x0"},
+    };
+    for (const auto& c : strings) {
+        SCOPED_TRACE(c.i);
+        EXPECT_EQ(e[c.i]["pos"], json::array({c.x, c.y}));
+        EXPECT_EQ(e[c.i]["box"], json::array({c.w, c.h}));
+        EXPECT_EQ(e[c.i]["font"], c.font);
+        EXPECT_EQ(e[c.i]["weight"], c.weight);
+        EXPECT_EQ(e[c.i]["color"], c.color);
+        EXPECT_EQ(e[c.i]["color2"], c.color2);
+        EXPECT_EQ(e[c.i]["tokens"], json::array({c.token, "0x0", "0x0"}));
+    }
+    for (const auto& el : e) EXPECT_EQ(el["flags"], "0x83");
+    const json areas = info["areas"];
+    ASSERT_EQ(areas.size(), 17U);
+    const struct {
+        int area;
+        json box;
+        const char* flags;
+    } hands[] = {
+        {1, {34, 44, 16, 7}, SINGLE}, {2, {55, 44, 14, 7}, SINGLE},  {3, {34, 57, 16, 7}, SINGLE},
+        {4, {55, 56, 14, 7}, SINGLE}, {5, {75, 57, 14, 7}, SINGLE},  {15, {4, 29, 13, 7}, SINGLE},
+        {16, {101, 28, 16, 7}, SINGLE}, {17, {5, 45, 15, 15}, REPEAT},
+    };
+    for (const auto& h : hands) {
+        const json& a = areas[static_cast<std::size_t>(h.area - 1)];
+        EXPECT_EQ(a["box"], h.box) << h.area;
+        EXPECT_EQ(a["cursor"], "hand") << h.area;
+        EXPECT_EQ(a["flags"], h.flags) << h.area;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,60 @@
+// The radio tuning panel's layout: the two frequency windows, the transfer
+// button, the select buttons with their indicator bars, the two knobs, and the
+// size of the digit texts built from BCD tokens. The gauge and its artwork
+// share these.
+#pragma once
+
+#include <cstddef>
+
+#include "records.h"
+
+namespace radio_panel {
+
+inline constexpr int WIDTH = 136;
+inline constexpr int HEIGHT = 70;
+
+inline constexpr UINT32 BACKGROUND = 0x100;
+inline constexpr UINT32 INDICATOR = 0x1100;  // the yellow bar over a select button
+inline constexpr int INDICATOR_W = 15;
+inline constexpr int INDICATOR_H = 3;
+
+// Indicator bars, in the order NAV 1, NAV 2, COM 1, COM 2, ADF.
+inline constexpr PIXPOINT NAV1_BAR{30, 34};
+inline constexpr PIXPOINT NAV2_BAR{54, 34};
+inline constexpr PIXPOINT COM1_BAR{30, 50};
+inline constexpr PIXPOINT COM2_BAR{54, 50};
+inline constexpr PIXPOINT ADF_BAR{77, 50};
+
+// Clickable boxes (x, y, w, h), shared with the artwork that draws the buttons.
+inline constexpr PIXBOX NAV1_BUTTON{34, 44, 16, 7};
+inline constexpr PIXBOX NAV2_BUTTON{55, 44, 14, 7};
+inline constexpr PIXBOX COM1_BUTTON{34, 57, 16, 7};
+inline constexpr PIXBOX COM2_BUTTON{55, 56, 14, 7};
+inline constexpr PIXBOX ADF_BUTTON{75, 57, 14, 7};
+inline constexpr PIXBOX TRANSFER_BUTTON{56, 11, 17, 12};
+inline constexpr PIXBOX VOR1_KEY{4, 29, 13, 7};
+inline constexpr PIXBOX ADF_KEY{101, 28, 16, 7};
+inline constexpr PIXBOX POWER_KNOB{5, 45, 15, 15};
+
+// The frequency windows: active on the left, standby on the right.
+inline constexpr PIXBOX ACTIVE_WINDOW{10, 10, 44, 17};
+inline constexpr PIXBOX STANDBY_WINDOW{76, 10, 56, 17};
+
+// The concentric tuning knob over the four columns of tuning areas.
+inline constexpr double TUNING_X = 114.5;
+inline constexpr double TUNING_Y = 52.5;
+inline constexpr double TUNING_OUTER = 17;
+inline constexpr double TUNING_INNER = 9.5;
+
+// Digit texts of BCD values. A 4-bit digit reaches 15, so each "%d" prints up
+// to two characters: "1%d%d.%d%d" (NAV, COM) up to 10, "%d%d%d%d.%d" (ADF) up
+// to 11. A buffer for the longer one and its terminator takes any 32-bit value.
+constexpr int decimal_chars(unsigned v) { return v < 10 ? 1 : 1 + decimal_chars(v / 10); }
+inline constexpr int DIGIT_CHARS = decimal_chars(0xF);
+inline constexpr int MHZ_TEXT_CHARS = 1 + 2 * DIGIT_CHARS + 1 + 2 * DIGIT_CHARS;
+inline constexpr int ADF_TEXT_CHARS = 4 * DIGIT_CHARS + 1 + DIGIT_CHARS;
+inline constexpr std::size_t DIGIT_TEXT_CAPACITY =
+    static_cast<std::size_t>(MHZ_TEXT_CHARS > ADF_TEXT_CHARS ? MHZ_TEXT_CHARS : ADF_TEXT_CHARS) + 1;
+static_assert(DIGIT_CHARS == 2 && MHZ_TEXT_CHARS == 10 && ADF_TEXT_CHARS == 11 && DIGIT_TEXT_CAPACITY == 12);
+
+}  // namespace radio_panel
