@@ -8,6 +8,23 @@ namespace art {
 
 void set(cairo_t* cr, Rgb c) { cairo_set_source_rgb(cr, c.r, c.g, c.b); }
 
+void disc(cairo_t* cr, double x, double y, double r) {
+    constexpr double PI = std::numbers::pi;
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x, y, r, 0, 2 * PI);
+    cairo_fill(cr);
+}
+
+void rounded_rect(cairo_t* cr, double x, double y, double w, double h, double r) {
+    constexpr double PI = std::numbers::pi;
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x + w - r, y + r, r, -PI / 2, 0);
+    cairo_arc(cr, x + w - r, y + h - r, r, 0, PI / 2);
+    cairo_arc(cr, x + r, y + h - r, r, PI / 2, PI);
+    cairo_arc(cr, x + r, y + r, r, PI, 3 * PI / 2);
+    cairo_close_path(cr);
+}
+
 void centred_text(cairo_t* cr, double x, double y, double size, std::string_view text, bool bold) {
     const std::string s(text);
     cairo_select_font_face(cr, "Liberation Sans", CAIRO_FONT_SLANT_NORMAL,

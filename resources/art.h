@@ -36,6 +36,10 @@ inline constexpr Rgb FACE_BLACK{0.07, 0.07, 0.08};  // opaque dark paint
 inline constexpr Rgb AMBER{1.0, 0.69, 0.0};
 
 void set(cairo_t* cr, Rgb c);
+// A filled circle of radius r about (x, y), in the current source.
+void disc(cairo_t* cr, double x, double y, double r);
+// A closed rectangle path with corners rounded by r (not filled).
+void rounded_rect(cairo_t* cr, double x, double y, double w, double h, double r);
 // Text centred on (x, y) in Liberation Sans (the "Arial" of the gauges).
 void centred_text(cairo_t* cr, double x, double y, double size, std::string_view text, bool bold = false);
 // A white needle with a round hub, pointing right from the pivot.

@@ -13,15 +13,6 @@ using namespace anti_ice;
 constexpr Rgb PANEL{0.55, 0.50, 0.41};
 constexpr double PI = std::numbers::pi;
 
-void rounded_rectangle(cairo_t* cr, double x, double y, double w, double h, double r) {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -PI / 2, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, PI / 2);
-    cairo_arc(cr, x + r, y + h - r, r, PI / 2, PI);
-    cairo_arc(cr, x + r, y + r, r, PI, 3 * PI / 2);
-    cairo_close_path(cr);
-}
-
 void screw(cairo_t* cr, double x, double y) {
     cairo_set_source_rgb(cr, 0.70, 0.67, 0.60);
     cairo_new_sub_path(cr);
@@ -38,17 +29,17 @@ void screw(cairo_t* cr, double x, double y) {
 // where its bar lights (`bar` in gauge pixels).
 void button(cairo_t* cr, PIXBOX box, PIXPOINT bar) {
     cairo_set_source_rgb(cr, 0.12, 0.12, 0.12);
-    rounded_rectangle(cr, box.x, box.y, box.w, box.h, 2);
+    rounded_rect(cr, box.x, box.y, box.w, box.h, 2);
     cairo_fill(cr);
     cairo_pattern_t* cap = cairo_pattern_create_linear(box.x, box.y, box.x, box.y + box.h);
     cairo_pattern_add_color_stop_rgb(cap, 0, 0.36, 0.36, 0.37);
     cairo_pattern_add_color_stop_rgb(cap, 1, 0.20, 0.20, 0.21);
     cairo_set_source(cr, cap);
-    rounded_rectangle(cr, box.x + 1.5, box.y + 1.5, box.w - 3, box.h - 3, 1.5);
+    rounded_rect(cr, box.x + 1.5, box.y + 1.5, box.w - 3, box.h - 3, 1.5);
     cairo_fill(cr);
     cairo_pattern_destroy(cap);
     set(cr, FACE_BLACK);
-    rounded_rectangle(cr, bar.x - 0.5, bar.y - 0.5, BAR_W + 1, BAR_H + 1, BAR_H / 2.0);
+    rounded_rect(cr, bar.x - 0.5, bar.y - 0.5, BAR_W + 1, BAR_H + 1, BAR_H / 2.0);
     cairo_fill(cr);
     // The unlit legend below the bar window.
     cairo_set_source_rgb(cr, 0.55, 0.55, 0.57);
@@ -73,7 +64,7 @@ void amber_bar(cairo_t* cr, int w, int h) {
     cairo_pattern_add_color_stop_rgb(lit, 0, 1.0, 0.80, 0.25);
     cairo_pattern_add_color_stop_rgb(lit, 1, AMBER.r, AMBER.g, AMBER.b);
     cairo_set_source(cr, lit);
-    rounded_rectangle(cr, 0.5, 0.5, w - 1, h - 1, h / 2.0 - 0.5);
+    rounded_rect(cr, 0.5, 0.5, w - 1, h - 1, h / 2.0 - 0.5);
     cairo_fill(cr);
     cairo_pattern_destroy(lit);
 }

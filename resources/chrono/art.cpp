@@ -18,15 +18,6 @@ constexpr double CX = chrono::DIAL_CENTRE.x + 0.5;
 constexpr double CY = chrono::DIAL_CENTRE.y + 0.5;
 constexpr double FACE_RADIUS = 62;
 
-void rounded_rect(cairo_t* cr, double x, double y, double w, double h, double r) {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -PI / 2, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, PI / 2);
-    cairo_arc(cr, x + r, y + h - r, r, PI / 2, PI);
-    cairo_arc(cr, x + r, y + r, r, PI, 3 * PI / 2);
-    cairo_close_path(cr);
-}
-
 void window(cairo_t* cr, PIXBOX b) {
     cairo_set_source_rgb(cr, 0.30, 0.31, 0.33);
     rounded_rect(cr, b.x - 1.5, b.y - 1.5, b.w + 3, b.h + 3, 3);

@@ -17,12 +17,6 @@ constexpr Rgb PANEL{0.42, 0.44, 0.46};
 constexpr Rgb SLOT{0.06, 0.06, 0.07};
 constexpr double PI = std::numbers::pi;
 
-void disc(cairo_t* cr, double x, double y, double r) {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x, y, r, 0, 2 * PI);
-    cairo_fill(cr);
-}
-
 // A filled triangle pointing left (dir -1) or right (dir +1), its tip at (x, y).
 void arrow(cairo_t* cr, double x, double y, int dir) {
     cairo_move_to(cr, x, y);

@@ -19,15 +19,6 @@ constexpr double CX = KNOB_SIZE / 2.0;
 constexpr double CY = KNOB_SIZE / 2.0;
 constexpr double SKIRT = 9.5;
 
-void rounded_rect(cairo_t* cr, double x, double y, double w, double h, double r) {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -PI / 2, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, PI / 2);
-    cairo_arc(cr, x + r, y + h - r, r, PI / 2, PI);
-    cairo_arc(cr, x + r, y + r, r, PI, 3 * PI / 2);
-    cairo_close_path(cr);
-}
-
 void button(cairo_t* cr, PIXBOX b) {
     cairo_set_source_rgb(cr, 0.50, 0.44, 0.33);
     rounded_rect(cr, b.x, b.y - 1, b.w, b.h + 4, 2.5);

@@ -15,15 +15,6 @@ constexpr double PI = std::numbers::pi;
 
 void background(cairo_t* /*cr*/, int /*w*/, int /*h*/) {}  // plain black
 
-void rounded_rect(cairo_t* cr, double x, double y, double w, double h, double r) {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -PI / 2, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, PI / 2);
-    cairo_arc(cr, x + r, y + h - r, r, PI / 2, PI);
-    cairo_arc(cr, x + r, y + r, r, PI, 3 * PI / 2);
-    cairo_close_path(cr);
-}
-
 // `up` true: the handle stands in the upper half of the slot.
 void lever(cairo_t* cr, bool up) {
     const double w = LEVER_W;

@@ -39,12 +39,6 @@ void radial(cairo_t* cr, const Polar& p, double degrees, double r0, double r1, d
     cairo_stroke(cr);
 }
 
-void disc(cairo_t* cr, double x, double y, double r) {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x, y, r, 0, 2 * PI);
-    cairo_fill(cr);
-}
-
 // Text centred on the point at `radius` in the direction `degrees`, its top
 // towards the outside of the card.
 void card_text(cairo_t* cr, const Polar& p, double degrees, double radius, double size, const std::string& text) {

@@ -19,28 +19,13 @@ constexpr Rgb CAP{0.22, 0.23, 0.24};
 constexpr Rgb WINDOW{0.05, 0.05, 0.06};
 constexpr double PI = std::numbers::pi;
 
-void disc(cairo_t* cr, double x, double y, double r) {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x, y, r, 0, 2 * PI);
-    cairo_fill(cr);
-}
-
-void rounded(cairo_t* cr, double x, double y, double w, double h, double r) {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -PI / 2, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, PI / 2);
-    cairo_arc(cr, x + r, y + h - r, r, PI / 2, PI);
-    cairo_arc(cr, x + r, y + r, r, PI, 3 * PI / 2);
-    cairo_close_path(cr);
-}
-
 // A square push-button cap with a light rim, filling its mouse box.
 void button(cairo_t* cr, PIXBOX b) {
     set(cr, PANEL_LIGHT);
-    rounded(cr, b.x + 0.5, b.y + 0.5, b.w - 1, b.h - 1, 3);
+    rounded_rect(cr, b.x + 0.5, b.y + 0.5, b.w - 1, b.h - 1, 3);
     cairo_fill(cr);
     set(cr, CAP);
-    rounded(cr, b.x + 2, b.y + 2, b.w - 4, b.h - 4, 2);
+    rounded_rect(cr, b.x + 2, b.y + 2, b.w - 4, b.h - 4, 2);
     cairo_fill(cr);
 }
 
@@ -69,7 +54,7 @@ void knob_seat(cairo_t* cr, double x, double y, double r) {
 
 void lever_slot(cairo_t* cr, PIXPOINT at, int w, int h) {
     set(cr, WINDOW);
-    rounded(cr, at.x - 1, at.y + 2, w + 2, h - 4, 2);
+    rounded_rect(cr, at.x - 1, at.y + 2, w + 2, h - 4, 2);
     cairo_fill(cr);
 }
 
@@ -115,11 +100,11 @@ void background(cairo_t* cr, int w, int h) {
     }
     // The disengage bar.
     cairo_set_source_rgb(cr, 0.75, 0.76, 0.77);
-    rounded(cr, DISENGAGE_BAR.x + 0.5, DISENGAGE_BAR.y + 3.5, DISENGAGE_BAR.w - 1, DISENGAGE_BAR.h - 6, 4);
+    rounded_rect(cr, DISENGAGE_BAR.x + 0.5, DISENGAGE_BAR.y + 3.5, DISENGAGE_BAR.w - 1, DISENGAGE_BAR.h - 6, 4);
     cairo_fill(cr);
     cairo_set_source_rgb(cr, 0.30, 0.31, 0.32);
     cairo_set_line_width(cr, 1);
-    rounded(cr, DISENGAGE_BAR.x + 0.5, DISENGAGE_BAR.y + 3.5, DISENGAGE_BAR.w - 1, DISENGAGE_BAR.h - 6, 4);
+    rounded_rect(cr, DISENGAGE_BAR.x + 0.5, DISENGAGE_BAR.y + 3.5, DISENGAGE_BAR.w - 1, DISENGAGE_BAR.h - 6, 4);
     cairo_stroke(cr);
 
     knob_seat(cr, SPEED_KNOB_CENTRE.x + 0.5, SPEED_KNOB_CENTRE.y + 0.5, SPEED_KNOB_SIZE / 2.0);
@@ -128,7 +113,7 @@ void background(cairo_t* cr, int w, int h) {
 
     // The thumbwheel slot.
     set(cr, WINDOW);
-    rounded(cr, THUMBWHEEL_AT.x - 3, THUMBWHEEL_AT.y - 3, WHEEL_W + 6, WHEEL_WINDOW_H + 6, 3);
+    rounded_rect(cr, THUMBWHEEL_AT.x - 3, THUMBWHEEL_AT.y - 3, WHEEL_W + 6, WHEEL_WINDOW_H + 6, 3);
     cairo_fill(cr);
 }
 
@@ -155,7 +140,7 @@ void blank(cairo_t* /*cr*/, int /*w*/, int /*h*/) {}  // all black: nothing show
 
 void amber_bar(cairo_t* cr, int w, int h) {
     set(cr, AMBER);
-    rounded(cr, 0.5, 0.5, w - 1, h - 1, 1.5);
+    rounded_rect(cr, 0.5, 0.5, w - 1, h - 1, 1.5);
     cairo_fill(cr);
 }
 

@@ -17,12 +17,6 @@ constexpr double CX = KNOB_SIZE / 2.0;
 constexpr double CY = KNOB_SIZE / 2.0;
 constexpr double SKIRT = KNOB_SIZE / 2.0 - 4.5;
 
-void disc(cairo_t* cr, double x, double y, double r) {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x, y, r, 0, 2 * PI);
-    cairo_fill(cr);
-}
-
 void background(cairo_t* /*cr*/, int /*w*/, int /*h*/) {}  // plain black
 
 void knob(cairo_t* cr, double pointer_degrees) {

@@ -31,15 +31,6 @@ constexpr Rgb CARD_GREY{0.20, 0.21, 0.24};
 
 void rect(cairo_t* cr, double x, double y, double w, double h) { cairo_rectangle(cr, x, y, w, h); }
 
-void rounded_rect(cairo_t* cr, double x, double y, double w, double h, double r) {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -PI / 2, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, PI / 2);
-    cairo_arc(cr, x + r, y + h - r, r, PI / 2, PI);
-    cairo_arc(cr, x + r, y + r, r, PI, 3 * PI / 2);
-    cairo_close_path(cr);
-}
-
 void line(cairo_t* cr, double x0, double y0, double x1, double y1, double width) {
     cairo_set_line_width(cr, width);
     cairo_move_to(cr, x0, y0);

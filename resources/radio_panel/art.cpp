@@ -18,21 +18,6 @@ constexpr Rgb PANEL{0.42, 0.44, 0.46};
 constexpr Rgb YELLOW{1.0, 0.92, 0.15};
 constexpr double PI = std::numbers::pi;
 
-void disc(cairo_t* cr, double x, double y, double r) {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x, y, r, 0, 2 * PI);
-    cairo_fill(cr);
-}
-
-void rounded(cairo_t* cr, double x, double y, double w, double h, double r) {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -PI / 2, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, PI / 2);
-    cairo_arc(cr, x + r, y + h - r, r, PI / 2, PI);
-    cairo_arc(cr, x + r, y + r, r, PI, 3 * PI / 2);
-    cairo_close_path(cr);
-}
-
 void window(cairo_t* cr, PIXBOX b) {
     cairo_set_source_rgb(cr, 0.22, 0.23, 0.24);  // frame
     cairo_rectangle(cr, b.x - 1.5, b.y - 1.5, b.w + 3, b.h + 3);
@@ -45,13 +30,13 @@ void window(cairo_t* cr, PIXBOX b) {
 // A push-button: a light grey cap with a darker rim and a soft shade below.
 void push_button(cairo_t* cr, PIXBOX b) {
     cairo_set_source_rgb(cr, 0.20, 0.21, 0.22);
-    rounded(cr, b.x - 0.5, b.y - 0.5, b.w + 1, b.h + 1, 1.5);
+    rounded_rect(cr, b.x - 0.5, b.y - 0.5, b.w + 1, b.h + 1, 1.5);
     cairo_fill(cr);
     cairo_pattern_t* cap = cairo_pattern_create_linear(0, b.y, 0, b.y + b.h);
     cairo_pattern_add_color_stop_rgb(cap, 0, 0.78, 0.79, 0.81);
     cairo_pattern_add_color_stop_rgb(cap, 1, 0.52, 0.53, 0.55);
     cairo_set_source(cr, cap);
-    rounded(cr, b.x + 0.5, b.y + 0.5, b.w - 1, b.h - 1, 1);
+    rounded_rect(cr, b.x + 0.5, b.y + 0.5, b.w - 1, b.h - 1, 1);
     cairo_fill(cr);
     cairo_pattern_destroy(cap);
 }

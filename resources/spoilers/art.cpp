@@ -19,22 +19,13 @@ constexpr double PI = std::numbers::pi;
 constexpr double GRIP_W = 24;
 constexpr Rgb PANEL{0.30, 0.31, 0.33};
 
-void rounded(cairo_t* cr, double x, double y, double w, double h, double r) {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -PI / 2, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, PI / 2);
-    cairo_arc(cr, x + r, y + h - r, r, PI / 2, PI);
-    cairo_arc(cr, x + r, y + r, r, PI, 3 * PI / 2);
-    cairo_close_path(cr);
-}
-
 void background(cairo_t* cr, int w, int h) {
     set(cr, PANEL);
     cairo_rectangle(cr, 0, 0, w, h);
     cairo_fill(cr);
     // The slot from the forward stop to the back stop.
     cairo_set_source_rgb(cr, 0.05, 0.05, 0.06);
-    rounded(cr, SLOT_X - 3, FORWARD.grip_y - 12, 6, BACK.grip_y - FORWARD.grip_y + 24, 3);
+    rounded_rect(cr, SLOT_X - 3, FORWARD.grip_y - 12, 6, BACK.grip_y - FORWARD.grip_y + 24, 3);
     cairo_fill(cr);
     // The button's seat.
     cairo_set_source_rgb(cr, 0.12, 0.12, 0.13);
@@ -43,7 +34,7 @@ void background(cairo_t* cr, int w, int h) {
 }
 
 void grip(cairo_t* cr, double cx, double cy, double height) {
-    rounded(cr, cx - GRIP_W / 2, cy - height / 2, GRIP_W, height, std::min(3.0, height / 2));
+    rounded_rect(cr, cx - GRIP_W / 2, cy - height / 2, GRIP_W, height, std::min(3.0, height / 2));
     cairo_pattern_t* p = cairo_pattern_create_linear(0, cy - height / 2, 0, cy + height / 2);
     cairo_pattern_add_color_stop_rgb(p, 0, 0.90, 0.90, 0.92);
     cairo_pattern_add_color_stop_rgb(p, 1, 0.50, 0.51, 0.53);
@@ -81,7 +72,7 @@ void button(cairo_t* cr, bool on) {
     const double w = ARMING_SIZE.x;
     const double h = ARMING_SIZE.y;
     cairo_set_source_rgb(cr, 0.45, 0.46, 0.48);
-    rounded(cr, 0.5, 0.5, w - 1, h - 1, 2);
+    rounded_rect(cr, 0.5, 0.5, w - 1, h - 1, 2);
     cairo_fill(cr);
     set(cr, FACE_BLACK);
     cairo_rectangle(cr, 2.5, 2.5, w - 5, h - 5);

@@ -19,15 +19,6 @@ constexpr double SHAFT_W = 8;
 
 void background(cairo_t* /*cr*/, int /*w*/, int /*h*/) {}  // plain black
 
-void rounded_rect(cairo_t* cr, double x, double y, double w, double h, double r) {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -PI / 2, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, PI / 2);
-    cairo_arc(cr, x + r, y + h - r, r, PI / 2, PI);
-    cairo_arc(cr, x + r, y + r, r, PI, 3 * PI / 2);
-    cairo_close_path(cr);
-}
-
 // A metal bar from (x, top) to (x, bottom), lit from the left.
 void shaft(cairo_t* cr, double cx, double top, double bottom, double width) {
     cairo_pattern_t* metal = cairo_pattern_create_linear(cx - width / 2, 0, cx + width / 2, 0);

@@ -16,12 +16,6 @@ using namespace transponder;
 constexpr Rgb PANEL{0.42, 0.44, 0.46};
 constexpr double PI = std::numbers::pi;
 
-void disc(cairo_t* cr, double x, double y, double r) {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x, y, r, 0, 2 * PI);
-    cairo_fill(cr);
-}
-
 void screw(cairo_t* cr, double x, double y) {
     cairo_set_source_rgb(cr, 0.55, 0.57, 0.59);
     disc(cr, x, y, 2.5);

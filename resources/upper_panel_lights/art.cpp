@@ -18,21 +18,6 @@ constexpr Rgb PANEL{0.42, 0.44, 0.46};
 constexpr Rgb SLOT{0.06, 0.06, 0.07};
 constexpr double PI = std::numbers::pi;
 
-void disc(cairo_t* cr, double x, double y, double r) {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x, y, r, 0, 2 * PI);
-    cairo_fill(cr);
-}
-
-void rounded_rect(cairo_t* cr, double x, double y, double w, double h, double r) {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -PI / 2, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, PI / 2);
-    cairo_arc(cr, x + r, y + h - r, r, PI / 2, PI);
-    cairo_arc(cr, x + r, y + r, r, PI, 3 * PI / 2);
-    cairo_close_path(cr);
-}
-
 void screw(cairo_t* cr, double x, double y) {
     cairo_set_source_rgb(cr, 0.55, 0.57, 0.59);
     disc(cr, x, y, 2.5);
