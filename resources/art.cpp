@@ -72,4 +72,27 @@ void tick(cairo_t* cr, double cx, double cy, double degrees, double r0, double r
     cairo_stroke(cr);
 }
 
+void bar_knob(cairo_t* cr, double cx, double cy, double skirt, double pointer_degrees) {
+    cairo_set_source_rgb(cr, 0.62, 0.63, 0.65);  // skirt
+    cairo_arc(cr, cx, cy, skirt, 0, 2 * std::numbers::pi);
+    cairo_fill(cr);
+    cairo_pattern_t* body = cairo_pattern_create_radial(cx - 3, cy - 3, 1, cx, cy, skirt - 2);
+    cairo_pattern_add_color_stop_rgb(body, 0, 0.45, 0.46, 0.48);
+    cairo_pattern_add_color_stop_rgb(body, 1, 0.16, 0.16, 0.17);
+    cairo_set_source(cr, body);
+    cairo_arc(cr, cx, cy, skirt - 2, 0, 2 * std::numbers::pi);
+    cairo_fill(cr);
+    cairo_pattern_destroy(body);
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_rotate(cr, pointer_degrees * std::numbers::pi / 180.0);
+    cairo_set_source_rgb(cr, 0.30, 0.30, 0.32);  // grip bar
+    cairo_rectangle(cr, -2.5, -(skirt - 1), 5, 2 * (skirt - 1));
+    cairo_fill(cr);
+    set(cr, WHITE);  // pointer line
+    cairo_rectangle(cr, -0.75, -(skirt + 0.5), 1.5, skirt);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
 }  // namespace art

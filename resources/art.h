@@ -46,6 +46,9 @@ void centred_text(cairo_t* cr, double x, double y, double size, std::string_view
 void white_needle(cairo_t* cr, int width, int height, PIXPOINT pivot, double hub_radius);
 // A round lit dial face: near-black disc with a grey bezel ring.
 void dial_disc(cairo_t* cr, double cx, double cy, double radius);
+// A selector knob: a dark bar knob on a grey skirt of radius `skirt` about
+// (cx, cy), its white pointer line at `pointer_degrees` clockwise from up.
+void bar_knob(cairo_t* cr, double cx, double cy, double skirt, double pointer_degrees);
 // A tick from radius r0 to r1 at `degrees` (clockwise from +x) around (cx, cy).
 void tick(cairo_t* cr, double cx, double cy, double degrees, double r0, double r1, double width);
 

@@ -52,26 +52,7 @@ void background(cairo_t* cr, int w, int h) {
 }
 
 void knob(cairo_t* cr, double pointer_degrees) {
-    cairo_set_source_rgb(cr, 0.62, 0.63, 0.65);  // skirt
-    cairo_arc(cr, CX, CY, SKIRT, 0, 2 * PI);
-    cairo_fill(cr);
-    cairo_pattern_t* body = cairo_pattern_create_radial(CX - 3, CY - 3, 1, CX, CY, SKIRT - 2);
-    cairo_pattern_add_color_stop_rgb(body, 0, 0.45, 0.46, 0.48);
-    cairo_pattern_add_color_stop_rgb(body, 1, 0.16, 0.16, 0.17);
-    cairo_set_source(cr, body);
-    cairo_arc(cr, CX, CY, SKIRT - 2, 0, 2 * PI);
-    cairo_fill(cr);
-    cairo_pattern_destroy(body);
-    cairo_save(cr);
-    cairo_translate(cr, CX, CY);
-    cairo_rotate(cr, pointer_degrees * PI / 180.0);
-    cairo_set_source_rgb(cr, 0.30, 0.30, 0.32);  // grip bar
-    cairo_rectangle(cr, -2.5, -(SKIRT - 1), 5, 2 * (SKIRT - 1));
-    cairo_fill(cr);
-    set(cr, WHITE);  // pointer line
-    cairo_rectangle(cr, -0.75, -(SKIRT + 0.5), 1.5, SKIRT);
-    cairo_fill(cr);
-    cairo_restore(cr);
+    bar_knob(cr, CX, CY, SKIRT, pointer_degrees);
 }
 
 void knob_centre(cairo_t* cr, int /*w*/, int /*h*/) { knob(cr, POINTER_DEGREES[CENTRE]); }
