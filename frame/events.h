@@ -9,6 +9,7 @@
 
 #include <cstddef>
 
+#include "catalogue_order.h"
 #include "records.h"
 
 // X(name, id, meaning)
@@ -136,11 +137,6 @@ struct Event {
 inline constexpr Event EVENTS[] = {VORTANE_EVENTS(VORTANE_EVENT_ROW)};
 #undef VORTANE_EVENT_ROW
 
-constexpr bool in_id_order() {
-    for (std::size_t i = 1; i < std::size(EVENTS); ++i)
-        if (EVENTS[i - 1].id >= EVENTS[i].id) return false;
-    return true;
-}
-static_assert(in_id_order(), "the event rows run in strictly increasing id order");
+static_assert(frame::ids_ascending(EVENTS), "the event rows run in strictly increasing id order");
 
 }  // namespace evt

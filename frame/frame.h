@@ -1,7 +1,9 @@
 // What every gauge module shares: the builders of its static records, the host
 // operations, the service dispatch with the initial-state latch, and the
-// patterns that recur across gauges (lit face, indicator icon, label string,
-// click actions with a sound cue).
+// callbacks that recur across gauges (lit own value, indicator shown while a
+// flag is on, label string, lit readout, battery mask, click actions with a
+// sound cue). The simulator catalogue comes with it: tokens.h (`tok::`),
+// events.h (`evt::`), named_vars.h (`named::`) and the BCD digit texts.
 //
 // A gauge file defines, in the order of its tables:
 //   - its module variables and state variables,
@@ -290,12 +292,16 @@ void show_if(Element* e, bool shown) {
 // A value narrowed to single precision and widened again, as readouts print it.
 inline FLOAT64 narrowed(FLOAT64 v) { return static_cast<FLOAT32>(v); }
 
-// Drawn bright and shown only while `shown`; returns its own source value
-// (an indicator icon's token is 0, so 0: the base image).
-inline FLOAT64 light_if(ELEMENT_ICON* e, bool shown) {
-    light(e);
+// Shown only while `shown`, not lit; returns its own source value (an
+// indicator icon's token is 0, so 0: the base image).
+inline FLOAT64 show_unlit_if(ELEMENT_ICON* e, bool shown) {
     show_if(e, shown);
     return e->source.value;
+}
+// The same, drawn bright.
+inline FLOAT64 show_lit_if(ELEMENT_ICON* e, bool shown) {
+    light(e);
+    return show_unlit_if(e, shown);
 }
 
 // Prints one number into a string element's text, as sprintf with a format of
@@ -331,10 +337,7 @@ struct Band {
 
 // An image shown only while its band holds the value; not lit; returns its own
 // source value (token 0, so 0: the base image).
-inline FLOAT64 shown_in_band(ELEMENT_ICON* e, Band band, FLOAT64 value) {
-    show_if(e, band.holds(value));
-    return e->source.value;
-}
+inline FLOAT64 shown_in_band(ELEMENT_ICON* e, Band band, FLOAT64 value) { return show_unlit_if(e, band.holds(value)); }
 
 // A shared variable bound by this gauge, read through its binding; 0 while the
 // record holds no pointer, so nothing is ever read through an unset one.
@@ -393,7 +396,7 @@ inline FLOAT64 light_own_rotation(ELEMENT_SPRITE* e) {
 // reads exactly 1.0 (0.0 or any other value hides it).
 template <MODULE_VAR& Flag>
 FLOAT64 show_while_on(ELEMENT_ICON* e) {
-    return light_if(e, Flag.value == 1.0);
+    return show_lit_if(e, Flag.value == 1.0);
 }
 
 // The battery mask's callback: a full-size indicator icon drawn last in the
@@ -401,8 +404,7 @@ FLOAT64 show_while_on(ELEMENT_ICON* e) {
 // any other value. Never lit; returns its own source value (the base image).
 template <MODULE_VAR& BatteryMaster>
 FLOAT64 mask_while_off(ELEMENT_ICON* e) {
-    show_if(e, BatteryMaster.value == 0.0);
-    return e->source.value;
+    return show_unlit_if(e, BatteryMaster.value == 0.0);
 }
 
 // Former names, kept only for the test gauges until they use the names above.
@@ -410,7 +412,7 @@ template <const char* Format>
 FLOAT64 label(ELEMENT_STRING* e) {
     return label_text(e, Format);
 }
-inline FLOAT64 indicator_icon(ELEMENT_ICON* e, bool shown) { return light_if(e, shown); }
+inline FLOAT64 indicator_icon(ELEMENT_ICON* e, bool shown) { return show_lit_if(e, shown); }
 
 // ---- Mouse areas ----------------------------------------------------------------------
 

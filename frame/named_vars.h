@@ -37,7 +37,7 @@ enum Sign : SINT32 { OFF = 0, ON = 1 };
 
 namespace fastenbelts {
 inline constexpr char NAME[] = "fastenbelts";
-enum Sign : SINT32 { OFF = 0, ON = 1 };
+using nosmoking::Sign, nosmoking::OFF, nosmoking::ON;  // the same two positions
 }  // namespace fastenbelts
 
 struct Variable {

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstddef>
 
+#include "catalogue_order.h"
 #include "records.h"
 
 // X(name, token, kind, meaning); kind is PLAIN or BCD.
@@ -152,12 +153,7 @@ struct Token {
 inline constexpr Token TOKENS[] = {VORTANE_TOKENS(VORTANE_TOKEN_ROW)};
 #undef VORTANE_TOKEN_ROW
 
-constexpr bool in_token_order() {
-    for (std::size_t i = 1; i < std::size(TOKENS); ++i)
-        if (TOKENS[i - 1].id >= TOKENS[i].id) return false;
-    return true;
-}
-static_assert(in_token_order(), "the token rows run in strictly increasing token order");
+static_assert(frame::ids_ascending(TOKENS), "the token rows run in strictly increasing token order");
 
 constexpr std::size_t count_bcd() {
     std::size_t n = 0;

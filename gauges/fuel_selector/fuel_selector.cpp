@@ -15,7 +15,7 @@ SINT32 fuel_selection;  // LEFT, CENTRE, RIGHT or CROSSFEED
 // The amber bar of one button: lit, shown while that button is selected.
 template <SINT32 Selection>
 FLOAT64 selection_bar(ELEMENT_ICON* e) {
-    return frame::light_if(e, fuel_selection == Selection);
+    return frame::show_lit_if(e, fuel_selection == Selection);
 }
 
 constexpr char FUEL_LABEL[] = "FUEL%200.0f";

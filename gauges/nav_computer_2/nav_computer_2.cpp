@@ -103,10 +103,7 @@ FLOAT64 height_above_ground(ELEMENT_STRING* e) {
 }
 
 // The mask: shown while the page is off or the battery master reads exactly 0.
-FLOAT64 page_mask(ELEMENT_ICON* e) {
-    frame::show_if(e, display_on == 0 || battery_master.value == 0.0);
-    return e->source.value;
-}
+FLOAT64 page_mask(ELEMENT_ICON* e) { return frame::show_unlit_if(e, display_on == 0 || battery_master.value == 0.0); }
 
 // ---- Element chain, in draw order ---------------------------------------------------------
 

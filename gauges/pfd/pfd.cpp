@@ -77,7 +77,7 @@ FLOAT64 heading_marker(ELEMENT_SPRITE* e) {
 }
 
 // Deviation scales and pointers: all four shown together while the flag is on.
-FLOAT64 deviation_scale(ELEMENT_ICON* e) { return frame::light_if(e, on(deviation_flag)); }
+FLOAT64 deviation_scale(ELEMENT_ICON* e) { return frame::show_lit_if(e, on(deviation_flag)); }
 FLOAT64 deviation_x(ELEMENT_SLIDER* e) {
     frame::show_if(e, on(deviation_flag));
     return frame::light_own_x(e);

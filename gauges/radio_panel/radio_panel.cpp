@@ -40,7 +40,7 @@ bool shown() {
 
 template <SINT32& Selected>
 FLOAT64 bar(ELEMENT_ICON* e) {
-    return frame::light_if(e, shown<Selected>());
+    return frame::show_lit_if(e, shown<Selected>());
 }
 
 // A NAV or COM frequency in MHz, in "%.2f".

@@ -27,26 +27,22 @@ constexpr UINT32 RIGHT_BACK = evt::right_throttle_back;
 // source value (token 0) always chooses the base image.
 template <MODULE_VAR& Reverse>
 FLOAT64 reverse_pulled(ELEMENT_ICON* e) {
-    frame::show_if(e, Reverse.value > 0.26);
-    return e->source.value;
+    return frame::show_unlit_if(e, Reverse.value > 0.26);
 }
 
 template <MODULE_VAR& Position, MODULE_VAR& Reverse>
 FLOAT64 idle_stowed(ELEMENT_ICON* e) {
-    frame::show_if(e, Position.value < 1638 && Reverse.value < 0.27);
-    return e->source.value;
+    return frame::show_unlit_if(e, Position.value < 1638 && Reverse.value < 0.27);
 }
 
 template <MODULE_VAR& Position, SINT32 Above, SINT32 Below>
 FLOAT64 forward_step(ELEMENT_ICON* e) {
-    frame::show_if(e, Position.value > Above && Position.value < Below);
-    return e->source.value;
+    return frame::show_unlit_if(e, Position.value > Above && Position.value < Below);
 }
 
 template <MODULE_VAR& Position>
 FLOAT64 full_forward(ELEMENT_ICON* e) {
-    frame::show_if(e, Position.value > 14745);
-    return e->source.value;
+    return frame::show_unlit_if(e, Position.value > 14745);
 }
 
 // One lever image as an indicator icon at its place on the gauge.
