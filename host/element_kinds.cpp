@@ -8,6 +8,7 @@ namespace host {
 namespace {
 
 using F = ElementField;
+constexpr UINT32 kind_unknown = 0xFFFFFFFF;
 
 // clang-format off
 constexpr ElementKind KINDS[] = {
@@ -108,10 +109,13 @@ T& at(ELEMENT_HEADER* h, std::size_t offset) {
 
 const ElementKind* element_kind(UINT32 kind) { return kind < std::size(KINDS) ? &KINDS[kind] : nullptr; }
 
-const char* element_kind_name(UINT32 kind) {
+const ElementKind& describe(UINT32 kind) {
+    static constexpr ElementKind UNKNOWN = {kind_unknown, "unknown", true, false, 0, 0, true, {}, 0, {}, 0};
     const ElementKind* k = element_kind(kind);
-    return k != nullptr ? k->name : "unknown";
+    return k != nullptr ? *k : UNKNOWN;
 }
+
+const char* element_kind_name(UINT32 kind) { return describe(kind).name; }
 
 ElementFields NativeRecords::read(std::size_t element) const {
     ELEMENT_HEADER* h = elements_[element];

@@ -66,6 +66,10 @@ struct ElementKind {
 
 // The description of a kind, or null for a kind the host does not know.
 const ElementKind* element_kind(UINT32 kind);
+// The description of a kind; a kind the host does not know is "unknown", with
+// a bitmap and nothing to refresh, run or report. (Loading refuses such
+// elements; a module that changes an element's kind later finds this.)
+const ElementKind& describe(UINT32 kind);
 // The name of a kind, "unknown" for one the host does not know.
 const char* element_kind_name(UINT32 kind);
 

@@ -163,7 +163,7 @@ void Host::evaluate(Gauge& gauge) {
     call(gauge, [&] {
         ElementRecords& records = *gauge.records;
         for (std::size_t i = 0; i < records.size(); ++i) {
-            const ElementKind& kind = *element_kind(records.kind(i));
+            const ElementKind& kind = describe(records.kind(i));
             for (std::size_t s = 0; s < kind.sources; ++s) records.refresh(i, s, values_.read(records.token(i, s)));
             for (std::size_t c = 0; c < kind.channels; ++c) records.keep(i, c, records.run(i, c));
             records.end_text(i);  // a string's text ends inside its buffer

@@ -74,7 +74,7 @@ json field_json(const ElementFields& e, const ReportedField& f) {
             return hex_string(e.tokens[f.channel]);
         case ElementField::token_list: {
             json tokens = json::array();
-            for (std::size_t s = 0; s < element_kind(e.kind)->sources; ++s) tokens.push_back(hex_string(e.tokens[s]));
+            for (std::size_t s = 0; s < describe(e.kind).sources; ++s) tokens.push_back(hex_string(e.tokens[s]));
             return tokens;
         }
         case ElementField::scale:
@@ -142,7 +142,7 @@ json evaluation_json(const Gauge& gauge) {
     json out = json::array();
     for (std::size_t i = 0; i < gauge.records->size(); ++i) {
         const ElementFields e = gauge.records->read(i);
-        const ElementKind& kind = *element_kind(e.kind);
+        const ElementKind& kind = describe(e.kind);
         json o = {{"i", i}, {"kind", kind.name}};
         for (std::size_t f = 0; f < kind.evaluation_count; ++f)
             o[kind.evaluation[f].name] = field_json(e, kind.evaluation[f]);
@@ -161,7 +161,7 @@ json info_json(const Gauge& gauge) {
     json elements = json::array();
     for (std::size_t i = 0; i < gauge.records->size(); ++i) {
         const ElementFields e = gauge.records->read(i);
-        const ElementKind& kind = *element_kind(e.kind);
+        const ElementKind& kind = describe(e.kind);
         json o = {{"i", i},
                   {"kind", kind.name},
                   {"bitmap", kind.has_bitmap ? json(hex_string(e.bitmap)) : json(nullptr)},
