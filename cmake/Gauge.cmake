@@ -25,6 +25,18 @@ function(vortane_gauge name)
     add_library(${name} SHARED ${sources} ${CMAKE_CURRENT_BINARY_DIR}/${name}.def ${rc})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/frame ${PROJECT_SOURCE_DIR}/gauges/${name})
     target_link_libraries(${name} PRIVATE winmm user32)
+    # Lean modules: no exceptions, RTTI or thread-safe statics, so nothing of
+    # the C++ runtime's exception or threading support is linked; unused
+    # sections dropped. The C runtime's DLL start-up stays: it runs the
+    # records' static initialisation. std::to_chars (readout digits) comes from
+    # a runtime object with unwind tables; a module never unwinds, so that
+    # personality routine is abort instead of the C++ exception runtime.
+    target_compile_options(${name} PRIVATE -fno-exceptions -fno-rtti -fno-threadsafe-statics -ffunction-sections -fdata-sections)
+    if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+      target_link_options(${name} PRIVATE -Wl,--gc-sections -Wl,--defsym,___gxx_personality_v0=_abort)
+    else()
+      target_link_options(${name} PRIVATE -Wl,--gc-sections -Wl,--defsym,__gxx_personality_seh0=abort)
+    endif()
     set_target_properties(${name} PROPERTIES
       PREFIX ""
       SUFFIX ".gau"

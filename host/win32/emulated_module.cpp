@@ -285,12 +285,15 @@ std::unique_ptr<EmulatedModule> EmulatedModule::load(const std::filesystem::path
         0xFFFFFFFF,         layout::STACK + layout::STACK_SIZE, layout::STACK, 0, 0, 0, layout::TEB, 0, 0, 1, 1, 0,
         layout::TEB + 0x800};
     check(uc_mem_write(m.uc, layout::TEB, teb, sizeof teb), name);
-    const std::uint64_t gdt[3] = {0, segment(layout::TEB, 0xF3), segment(0, 0xF3)};
+    // Entry 1: FS, the thread block; entry 2: a flat 32-bit stack segment.
+    const std::uint64_t gdt[3] = {0, segment(layout::TEB, 0xF3), segment(0, 0x93)};
     check(uc_mem_write(m.uc, layout::GDT, gdt, sizeof gdt), name);
     uc_x86_mmr gdtr{0, layout::GDT, sizeof gdt - 1, 0};
     check(uc_reg_write(m.uc, UC_X86_REG_GDTR, &gdtr), name + ": GDT");
     const std::uint32_t fs = (1 << 3) | 3;
     check(uc_reg_write(m.uc, UC_X86_REG_FS, &fs), name + ": FS");
+    const std::uint32_t ss = 2 << 3;
+    check(uc_reg_write(m.uc, UC_X86_REG_SS, &ss), name + ": SS");
     const std::uint32_t esp = layout::STACK + layout::STACK_SIZE - 64;
     uc_reg_write(m.uc, UC_X86_REG_ESP, &esp);
     const std::uint32_t fpcw = 0x027F;  // double precision, as a Windows thread starts

@@ -32,6 +32,21 @@ struct Provided {
 
 EmulatedModule& mod(const GuestArgs& a) { return a.module(); }
 
+// The C runtime's own data in the loader's scratch page.
+constexpr GuestAddress ERRNO = layout::DATA + 0x40;
+constexpr GuestAddress STREAMS = layout::DATA + 0x100;
+constexpr GuestAddress LCONV = layout::DATA + 0x200;       // the "C" locale's number format
+constexpr GuestAddress TEXT_POINT = layout::DATA + 0x280;  // "."
+constexpr GuestAddress TEXT_EMPTY = layout::DATA + 0x282;  // ""
+constexpr GuestAddress TEXT_C = layout::DATA + 0x284;      // "C"
+constexpr GuestAddress TEXT_ERROR = layout::DATA + 0x288;  // "error"
+
+void write_runtime_data(EmulatedModule& m) {
+    m.write_bytes(TEXT_POINT, {reinterpret_cast<const std::uint8_t*>(".\0\0\0C\0\0\0error"), 14});
+    for (std::uint32_t i = 0; i < 10; ++i) m.write_u32(LCONV + 4 * i, i == 0 ? TEXT_POINT : TEXT_EMPTY);
+    for (std::uint32_t i = 40; i < 48; ++i) m.write_u8(LCONV + i, 127);  // CHAR_MAX: not available
+}
+
 std::uint32_t f64_result(Machine& m, double v) {
     m.f64_result = v;
     return 0;
@@ -246,6 +261,43 @@ const Provided
                 {"kernel32.dll", "FreeLibrary", CallingConvention::stdcall, 1, Returns::word, plain_ok},
                 {"kernel32.dll", "GetProcAddress", CallingConvention::stdcall, 2, Returns::word, plain_zero},
                 {"kernel32.dll", "DisableThreadLibraryCalls", CallingConvention::stdcall, 1, Returns::word, plain_ok},
+                {"kernel32.dll", "GetModuleHandleW", CallingConvention::stdcall, 1, Returns::word,
+                 [](Machine& m, const GuestArgs& a) -> std::uint32_t { return a.u32(0) == 0 ? m.image.base() : 0; }},
+                {"kernel32.dll", "IsDBCSLeadByteEx", CallingConvention::stdcall, 2, Returns::word, plain_zero},
+                // Code page conversions of the C runtime's formatting: single bytes only.
+                {"kernel32.dll", "MultiByteToWideChar", CallingConvention::stdcall, 6, Returns::word,
+                 [](Machine&, const GuestArgs& a) -> std::uint32_t {
+                     const auto length = static_cast<std::int32_t>(a.u32(3));
+                     std::string text = length < 0 ? mod(a).read_cstring(a.u32(2), 1u << 16) : std::string();
+                     if (length < 0)
+                         text.push_back('\0');
+                     else if (length > 0) {
+                         const auto b = mod(a).read_bytes(a.u32(2), static_cast<std::size_t>(length));
+                         text.assign(b.begin(), b.end());
+                     }
+                     if (a.u32(5) == 0) return static_cast<std::uint32_t>(text.size());
+                     if (a.u32(5) < text.size()) return 0;
+                     std::vector<std::uint8_t> wide;
+                     for (unsigned char c : text) wide.insert(wide.end(), {c, 0});
+                     mod(a).write_bytes(a.u32(4), wide);
+                     return static_cast<std::uint32_t>(text.size());
+                 }},
+                {"kernel32.dll", "WideCharToMultiByte", CallingConvention::stdcall, 8, Returns::word,
+                 [](Machine&, const GuestArgs& a) -> std::uint32_t {
+                     const auto length = static_cast<std::int32_t>(a.u32(3));
+                     std::string text;
+                     for (std::uint32_t i = 0; length < 0 || i < static_cast<std::uint32_t>(length); ++i) {
+                         const std::uint32_t w =
+                             mod(a).read_u8(a.u32(2) + 2 * i) | (mod(a).read_u8(a.u32(2) + 2 * i + 1) << 8);
+                         text.push_back(w < 0x100 ? static_cast<char>(w) : '?');
+                         if (length < 0 && w == 0) break;
+                         if (text.size() > (1u << 16)) return 0;
+                     }
+                     if (a.u32(5) == 0) return static_cast<std::uint32_t>(text.size());
+                     if (a.u32(5) < text.size()) return 0;
+                     mod(a).write_bytes(a.u32(4), {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+                     return static_cast<std::uint32_t>(text.size());
+                 }},
                 {"kernel32.dll", "GetModuleHandleA", CallingConvention::stdcall, 1, Returns::word,
                  [](Machine& m, const GuestArgs& a) -> std::uint32_t { return a.u32(0) == 0 ? m.image.base() : 0; }},
                 {"kernel32.dll", "TerminateProcess", CallingConvention::stdcall, 2, Returns::word,
@@ -329,12 +381,9 @@ const Provided
                  }},
                 // msvcrt: strings.
                 {"msvcrt.dll", "strlen", CallingConvention::cdecl_, 0, Returns::word,
-                 [](
-                     Machine&, const GuestArgs& a) -> std::
-                                                       uint32_t {
-                                                           return static_cast<std::uint32_t>(
-                                                               mod(a).read_cstring(a.u32(0), 1u << 20).size());
-                                                       }},
+                 [](Machine&, const GuestArgs& a) -> std::uint32_t {
+                     return static_cast<std::uint32_t>(mod(a).read_cstring(a.u32(0), 1u << 20).size());
+                 }},
                 {"msvcrt.dll", "strcmp", CallingConvention::cdecl_, 0, Returns::word,
                  [](Machine&, const GuestArgs& a) -> std::uint32_t {
                      return static_cast<std::uint32_t>(
@@ -358,6 +407,44 @@ const Provided
                      mod(a).write_bytes(a.u32(0), {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()});
                      return a.u32(0);
                  }},
+                {"msvcrt.dll", "strchr", CallingConvention::cdecl_, 0, Returns::word,
+                 [](Machine&, const GuestArgs& a) -> std::uint32_t {
+                     const std::string text = mod(a).read_cstring(a.u32(0), 1u << 20);
+                     const char c = static_cast<char>(a.u32(1));
+                     if (c == '\0') return a.u32(0) + static_cast<std::uint32_t>(text.size());
+                     const auto at = text.find(c);
+                     return at == std::string::npos ? 0 : a.u32(0) + static_cast<std::uint32_t>(at);
+                 }},
+                {"msvcrt.dll", "memchr", CallingConvention::cdecl_, 0, Returns::word,
+                 [](Machine&, const GuestArgs& a) -> std::uint32_t {
+                     const auto bytes = mod(a).read_bytes(a.u32(0), a.u32(2));
+                     const auto it = std::find(bytes.begin(), bytes.end(), static_cast<std::uint8_t>(a.u32(1)));
+                     return it == bytes.end() ? 0 : a.u32(0) + static_cast<std::uint32_t>(it - bytes.begin());
+                 }},
+                {"msvcrt.dll", "wcslen", CallingConvention::cdecl_, 0, Returns::word,
+                 [](Machine&, const GuestArgs& a) -> std::uint32_t {
+                     std::uint32_t n = 0;
+                     while (mod(a).read_u8(a.u32(0) + 2 * n) != 0 || mod(a).read_u8(a.u32(0) + 2 * n + 1) != 0) ++n;
+                     return n;
+                 }},
+                {"msvcrt.dll", "atoi", CallingConvention::cdecl_, 0, Returns::word,
+                 [](Machine&, const GuestArgs& a) -> std::uint32_t {
+                     return static_cast<std::uint32_t>(std::atoi(mod(a).read_cstring(a.u32(0), 512).c_str()));
+                 }},
+                // msvcrt: the "C" locale, as a module's formatting asks for it.
+                {"msvcrt.dll", "localeconv", CallingConvention::cdecl_, 0, Returns::word,
+                 [](Machine&, const GuestArgs&) -> std::uint32_t { return LCONV; }},
+                {"msvcrt.dll", "setlocale", CallingConvention::cdecl_, 0, Returns::word,
+                 [](Machine&, const GuestArgs&) -> std::uint32_t { return TEXT_C; }},
+                {"msvcrt.dll", "strerror", CallingConvention::cdecl_, 0, Returns::word,
+                 [](Machine&, const GuestArgs&) -> std::uint32_t { return TEXT_ERROR; }},
+                {"msvcrt.dll", "_assert", CallingConvention::cdecl_, 0, Returns::word,
+                 [](Machine&, const GuestArgs& a) -> std::uint32_t {
+                     refuse("_assert (" + mod(a).read_cstring(a.u32(0), 256) + ", " +
+                            mod(a).read_cstring(a.u32(1), 256) + ":" + std::to_string(a.u32(2)) + ")");
+                 }},
+                {"msvcrt.dll", "fputc", CallingConvention::cdecl_, 0, Returns::word,
+                 [](Machine&, const GuestArgs& a) { return a.u32(0) & 0xFF; }},
                 // msvcrt: formatting.
                 {"msvcrt.dll", "sprintf", CallingConvention::cdecl_, 0, Returns::word,
                  [](Machine&, const GuestArgs& a) -> std::uint32_t {
@@ -423,9 +510,9 @@ const Provided
                 {"msvcrt.dll", "_onexit", CallingConvention::cdecl_, 0, Returns::word,
                  [](Machine&, const GuestArgs& a) { return a.u32(0); }},
                 {"msvcrt.dll", "_errno", CallingConvention::cdecl_, 0, Returns::word,
-                 [](Machine&, const GuestArgs&) -> std::uint32_t { return layout::DATA + 0x40; }},
+                 [](Machine&, const GuestArgs&) -> std::uint32_t { return ERRNO; }},
                 {"msvcrt.dll", "__iob_func", CallingConvention::cdecl_, 0, Returns::word,
-                 [](Machine&, const GuestArgs&) -> std::uint32_t { return layout::DATA + 0x100; }},
+                 [](Machine&, const GuestArgs&) -> std::uint32_t { return STREAMS; }},
                 {"msvcrt.dll", "fwrite", CallingConvention::cdecl_, 0, Returns::word,
                  [](Machine&, const GuestArgs& a) { return a.u32(2); }},
                 {"msvcrt.dll", "vfprintf", CallingConvention::cdecl_, 0, Returns::word, plain_zero},
@@ -454,10 +541,12 @@ struct GuestData {
     std::string_view dll;
     std::string_view name;
     std::uint32_t size;
+    std::uint32_t value;  // of the first word
 };
 
 const GuestData data_imports[] = {
-    {"msvcrt.dll", "_iob", 0x400},  // the standard streams, named by the start-up's error reports
+    {"msvcrt.dll", "_iob", 0x400, 0},      // the standard streams, named by the start-up's error reports
+    {"msvcrt.dll", "__mb_cur_max", 4, 1},  // single-byte characters
 };
 
 std::string lower(std::string_view s) {
@@ -470,6 +559,7 @@ std::string lower(std::string_view s) {
 }  // namespace
 
 void bind_imports(EmulatedModule::Machine& m) {
+    write_runtime_data(*m.owner);
     std::vector<std::string> missing;
     GuestAddress routine_at = layout::ROUTINES;
     for (const PeImport& import : m.image.imports()) {
@@ -495,6 +585,7 @@ void bind_imports(EmulatedModule::Machine& m) {
         for (const GuestData& d : data_imports) {
             if (target != 0 || d.dll != dll || d.name != import.name) continue;
             target = m.heap_allocate(d.size, 16);
+            if (target != 0) m.owner->write_u32(target, d.value);
         }
         if (target == 0) {
             missing.push_back(import.name + " from " + import.dll);

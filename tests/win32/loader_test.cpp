@@ -27,6 +27,12 @@ std::filesystem::path fixture(const char* name) {
     return fixtures / name;
 }
 
+LoadOptions at_base(std::optional<GuestAddress> base) {
+    LoadOptions o;
+    o.base = base;
+    return o;
+}
+
 #define REQUIRE_FIXTURES() \
     if (fixtures.empty()) GTEST_SKIP() << "no 32-bit Windows cross compiler: fixture modules not built"
 
@@ -44,7 +50,7 @@ TEST(Win32Loader, RelocatesDataWhereverTheModuleIsLoaded) {
     };
     for (const Case& c : {Case{"preferred base", std::nullopt}, Case{"moved", 0x20000000u}}) {
         SCOPED_TRACE(c.what);
-        auto m = EmulatedModule::load(fixture("loader_fixture.dll"), {.base = c.base});
+        auto m = EmulatedModule::load(fixture("loader_fixture.dll"), at_base(c.base));
         if (c.base) {
             EXPECT_EQ(m->base(), *c.base);
             EXPECT_NE(m->base(), m->preferred_base());
@@ -63,7 +69,7 @@ TEST(Win32Loader, RefusesABaseThatIsNotUsable) {
     REQUIRE_FIXTURES();
     for (GuestAddress base : {0x20001000u, 0x00100000u}) {
         try {
-            EmulatedModule::load(fixture("loader_fixture.dll"), {.base = base});
+            EmulatedModule::load(fixture("loader_fixture.dll"), at_base(base));
             ADD_FAILURE() << "loaded at " << base;
         } catch (const LoadError& e) {
             EXPECT_NE(std::string(e.what()).find("loader_fixture.dll: load base"), std::string::npos) << e.what();
@@ -77,7 +83,7 @@ TEST(Win32Loader, CallsInBothConventionsKeepTheStackBalanced) {
     const std::uint32_t args[] = {40, 2};
     for (int i = 0; i < 1000; ++i) {
         ASSERT_EQ(m->call(exported(*m, "add"), args), 42u);
-        ASSERT_EQ(m->call(exported(*m, "add_std"), args, CallingConvention::stdcall), 42u);
+        ASSERT_EQ(m->call(exported(*m, "add_std@8"), args, CallingConvention::stdcall), 42u);
     }
     const std::uint32_t negative[] = {static_cast<std::uint32_t>(-5), 3};
     EXPECT_EQ(static_cast<std::int32_t>(m->call(exported(*m, "add"), negative)), -2);
@@ -138,9 +144,9 @@ TEST(Win32Loader, WsprintfAFormatsIntoGuestMemory) {
 TEST(Win32Loader, PlaySoundAReportsTheCueToTheHost) {
     REQUIRE_FIXTURES();
     std::vector<std::pair<std::string, std::uint32_t>> cues;
-    auto m = EmulatedModule::load(
-        fixture("loader_fixture.dll"),
-        {.on_sound = [&](const std::string& path, std::uint32_t flags) { cues.emplace_back(path, flags); }});
+    LoadOptions options;
+    options.on_sound = [&](const std::string& path, std::uint32_t flags) { cues.emplace_back(path, flags); };
+    auto m = EmulatedModule::load(fixture("loader_fixture.dll"), options);
     EXPECT_EQ(m->call(exported(*m, "play"), {}), 1u);
     ASSERT_EQ(cues.size(), 1u);
     EXPECT_EQ(cues[0].first, "sound\\click.wav");
@@ -187,7 +193,9 @@ TEST(Win32Loader, AnInvalidAccessStopsTheCallNamingTheAddressAndFaultsTheModule)
 
 TEST(Win32Loader, ARunawayLoopIsStoppedAtTheInstructionBudget) {
     REQUIRE_FIXTURES();
-    auto m = EmulatedModule::load(fixture("loader_fixture.dll"), {.instruction_budget = 200'000});
+    LoadOptions options;
+    options.instruction_budget = 200'000;
+    auto m = EmulatedModule::load(fixture("loader_fixture.dll"), options);
     const GuestAddress function = exported(*m, "spin");
     const auto start = std::chrono::steady_clock::now();
     try {
