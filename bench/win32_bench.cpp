@@ -19,7 +19,9 @@ void BM_EmulatedElementCallback(benchmark::State& state) {
         state.SkipWithError("the 32-bit fixture module is not built");
         return;
     }
-    auto m = EmulatedModule::load(file);
+    vortane::win32::LoadOptions options;
+    options.instruction_budget = static_cast<std::uint64_t>(state.range(0));
+    auto m = EmulatedModule::load(file, options);
     const GuestAddress callback = *m->export_address("needle_value");
     const GuestAddress needle = m->allocate(96);
     double value = 0;
@@ -31,7 +33,8 @@ void BM_EmulatedElementCallback(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_EmulatedElementCallback);
+// With the default instruction budget, and with none (0): what counting costs.
+BENCHMARK(BM_EmulatedElementCallback)->Arg(20'000'000)->Arg(0);
 
 // The gauge callback's update service of a shipped module: its variables
 // looked up through a host thunk.

@@ -62,7 +62,7 @@ std::string EmulatedModule::Machine::where(std::uint32_t eip) const {
 }
 
 GuestAddress EmulatedModule::Machine::add_thunk(Thunk thunk, CallingConvention convention, unsigned arg_words) {
-    const std::size_t slot = thunks.size() + 2;  // slots 0 and 1 are the return stops
+    const std::size_t slot = thunks.size() + 1;  // slot 0 is the return stop
     if ((slot + 1) * layout::THUNK_SLOT > layout::ROUTINES - layout::THUNKS)
         throw LoadError(image.file_name() + ": too many thunks");
     const GuestAddress at = layout::THUNKS + static_cast<GuestAddress>(slot * layout::THUNK_SLOT);
@@ -109,8 +109,8 @@ std::uint32_t EmulatedModule::Machine::run(GuestAddress function, std::span<cons
         esp -= 4;
         uc_mem_write(uc, esp, &*it, 4);
     }
-    const GuestAddress back = f64 ? layout::THUNKS + layout::THUNK_SLOT : layout::THUNKS;
-    const GuestAddress until = f64 ? stop_f64 : stop_int;
+    const GuestAddress back = stop_int;
+    const GuestAddress until = stop_int;
     esp -= 4;
     uc_mem_write(uc, esp, &back, 4);
     uc_reg_write(uc, UC_X86_REG_ESP, &esp);
@@ -142,6 +142,8 @@ std::uint32_t EmulatedModule::Machine::run(GuestAddress function, std::span<cons
         problem = access_problem.empty() ? std::string(uc_strerror(err)) : access_problem;
     } else if (!access_problem.empty()) {
         problem = access_problem;
+    } else if (eip != until && options.instruction_budget == 0) {
+        problem = "stopped before returning";
     } else if (eip != until) {
         problem = "stopped after " + std::to_string(options.instruction_budget) + " instructions (runaway loop?)";
     }
@@ -150,7 +152,23 @@ std::uint32_t EmulatedModule::Machine::run(GuestAddress function, std::span<cons
         fault_message = name + ": " + problem + " at " + where(eip);
         throw Fault(fault_message, eip);
     }
-    if (f64) uc_mem_read(uc, layout::F64_FROM_CALL, &f64_result, 8);
+    if (f64) {
+        // The result is ST(0), an 80-bit extended value; the float stack is
+        // then emptied, as it is at every call boundary. (Reading registers
+        // is far cheaper than running a store instruction in the guest.)
+        std::uint8_t st0[16] = {};
+        uc_reg_read(uc, UC_X86_REG_ST0, st0);
+        long double extended = 0;
+        static_assert(sizeof(long double) >= 10, "an x87 extended host long double");
+        std::memcpy(&extended, st0, 10);
+        f64_result = static_cast<double>(extended);
+        std::uint32_t fpsw = 0;
+        uc_reg_read(uc, UC_X86_REG_FPSW, &fpsw);
+        fpsw &= ~0x3800u;  // TOP = 0
+        const std::uint32_t all_empty = 0xFFFF;
+        uc_reg_write(uc, UC_X86_REG_FPSW, &fpsw);
+        uc_reg_write(uc, UC_X86_REG_FPTAG, &all_empty);
+    }
     return eax;
 }
 
@@ -161,7 +179,7 @@ void on_interrupt(uc_engine* uc, std::uint32_t number, void* user) {
     std::uint32_t eip = 0;
     uc_reg_read(uc, UC_X86_REG_EIP, &eip);
     const std::uint32_t at = eip - 1;
-    const std::uint32_t first = layout::THUNKS + 2 * layout::THUNK_SLOT;
+    const std::uint32_t first = layout::THUNKS + layout::THUNK_SLOT;
     const std::size_t index = (at - first) / layout::THUNK_SLOT;
     if (number != 3 || at < first || at >= layout::THUNKS + layout::THUNKS_SIZE ||
         (at - first) % layout::THUNK_SLOT != 0 || index >= m.thunks.size()) {
@@ -268,17 +286,10 @@ std::unique_ptr<EmulatedModule> EmulatedModule::load(const std::filesystem::path
         if (s.size > 0) check(uc_mem_protect(m.uc, base + s.rva, s.size, prot), name + ": section " + s.name);
     }
 
-    // Return stops: slot 0 ends an integer call; slot 1 stores ST(0) first.
-    const std::uint8_t stop_int[] = {0xF4};
-    const std::uint8_t stop_f64[] = {0xDD, 0x1D, 0, 0, 0, 0, 0xF4};  // fstp qword [F64_FROM_CALL]; hlt
-    std::uint8_t f64_stub[sizeof stop_f64];
-    std::memcpy(f64_stub, stop_f64, sizeof f64_stub);
-    const GuestAddress slot = layout::F64_FROM_CALL;
-    std::memcpy(f64_stub + 2, &slot, 4);
+    // The return stop: every call returns here, where the emulator stops.
+    const std::uint8_t stop[] = {0xF4};  // hlt, never run
     m.stop_int = layout::THUNKS;
-    m.stop_f64 = layout::THUNKS + layout::THUNK_SLOT + 6;
-    check(uc_mem_write(m.uc, layout::THUNKS, stop_int, sizeof stop_int), name);
-    check(uc_mem_write(m.uc, layout::THUNKS + layout::THUNK_SLOT, f64_stub, sizeof f64_stub), name);
+    check(uc_mem_write(m.uc, layout::THUNKS, stop, sizeof stop), name);
 
     // A thread block for FS: the C runtime's start-up reads its stack base.
     const std::uint32_t teb[13] = {

@@ -32,7 +32,8 @@ enum class CallingConvention { cdecl_, stdcall };
 struct LoadOptions {
     // Load here instead of the module's preferred base (64 KB aligned).
     std::optional<GuestAddress> base;
-    // Instructions one call may run before it is stopped as a runaway.
+    // Instructions one call may run before it is stopped as a runaway; 0 runs
+    // without a budget.
     std::uint64_t instruction_budget = 20'000'000;
     // PlaySoundA: the cue's path and flags.
     std::function<void(const std::string& path, std::uint32_t flags)> on_sound;

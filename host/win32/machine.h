@@ -30,8 +30,7 @@ inline constexpr std::uint32_t HEAP_SIZE = 0x01000000;
 inline constexpr GuestAddress LOW_END = HEAP + HEAP_SIZE;  // images go above
 inline constexpr GuestAddress FALLBACK_BASE = 0x10000000;
 // Scratch slots in DATA.
-inline constexpr GuestAddress F64_FROM_HOST = DATA;      // a host import's double result
-inline constexpr GuestAddress F64_FROM_CALL = DATA + 8;  // a called function's ST(0)
+inline constexpr GuestAddress F64_FROM_HOST = DATA;  // a host import's double result
 }  // namespace layout
 
 struct Thunk {
@@ -55,7 +54,6 @@ struct EmulatedModule::Machine {
     std::exception_ptr host_error;
     std::string access_problem;
     GuestAddress stop_int = 0;
-    GuestAddress stop_f64 = 0;
     uc_hook hooks[3] = {};
 
     ~Machine();
