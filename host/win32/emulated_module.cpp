@@ -134,9 +134,9 @@ std::uint32_t EmulatedModule::Machine::run(GuestAddress function, std::span<cons
         try {
             std::rethrow_exception(host_error);
         } catch (const std::exception& e) {
-            problem = std::string("a host function failed: ") + e.what();
+            problem = "host function " + failed_thunk + " failed: " + e.what();
         } catch (...) {
-            problem = "a host function failed";
+            problem = "host function " + failed_thunk + " failed";
         }
     } else if (err != UC_ERR_OK) {
         problem = access_problem.empty() ? std::string(uc_strerror(err)) : access_problem;
@@ -197,6 +197,7 @@ void on_interrupt(uc_engine* uc, std::uint32_t number, void* user) {
         if (thunk.returns_f64) uc_mem_write(uc, layout::F64_FROM_HOST, &m.f64_result, 8);
     } catch (...) {
         m.host_error = std::current_exception();
+        m.failed_thunk = thunk.label;
         uc_emu_stop(uc);
     }
 }
@@ -387,21 +388,25 @@ void EmulatedModule::write_bytes(GuestAddress at, std::span<const std::uint8_t> 
                     0);
 }
 
-std::uint8_t EmulatedModule::read_u8(GuestAddress at) const { return read_bytes(at, 1)[0]; }
+namespace {
 
-std::uint32_t EmulatedModule::read_u32(GuestAddress at) const {
-    std::uint32_t v = 0;
-    const auto b = read_bytes(at, 4);
-    std::memcpy(&v, b.data(), 4);
+// Reads or writes a fixed-size value without allocating: the host reads
+// arguments and records this way at every trapped call.
+template <typename T>
+T read_value(const EmulatedModule& module, uc_engine* uc, GuestAddress at) {
+    T v{};
+    if (uc_mem_read(uc, at, &v, sizeof v) != UC_ERR_OK)
+        throw Fault(module.name() + ": host read of " + std::to_string(sizeof v) + " bytes at " + hex(at) +
+                        " outside the module's memory",
+                    0);
     return v;
 }
 
-double EmulatedModule::read_f64(GuestAddress at) const {
-    double v = 0;
-    const auto b = read_bytes(at, 8);
-    std::memcpy(&v, b.data(), 8);
-    return v;
-}
+}  // namespace
+
+std::uint8_t EmulatedModule::read_u8(GuestAddress at) const { return read_value<std::uint8_t>(*this, m_->uc, at); }
+std::uint32_t EmulatedModule::read_u32(GuestAddress at) const { return read_value<std::uint32_t>(*this, m_->uc, at); }
+double EmulatedModule::read_f64(GuestAddress at) const { return read_value<double>(*this, m_->uc, at); }
 
 std::string EmulatedModule::read_cstring(GuestAddress at, std::size_t limit) const {
     std::string out;
@@ -443,9 +448,10 @@ GuestAddress EmulatedModule::allocate(std::size_t size, std::size_t alignment) {
     return at;  // the heap is mapped zeroed and never reused
 }
 
-GuestAddress EmulatedModule::host_thunk(HostFunction function, unsigned arg_count, CallingConvention convention) {
-    return m_->add_thunk({"host operation " + std::to_string(m_->thunks.size()), std::move(function), false},
-                         convention, arg_count);
+GuestAddress EmulatedModule::host_thunk(HostFunction function, unsigned arg_count, CallingConvention convention,
+                                        std::string label) {
+    if (label.empty()) label = "of the host #" + std::to_string(m_->thunks.size());
+    return m_->add_thunk({std::move(label), std::move(function), false}, convention, arg_count);
 }
 
 // ---- Bitmaps --------------------------------------------------------------------

@@ -104,10 +104,11 @@ public:
     // Throws LoadError when the guest heap is exhausted.
     GuestAddress allocate(std::size_t size, std::size_t alignment = 8);
     // A guest function that calls `function` with its `arg_count` 32-bit
-    // arguments and returns its value in EAX. The function must not call into
-    // the module.
+    // arguments and returns its value in EAX; `label` names it in errors. The
+    // function must not call into the module; an exception it throws stops
+    // the call as a Fault.
     GuestAddress host_thunk(HostFunction function, unsigned arg_count,
-                            CallingConvention convention = CallingConvention::cdecl_);
+                            CallingConvention convention = CallingConvention::cdecl_, std::string label = {});
 
     // The module's BITMAP resources (language 1033) by numeric id: the DIB as
     // stored, and as a BMP file (with its 14-byte file header).

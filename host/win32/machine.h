@@ -52,6 +52,7 @@ struct EmulatedModule::Machine {
     std::string fault_message;
     // Set by hooks, which must not throw through the emulator.
     std::exception_ptr host_error;
+    std::string failed_thunk;  // the label of the thunk whose function threw
     std::string access_problem;
     GuestAddress stop_int = 0;
     uc_hook hooks[3] = {};

@@ -213,15 +213,17 @@ TEST(Win32Loader, ARunawayLoopIsStoppedAtTheInstructionBudget) {
 TEST(Win32Loader, AHostFunctionThatFailsStopsTheCall) {
     REQUIRE_FIXTURES();
     auto m = EmulatedModule::load(fixture("loader_fixture.dll"));
-    const GuestAddress boom =
-        m->host_thunk([](const GuestArgs&) -> std::uint32_t { throw std::runtime_error("boom"); }, 2);
+    const GuestAddress boom = m->host_thunk([](const GuestArgs&) -> std::uint32_t { throw std::runtime_error("boom"); },
+                                            2, CallingConvention::cdecl_, "lookup");
     m->write_u32(exported(*m, "host_table"), boom);
     const std::uint32_t args[] = {1, 2};
     try {
         m->call(exported(*m, "call_host"), args);
         FAIL() << "returned";
     } catch (const Fault& f) {
-        EXPECT_NE(std::string(f.what()).find("a host function failed: boom"), std::string::npos) << f.what();
+        EXPECT_NE(std::string(f.what()).find("loader_fixture.dll: host function lookup failed: boom at EIP"),
+                  std::string::npos)
+            << f.what();
     }
 }
 
