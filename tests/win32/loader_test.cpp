@@ -141,6 +141,43 @@ TEST(Win32Loader, WsprintfAFormatsIntoGuestMemory) {
     EXPECT_EQ(m->read_cstring(out), expected);
 }
 
+TEST(Win32Loader, WsprintfAConversionsFlagsAndWidths) {
+    REQUIRE_FIXTURES();
+    auto m = EmulatedModule::load(fixture("loader_fixture.dll"));
+    const GuestAddress out = m->allocate(1025);
+    const GuestAddress format = m->allocate(64);
+    const GuestAddress text = m->allocate(16);
+    m->write_bytes(text, {reinterpret_cast<const std::uint8_t*>("ALT"), 4});
+    struct Case {
+        const char* format;
+        std::uint32_t a, b;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"%d/%d", 7, static_cast<std::uint32_t>(-3), "7/-3"},
+        {"%03d%%", 5, 0, "005%"},
+        {"%-4d|%4d", 12, 34, "12  |  34"},
+        {"%u %x", 0xFFFFFFFF, 0xAB, "4294967295 ab"},
+        {"%X-%08x", 0xAB, 0xCD, "AB-000000cd"},
+        {"%ld %lu", static_cast<std::uint32_t>(-1), 3, "-1 3"},
+        {"%c%c", 'O', 'K', "OK"},
+        {"%s %.2s", text, text, "ALT AL"},
+        {"%5s|%-5s|", text, text, "  ALT|ALT  |"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        m->write_bytes(format, {reinterpret_cast<const std::uint8_t*>(c.format), std::strlen(c.format) + 1});
+        const std::uint32_t args[] = {out, format, c.a, c.b};
+        EXPECT_EQ(m->call(exported(*m, "format_any"), args), std::strlen(c.expected));
+        EXPECT_EQ(m->read_cstring(out), c.expected);
+    }
+    // The bound: at most 1024 characters and the terminator.
+    m->write_bytes(format, {reinterpret_cast<const std::uint8_t*>("%400d%400d%400d"), 16});
+    const std::uint32_t args[] = {out, format, 1, 2};
+    EXPECT_EQ(m->call(exported(*m, "format_any"), args), 1024u);
+    EXPECT_EQ(m->read_cstring(out, 2000).size(), 1024u);
+}
+
 TEST(Win32Loader, PlaySoundAReportsTheCueToTheHost) {
     REQUIRE_FIXTURES();
     std::vector<std::pair<std::string, std::uint32_t>> cues;
