@@ -336,7 +336,10 @@ void LivePanel::tick() {
             }
             ++it;
         }
-        if (!paused_) {
+        if (frame_brought_forward_) {
+            frame_brought_forward_ = false;  // a press ran this frame already
+            for (auto& g : host_.gauges()) host_.evaluate(*g);
+        } else if (!paused_) {
             host_.run_frame();
             ++frames_;
         } else if (!holds_.empty()) {
@@ -371,7 +374,7 @@ std::string LivePanel::render(const View& view) {
     return base64(png_bytes(image.get()));
 }
 
-void LivePanel::publish_changes() {
+void LivePanel::publish_changes(const host::Gauge* first) {
     drain_log();
     std::map<const host::Gauge*, bool> changed;
     std::string now;
@@ -384,18 +387,28 @@ void LivePanel::publish_changes() {
         changed[v.gauge] = differs;
     }
     std::vector<std::pair<std::size_t, std::shared_ptr<const std::string>>> images;
-    for (const View& v : views_)
-        if (changed[v.gauge]) images.emplace_back(v.id, std::make_shared<const std::string>(render(v)));
-    if (images.empty() && new_sounds_.empty()) return;
-    {
-        std::lock_guard lock(pub_mutex_);
-        for (auto& [id, image] : images) published_[id] = {++version_, std::move(image)};
-        for (auto& s : new_sounds_) sounds_.emplace_back(++sound_count_, std::move(s));
-        while (sounds_.size() > MAX_SOUNDS_KEPT) sounds_.pop_front();
-        ++publish_count_;
+    const auto publish = [&] {
+        if (images.empty() && new_sounds_.empty()) return;
+        {
+            std::lock_guard lock(pub_mutex_);
+            for (auto& [id, image] : images) published_[id] = {++version_, std::move(image)};
+            for (auto& s : new_sounds_) sounds_.emplace_back(++sound_count_, std::move(s));
+            while (sounds_.size() > MAX_SOUNDS_KEPT) sounds_.pop_front();
+            ++publish_count_;
+        }
+        images.clear();
+        new_sounds_.clear();
+        pub_cv_.notify_all();
+    };
+    if (first != nullptr && changed[first]) {
+        for (const View& v : views_)
+            if (v.gauge == first) images.emplace_back(v.id, std::make_shared<const std::string>(render(v)));
+        publish();
     }
-    new_sounds_.clear();
-    pub_cv_.notify_all();
+    for (const View& v : views_)
+        if (changed[v.gauge] && v.gauge != first)
+            images.emplace_back(v.id, std::make_shared<const std::string>(render(v)));
+    publish();
 }
 
 void LivePanel::note(const std::string& text) {
@@ -474,8 +487,16 @@ json LivePanel::pointer(const nlohmann::ordered_json& request) {
         const auto area = host::Host::hit(gauge, point.x, point.y);
         if (!area) return {{"ok", true}, {"area", nullptr}};
         host_.click(gauge, *area, 0, 0, point);
-        for (auto& g : host_.gauges()) host_.evaluate(*g);
-        publish_changes();
+        // The press brings the frame that was due next forward, so what it
+        // changed shows now; the frame clock keeps 18 frames a second.
+        if (!paused_ && !frame_brought_forward_) {
+            host_.run_frame();
+            ++frames_;
+            frame_brought_forward_ = true;
+        } else {
+            for (auto& g : host_.gauges()) host_.evaluate(*g);
+        }
+        publish_changes(&gauge);
         json reply{{"ok", true}, {"area", *area}};
         const UINT32 flags = gauge.areas[*area - 1]->flags & (MOUSE_DOWN_REPEAT | MOUSE_LEFTDRAG);
         if (flags != 0) {

@@ -142,7 +142,9 @@ private:
     void tick();
     // With the simulation lock held: drain the host's record, compare every
     // gauge's evaluation and publish what changed.
-    void publish_changes();
+    // The places of `first` (the gauge just pressed) are drawn and published
+    // before the others.
+    void publish_changes(const host::Gauge* first = nullptr);
     void drain_log();
     std::string render(const View& view);
     void add_commands();
@@ -160,6 +162,7 @@ private:
     std::map<int, Hold> holds_;
     int next_hold_ = 1;
     bool paused_ = false;
+    bool frame_brought_forward_ = false;  // a press ran the frame due next
     std::uint64_t frames_ = 0;
     std::deque<host::Operation> kept_ops_;
     std::uint64_t dropped_ops_ = 0;

@@ -161,6 +161,9 @@ int serve(host::Host& panel_host, const ServeOptions& o, std::ostream& out, std:
     server.set_read_timeout(5, 0);
     server.set_write_timeout(5, 0);
     server.set_keep_alive_timeout(5);
+    // Events are small writes that must leave at once, not wait for the
+    // acknowledgement of the one before.
+    server.set_tcp_nodelay(true);
     server.set_default_headers({{"Cache-Control", "no-store"}, {"X-Content-Type-Options", "nosniff"}});
     server.set_error_handler([](const httplib::Request& req, httplib::Response& res) {
         if (!res.body.empty()) return;

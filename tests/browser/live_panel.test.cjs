@@ -255,7 +255,7 @@ test('junk requests get a 4xx with a message and the server goes on', async () =
     ['POST', 'api/pointer', 'not json', 400, /not JSON/],
     ['POST', 'api/pointer', '{"type":"down","view":9999,"x":1,"y":1}', 400, /no view/],
     ['POST', 'api/pointer', '{"type":"jump"}', 400, /type/],
-    ['POST', 'api/pointer', '{"type":"down","view":0,"x":"a","y":1}', 400, /"x"/],
+    ['POST', 'api/pointer', '{"type":"down","view":0,"x":"a","y":1}', 400, /must be a number/],
     ['POST', 'api/pointer', 'x'.repeat(10000), 413, /larger/],
     ['POST', 'api/script', 'x'.repeat(2 << 20), 413, /larger/],
     ['GET', 'api/script', undefined, 405, /POST/],
@@ -278,6 +278,14 @@ test('junk requests get a 4xx with a message and the server goes on', async () =
 
 test('a page that goes away costs nothing: its stream is closed', async () => {
   const stats = async () => (await (await fetch(server.url + 'api/stats')).json()).streams;
+  const settle = async (target) => {
+    // Changes to send find closed connections.
+    for (let i = 0; i < 50 && (await stats()) > target; ++i) {
+      await setBattery(i % 2 === 0);
+      await new Promise((r) => setTimeout(r, 100));
+    }
+  };
+  await settle(0); // the streams of the pages of earlier tests, closed by now
   const baseline = await stats();
   const { hostname, port } = new URL(server.url);
   const sockets = [];
@@ -290,12 +298,9 @@ test('a page that goes away costs nothing: its stream is closed', async () => {
   for (let i = 0; i < 50 && (await stats()) < baseline + 3; ++i) await new Promise((r) => setTimeout(r, 100));
   assert.equal(await stats(), baseline + 3);
   for (const s of sockets) s.destroy();
-  // Changes to send find the closed connections.
-  for (let i = 0; i < 50 && (await stats()) > baseline; ++i) {
-    await setBattery(i % 2 === 0);
-    await new Promise((r) => setTimeout(r, 100));
-  }
+  await settle(baseline);
   assert.equal(await stats(), baseline);
+  assert.equal((await fetch(server.url + 'api/layout')).status, 200);
 });
 
 test('the preset and flight commands are passed to the host and their refusals shown', async () => {
