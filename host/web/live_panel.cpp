@@ -342,7 +342,7 @@ void LivePanel::tick() {
         } else if (!paused_) {
             host_.run_frame();
             ++frames_;
-        } else if (!holds_.empty()) {
+        } else {
             for (auto& g : host_.gauges()) host_.evaluate(*g);
         }
         publish_changes();
@@ -466,8 +466,10 @@ std::string LivePanel::script(const std::string& body) {
             out += '\n';
         }
     }
-    for (auto& g : host_.gauges()) host_.evaluate(*g);
-    publish_changes();
+    // What the lines changed is drawn with the next frame (evaluated then
+    // even while paused), so a tool that drives the panel at the frame rate
+    // does not double the drawing.
+    drain_log();
     return out;
 }
 

@@ -29,7 +29,7 @@ namespace {
 constexpr std::size_t MAX_BODY = 1 << 20;  // bytes of a request body
 constexpr std::size_t MAX_POINTER_BODY = 4096;
 constexpr std::size_t MAX_STREAMS = 32;     // event streams open at once
-constexpr int WORKER_THREADS = 48;          // streams, keep-alive connections and requests
+constexpr int WORKER_THREADS = 64;          // streams, keep-alive connections and requests
 constexpr auto STREAM_HEARTBEAT = std::chrono::seconds(10);
 
 bool is_loopback(const std::string& address) {
@@ -160,7 +160,7 @@ int serve(host::Host& panel_host, const ServeOptions& o, std::ostream& out, std:
     server.set_payload_max_length(MAX_BODY);
     server.set_read_timeout(5, 0);
     server.set_write_timeout(5, 0);
-    server.set_keep_alive_timeout(5);
+    server.set_keep_alive_timeout(2);
     // Events are small writes that must leave at once, not wait for the
     // acknowledgement of the one before.
     server.set_tcp_nodelay(true);

@@ -83,9 +83,6 @@ async function events(gauge, event) {
   const [reply] = await script(server.url, [{ cmd: 'log' }]);
   return reply.ops.filter((o) => o.op === 'trigger_key_event' && o.gauge === gauge && o.event === event).length;
 }
-async function frames() {
-  return (await (await fetch(server.url + 'api/status')).json()).frames;
-}
 
 test('the whole panel shows every window scaled to fit, with its bar', async () => {
   const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
@@ -136,12 +133,13 @@ test('a click on the battery switch turns its bar off within a frame or two, wit
   await page.mouse.move(p.x, p.y);
   assert.equal(await page.evaluate((id) => document.querySelector(`canvas[data-view="${id}"]`).style.cursor, v.id),
                'pointer');
-  const before = await frames();
   await page.mouse.down();
   await waitBar(page, false);
-  const after = await frames();
   await page.mouse.up();
-  assert.ok(after - before <= 2, `the bar went off ${after - before} frames after the press`);
+  // From the press to the bar drawn off, on the page's clock.
+  const ms = await page.evaluate((id) => window.livePanel.drawn[id] - window.livePanel.lastDown.time, v.id);
+  const frame = 1000 / layout.frames_per_second;
+  assert.ok(ms > 0 && ms <= 2 * frame, `the bar went off ${ms.toFixed(1)} ms after the press`);
   assert.equal(await battery(), 0);
   await page.waitForFunction(() => window.livePanel.sounds.includes('SWITCH.WAV'));
   await context.close();
