@@ -145,11 +145,15 @@ json ops_json(const host::Host& host, const std::deque<host::Operation>& ops) {
                 o = {{"op", "lookup_var"}, {"gauge", gauge}, {"token", host::hex_string(op.number)}};
                 break;
             case Kind::trigger_key_event:
-                o = {{"op", "trigger_key_event"}, {"gauge", gauge}, {"event", host::hex_string(op.number)},
+                o = {{"op", "trigger_key_event"},
+                     {"gauge", gauge},
+                     {"event", host::hex_string(op.number)},
                      {"param", op.param}};
                 break;
             case Kind::register_var_by_name:
-                o = {{"op", "register_var_by_name"}, {"gauge", gauge}, {"name", op.text},
+                o = {{"op", "register_var_by_name"},
+                     {"gauge", gauge},
+                     {"name", op.text},
                      {"type", host::hex_string(op.number)}};
                 break;
             case Kind::initialize_var_by_name:
@@ -172,7 +176,8 @@ int read_int(const nlohmann::ordered_json& request, const char* field) {
     if (it == request.end()) throw BadRequest(std::string("missing field \"") + field + "\"");
     if (!it->is_number()) throw BadRequest(std::string("field \"") + field + "\" must be a number");
     const double v = it->get<double>();
-    if (!std::isfinite(v) || v < -1e6 || v > 1e6) throw BadRequest(std::string("field \"") + field + "\" is out of range");
+    if (!std::isfinite(v) || v < -1e6 || v > 1e6)
+        throw BadRequest(std::string("field \"") + field + "\" is out of range");
     return static_cast<int>(std::floor(v));
 }
 
@@ -391,6 +396,7 @@ void LivePanel::publish_changes(const host::Gauge* first) {
         if (images.empty() && new_sounds_.empty()) return;
         {
             std::lock_guard lock(pub_mutex_);
+            published_frame_ = frames_;
             for (auto& [id, image] : images) published_[id] = {++version_, std::move(image)};
             for (auto& s : new_sounds_) sounds_.emplace_back(++sound_count_, std::move(s));
             while (sounds_.size() > MAX_SOUNDS_KEPT) sounds_.pop_front();
@@ -438,12 +444,9 @@ json LivePanel::stats() {
         max = frame_cpu_max_ms_;
     }
     std::lock_guard lock(pub_mutex_);
-    return {{"frames", frames},
-            {"frame_cpu_ms_mean", frames > 0 ? total / static_cast<double>(frames) : 0.0},
-            {"frame_cpu_ms_max", max},
-            {"streams", streams_},
-            {"bytes_sent", bytes_sent_},
-            {"images_published", version_}};
+    return {{"frames", frames},          {"frame_cpu_ms_mean", frames > 0 ? total / static_cast<double>(frames) : 0.0},
+            {"frame_cpu_ms_max", max},   {"streams", streams_},
+            {"bytes_sent", bytes_sent_}, {"images_published", version_}};
 }
 
 std::string LivePanel::script(const std::string& body) {
@@ -483,11 +486,13 @@ json LivePanel::pointer(const nlohmann::ordered_json& request) {
     if (type == "down") {
         const int id = read_int(request, "view");
         if (id < 0 || static_cast<std::size_t>(id) >= views_.size())
-            throw BadRequest("no view " + std::to_string(id) + " (the panel has " + std::to_string(views_.size()) + ")");
+            throw BadRequest("no view " + std::to_string(id) + " (the panel has " + std::to_string(views_.size()) +
+                             ")");
         host::Gauge& gauge = *views_[static_cast<std::size_t>(id)].gauge;
         const PIXPOINT point{read_int(request, "x"), read_int(request, "y")};
         const auto area = host::Host::hit(gauge, point.x, point.y);
         if (!area) return {{"ok", true}, {"area", nullptr}};
+        const std::uint64_t pressed_at = frames_;
         host_.click(gauge, *area, 0, 0, point);
         // The press brings the frame that was due next forward, so what it
         // changed shows now; the frame clock keeps 18 frames a second.
@@ -499,7 +504,7 @@ json LivePanel::pointer(const nlohmann::ordered_json& request) {
             for (auto& g : host_.gauges()) host_.evaluate(*g);
         }
         publish_changes(&gauge);
-        json reply{{"ok", true}, {"area", *area}};
+        json reply{{"ok", true}, {"area", *area}, {"frame", pressed_at}};
         const UINT32 flags = gauge.areas[*area - 1]->flags & (MOUSE_DOWN_REPEAT | MOUSE_LEFTDRAG);
         if (flags != 0) {
             if (holds_.size() >= MAX_HOLDS) throw BadRequest("too many buttons held at once");
@@ -544,8 +549,10 @@ std::optional<std::string> LivePanel::next_event(Cursor& cursor, std::chrono::mi
     std::vector<std::pair<std::size_t, std::shared_ptr<const std::string>>> images;
     std::vector<std::string> sounds;
     std::string status;
+    std::uint64_t frame = 0;
     {
         std::unique_lock lock(pub_mutex_);
+        frame = published_frame_;
         pub_cv_.wait_for(lock, timeout, [&] { return stopping_ || publish_count_ != cursor.published; });
         if (stopping_) return std::nullopt;
         if (publish_count_ == cursor.published) return std::string();
@@ -567,7 +574,9 @@ std::optional<std::string> LivePanel::next_event(Cursor& cursor, std::chrono::mi
     for (const auto& [id, image] : images) size += image->size() + 16;
     std::string event;
     event.reserve(size);
-    event += "event: update\ndata: {\"views\":[";
+    event += "event: update\ndata: {\"frame\":";
+    event += std::to_string(frame);
+    event += ",\"views\":[";
     for (std::size_t k = 0; k < images.size(); ++k) {
         if (k > 0) event += ',';
         event += '[';

@@ -23,12 +23,11 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "host.h"
 #include "panel.h"
@@ -60,10 +59,10 @@ inline constexpr std::size_t MAX_SCRIPT_LINE = 8192;
 // One place of a gauge on the panel (a gauge line of a window), drawn at its
 // size on the panel.
 struct View {
-    int id = 0;           // the pages' name for it: order of the gauge lines over all windows
-    int window = 0;       // NN of [WindowNN]
+    int id = 0;      // the pages' name for it: order of the gauge lines over all windows
+    int window = 0;  // NN of [WindowNN]
     host::Gauge* gauge = nullptr;
-    double x = 0;         // window pixels
+    double x = 0;  // window pixels
     double y = 0;
     double width = 0;
     double height = 0;
@@ -179,6 +178,7 @@ private:
     std::uint64_t sound_count_ = 0;
     std::uint64_t version_ = 0;
     std::uint64_t publish_count_ = 0;
+    std::uint64_t published_frame_ = 0;  // frames run when the images were last published
     std::uint64_t status_version_ = 1;
     std::string status_json_;
     bool stopping_ = false;

@@ -28,8 +28,8 @@ namespace {
 // Limits that keep one client from starving the others.
 constexpr std::size_t MAX_BODY = 1 << 20;  // bytes of a request body
 constexpr std::size_t MAX_POINTER_BODY = 4096;
-constexpr std::size_t MAX_STREAMS = 32;     // event streams open at once
-constexpr int WORKER_THREADS = 64;          // streams, keep-alive connections and requests
+constexpr std::size_t MAX_STREAMS = 32;  // event streams open at once
+constexpr int WORKER_THREADS = 64;       // streams, keep-alive connections and requests
 constexpr auto STREAM_HEARTBEAT = std::chrono::seconds(10);
 
 bool is_loopback(const std::string& address) {
@@ -88,7 +88,9 @@ CLI::App* add_serve_command(CLI::App& app, ServeOptions& o) {
     auto* state = cmd->add_option("--state", o.state, "token state file {\"tokens\": {...}} instead of a preset");
     preset->excludes(state);
     cmd->add_option("--flight", o.flight, "flight file for the model to fly");
-    cmd->add_option("--port", o.port, "TCP port, 0 for any free port")->capture_default_str()->check(CLI::Range(0, 65535));
+    cmd->add_option("--port", o.port, "TCP port, 0 for any free port")
+        ->capture_default_str()
+        ->check(CLI::Range(0, 65535));
     cmd->add_option("--bind", o.bind, "address to listen on (anyone who reaches it can work the panel)")
         ->capture_default_str();
     return cmd;
@@ -119,8 +121,7 @@ int serve(host::Host& panel_host, const ServeOptions& o, std::ostream& out, std:
     // served as it stands.
     if (!o.state.empty() || !o.flight.empty()) {
         startup_line(runner, {{"cmd", "model"}, {"on", true}}, err, notes);
-        if (!o.preset.empty())
-            startup_line(runner, {{"cmd", "model"}, {"on", true}, {"preset", o.preset}}, err, notes);
+        if (!o.preset.empty()) startup_line(runner, {{"cmd", "model"}, {"on", true}, {"preset", o.preset}}, err, notes);
     } else {
         startup_line(runner, {{"cmd", "model"}, {"on", true}, {"preset", o.preset.empty() ? "cruise" : o.preset}}, err,
                      notes);

@@ -136,10 +136,12 @@ test('a click on the battery switch turns its bar off within a frame or two, wit
   await page.mouse.down();
   await waitBar(page, false);
   await page.mouse.up();
-  // From the press to the bar drawn off, on the page's clock.
-  const ms = await page.evaluate((id) => window.livePanel.drawn[id] - window.livePanel.lastDown.time, v.id);
-  const frame = 1000 / layout.frames_per_second;
-  assert.ok(ms > 0 && ms <= 2 * frame, `the bar went off ${ms.toFixed(1)} ms after the press`);
+  // Counted in simulation frames, from the frame the press came in to the
+  // frame whose images showed the bar off.
+  await page.waitForFunction(() => window.livePanel.lastDown.frame !== undefined);
+  const [pressed, shown] = await page.evaluate(
+    (id) => [window.livePanel.lastDown.frame, window.livePanel.drawnFrame[id]], v.id);
+  assert.ok(shown - pressed <= 2, `the bar went off ${shown - pressed} frames after the press`);
   assert.equal(await battery(), 0);
   await page.waitForFunction(() => window.livePanel.sounds.includes('SWITCH.WAV'));
   await context.close();
@@ -240,10 +242,24 @@ test('a touch press works like a click', async () => {
 function raw(url, text) {
   const { hostname, port } = new URL(url);
   return new Promise((resolve, reject) => {
-    const socket = net.connect(Number(port), hostname, () => socket.end(text));
+    const socket = net.connect(Number(port), hostname, () => socket.write(text));
     let data = '';
-    socket.on('data', (d) => (data += d));
-    socket.on('end', () => resolve(data));
+    const done = () => {
+      socket.destroy();
+      resolve(data);
+    };
+    const timer = setTimeout(done, 5000);
+    socket.on('data', (d) => {
+      data += d;
+      if (data.includes('\r\n\r\n')) {
+        clearTimeout(timer);
+        done();
+      }
+    });
+    socket.on('end', () => {
+      clearTimeout(timer);
+      done();
+    });
     socket.on('error', reject);
   });
 }

@@ -16,6 +16,7 @@
     bytes: 0, // event data received (characters)
     sounds: [], // cue names received, in order
     drawn: {}, // view id -> performance.now() of its last drawing
+    drawnFrame: {}, // view id -> the simulation frame of its last drawing
     status: null,
   });
 
@@ -80,7 +81,7 @@
   }
 
   let sequence = 0;
-  function show(id, base64) {
+  function show(id, base64, frame) {
     const place = views.get(id);
     if (!place) return; // a view of another window
     const number = ++sequence;
@@ -94,6 +95,7 @@
       bitmap.close();
       live.images += 1;
       live.drawn[id] = performance.now();
+      live.drawnFrame[id] = frame;
       if (!live.ready && [...views.values()].every((p) => p.shown > 0)) live.ready = true;
     });
   }
@@ -103,7 +105,7 @@
     live.events += 1;
     live.bytes += event.data.length;
     const update = JSON.parse(event.data);
-    for (const [id, image] of update.views) show(id, image);
+    for (const [id, image] of update.views) show(id, image, update.frame);
     for (const cue of update.sounds) play(cue);
     if (update.status) showStatus(update.status);
   });
@@ -204,7 +206,9 @@
           canvas.setPointerCapture(event.pointerId);
         } catch (e) {}
       }
+      const down = live.lastDown;
       post('/api/pointer', { type: 'down', view: view.id, x: p.x, y: p.y }).then((reply) => {
+        down.frame = reply.frame;
         if (!reply.hold) return;
         press.hold = reply.hold;
         if (press.released) return release(press);
