@@ -1,5 +1,6 @@
 #include "live_panel.h"
 
+#include <png.h>
 #include <time.h>
 
 #include <algorithm>
@@ -100,17 +101,60 @@ std::string base64(const std::string& in) {
     return out;
 }
 
+// The image as PNG, written for speed rather than size (zlib level 1): the
+// gauges are redrawn many times a second and the bytes travel over a LAN.
 std::string png_bytes(cairo_surface_t* image) {
+    cairo_surface_flush(image);
+    const int width = cairo_image_surface_get_width(image);
+    const int height = cairo_image_surface_get_height(image);
+    const int stride = cairo_image_surface_get_stride(image);
+    const unsigned char* data = cairo_image_surface_get_data(image);
     std::string out;
-    const auto status = cairo_surface_write_to_png_stream(
-        image,
-        [](void* closure, const unsigned char* data, unsigned int length) {
-            static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-            return CAIRO_STATUS_SUCCESS;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+    if (png == nullptr || info == nullptr) {
+        png_destroy_write_struct(&png, nullptr);
+        throw host::HostError("cannot encode a gauge image: out of memory");
+    }
+    std::vector<unsigned char> row(static_cast<std::size_t>(width) * 4);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        throw host::HostError("cannot encode a gauge image");
+    }
+    png_set_write_fn(
+        png, &out,
+        [](png_structp p, png_bytep bytes, png_size_t length) {
+            static_cast<std::string*>(png_get_io_ptr(p))->append(reinterpret_cast<const char*>(bytes), length);
         },
-        &out);
-    if (status != CAIRO_STATUS_SUCCESS)
-        throw host::HostError(std::string("cannot encode a gauge image: ") + cairo_status_to_string(status));
+        nullptr);
+    png_set_compression_level(png, 1);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+    png_write_info(png, info);
+    for (int y = 0; y < height; ++y) {
+        const auto* pixels = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        for (int x = 0; x < width; ++x) {
+            // Cairo's ARGB32 is premultiplied; PNG's RGBA is not.
+            const std::uint32_t p = pixels[x];
+            const unsigned a = p >> 24;
+            unsigned char* o = &row[static_cast<std::size_t>(x) * 4];
+            if (a == 0) {
+                o[0] = o[1] = o[2] = o[3] = 0;
+                continue;
+            }
+            const auto channel = [&](unsigned c) {
+                return static_cast<unsigned char>(a == 255 ? c : (c * 255 + a / 2) / a);
+            };
+            o[0] = channel(p >> 16 & 0xFF);
+            o[1] = channel(p >> 8 & 0xFF);
+            o[2] = channel(p & 0xFF);
+            o[3] = static_cast<unsigned char>(a);
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
     return out;
 }
 
