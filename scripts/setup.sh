@@ -38,6 +38,9 @@ done
 
 missing=()
 for p in "${packages[@]}"; do
+  # A Node.js already installed (from any source, with its own npm) serves.
+  [[ $p == nodejs ]] && command -v node >/dev/null && continue
+  [[ $p == npm ]] && command -v npm >/dev/null && continue
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 
