@@ -8,6 +8,11 @@ namespace art {
 
 void set(cairo_t* cr, Rgb c) { cairo_set_source_rgb(cr, c.r, c.g, c.b); }
 
+void screen(cairo_t* cr, int /*width*/, int /*height*/) {
+    set(cr, SCREEN_BLACK);
+    cairo_paint(cr);
+}
+
 void disc(cairo_t* cr, double x, double y, double r) {
     constexpr double PI = std::numbers::pi;
     cairo_new_sub_path(cr);

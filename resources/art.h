@@ -34,6 +34,11 @@ struct Rgb {
 inline constexpr Rgb WHITE{1, 1, 1};
 inline constexpr Rgb FACE_BLACK{0.07, 0.07, 0.08};  // opaque dark paint
 inline constexpr Rgb AMBER{1.0, 0.69, 0.0};
+// A display's screen: near-black but not pure black, so it is opaque.
+inline constexpr Rgb SCREEN_BLACK{10 / 255.0, 11 / 255.0, 13 / 255.0};
+
+// Paints the whole bitmap as a display's opaque near-black screen.
+void screen(cairo_t* cr, int width, int height);
 
 void set(cairo_t* cr, Rgb c);
 // A filled circle of radius r about (x, y), in the current source.

@@ -27,7 +27,22 @@ struct RenderRequest {
     std::string output;
     std::string state;
     std::optional<int> window;
+    int scale = 1;
 };
+
+// The image enlarged `scale` times, each pixel a square block: for looking
+// closely at what the gauges draw, pixel by pixel.
+host::Surface enlarged(cairo_surface_t* image, int scale) {
+    const int w = cairo_image_surface_get_width(image);
+    const int h = cairo_image_surface_get_height(image);
+    host::Surface out = host::make_image(w * scale, h * scale);
+    host::Context cr = host::make_context(out.get());
+    cairo_scale(cr.get(), scale, scale);
+    cairo_set_source_surface(cr.get(), image, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr.get()), CAIRO_FILTER_NEAREST);
+    cairo_paint(cr.get());
+    return out;
+}
 
 // Loads the gauges, sets the state, runs two host frames (the first applies
 // each gauge's initial state) and draws.
@@ -51,6 +66,7 @@ void render(host::Host& panel_host, host::ScenarioRunner& runner, const RenderRe
     } else {
         image = host::GaugeRenderer(*panel_host.find(request.gauge)).render();
     }
+    if (request.scale > 1) image = enlarged(image.get(), request.scale);
     host::write_png(image.get(), request.output);
 }
 #endif
@@ -80,6 +96,8 @@ int main(int argc, char** argv) {
     render_cmd->add_option("-o,--output", request.output, "PNG file to write")->required();
     render_cmd->add_option("--state", request.state, "JSON file {\"tokens\": {\"0x3d\": 250, ...}}");
     render_cmd->add_option("--window", request.window, "only window N of the panel ([WindowNN])")->needs(panel_opt);
+    render_cmd->add_option("--scale", request.scale, "enlarge the image N times, pixel by pixel (default 1)")
+        ->check(CLI::Range(1, 8));
 
 #endif
 
@@ -91,7 +109,8 @@ int main(int argc, char** argv) {
     }
 #endif
 
-    const std::filesystem::path module_dir = modules.empty() ? host::default_module_dir(argv[0]) : std::filesystem::path(modules);
+    const std::filesystem::path module_dir =
+        modules.empty() ? host::default_module_dir(argv[0]) : std::filesystem::path(modules);
     host::Host panel_host(module_dir);
 #ifdef _WIN32
     host::Host::play_sounds(play_sounds);
