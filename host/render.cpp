@@ -10,6 +10,7 @@
 #include "bitmap.h"
 #include "errors.h"
 #include "needle_geometry.h"
+#include "panel.h"
 
 namespace host {
 
@@ -209,12 +210,15 @@ void GaugeRenderer::draw(cairo_t* cr) {
     cairo_save(cr);
     cairo_rectangle(cr, 0, 0, width_, height_);
     cairo_clip(cr);
-    for (ELEMENT_HEADER* h : gauge_.elements)
-        if (!has(*h, IMAGE_HIDDEN)) draw_element(cr, *h);
+    narrowed_.clear();
+    for (std::size_t i = 0; i < gauge_.elements.size(); ++i) {
+        ELEMENT_HEADER* h = gauge_.elements[i];
+        if (!has(*h, IMAGE_HIDDEN)) draw_element(cr, *h, i);
+    }
     cairo_restore(cr);
 }
 
-void GaugeRenderer::draw_element(cairo_t* cr, ELEMENT_HEADER& h) {
+void GaugeRenderer::draw_element(cairo_t* cr, ELEMENT_HEADER& h, std::size_t index) {
     const double px = h.position.x;
     const double py = h.position.y;
     switch (h.kind) {
@@ -225,7 +229,7 @@ void GaugeRenderer::draw_element(cairo_t* cr, ELEMENT_HEADER& h) {
             draw_needle(cr, reinterpret_cast<const ELEMENT_NEEDLE&>(h));
             break;
         case ELEMENT_TYPE_STRING:
-            draw_string(cr, reinterpret_cast<const ELEMENT_STRING&>(h));
+            draw_string(cr, reinterpret_cast<const ELEMENT_STRING&>(h), index);
             break;
         case ELEMENT_TYPE_SLIDER: {
             const auto& e = reinterpret_cast<const ELEMENT_SLIDER&>(h);
@@ -266,7 +270,8 @@ void GaugeRenderer::draw_element(cairo_t* cr, ELEMENT_HEADER& h) {
             cairo_matrix_init_translate(&m, px + h.reference.x, py + h.reference.y);
             cairo_matrix_rotate(&m, -degrees * std::numbers::pi / 180.0);
             cairo_matrix_translate(&m, -finite(e.host_x * e.scale_x), -finite(e.host_y * e.scale_y));
-            if (e.texture_scale_x > 0 && e.texture_scale_y > 0) cairo_matrix_scale(&m, e.texture_scale_x, e.texture_scale_y);
+            if (e.texture_scale_x > 0 && e.texture_scale_y > 0)
+                cairo_matrix_scale(&m, e.texture_scale_x, e.texture_scale_y);
             cairo_matrix_translate(&m, -tw / 2.0, -th / 2.0);
             draw_masked(cr, h, m);
             break;
@@ -333,63 +338,248 @@ GaugeRenderer::Font& GaugeRenderer::font(const char* name, SINT32 weight) {
         Font f;
         f.face.reset(cairo_toy_font_face_create(key.first.c_str(), CAIRO_FONT_SLANT_NORMAL,
                                                 bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL));
-        // The narrowest advance of the printable Latin-1 characters: no more
-        // characters than the box width over it can start inside the box.
-        Surface scratch = make_image(1, 1);
-        Context cr = make_context(scratch.get());
-        cairo_set_font_face(cr.get(), f.face.get());
-        cairo_set_font_size(cr.get(), 100);
-        double narrowest = 1e9;
-        for (int c = 0x20; c <= 0xFF; ++c) {
-            if (c >= 0x7F && c < 0xA1) continue;  // controls, no-break space and soft hyphen aside
-            const char latin1[2] = {static_cast<char>(c), '\0'};
-            cairo_text_extents_t extents;
-            cairo_text_extents(cr.get(), utf8_text(latin1, 2).c_str(), &extents);
-            narrowest = std::min(narrowest, extents.x_advance / 100.0);
-        }
-        f.min_advance = cairo_status(cr.get()) == CAIRO_STATUS_SUCCESS && narrowest > 0.05 ? narrowest : 0.0;
         found = fonts_.emplace(std::move(key), std::move(f)).first;
     }
     return found->second;
 }
 
-namespace {
-// The characters of the text buffer that can show in a box `width` wide: a
-// label's spaces and number beyond the box are never laid out.
-std::size_t visible_length(const char* text, std::size_t capacity, double width, double size, double min_advance) {
+std::size_t visible_text_length(const char* text, std::size_t capacity) {
     const std::size_t length = std::find(text, text + capacity, '\0') - text;
-    if (min_advance <= 0) return length;
+    // A label string pads its number far to the right with a field of spaces:
+    // the text ends where such a run of spaces begins.
+    std::size_t run = 0;
     for (std::size_t i = 0; i < length; ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c < 0x20 || (c >= 0x7F && c < 0xA1)) return length;  // characters not measured: keep all
+        run = text[i] == ' ' ? run + 1 : 0;
+        if (run == LABEL_PADDING_SPACES) return i + 1 - run;
     }
-    const auto fits = static_cast<std::size_t>(width / (min_advance * size)) + 1;
-    return std::min(length, fits);
+    std::size_t end = length;
+    while (end > 0 && text[end - 1] == ' ') --end;  // trailing spaces take no room
+    return end;
 }
-}  // namespace
 
-void GaugeRenderer::draw_string(cairo_t* cr, const ELEMENT_STRING& e) {
+void GaugeRenderer::draw_string(cairo_t* cr, const ELEMENT_STRING& e, std::size_t index) {
     const ELEMENT_HEADER& h = e.header;
     if (e.box.x <= 0 || e.box.y <= 0) return;
-    Font& f = font(e.font_name, e.font_weight);
-    const double size = FONT_SIZE_OF_BOX * e.box.y;
-    const std::string text = utf8_text(e.text, visible_length(e.text, sizeof e.text, e.box.x, size, f.min_advance));
+    const std::string text = utf8_text(e.text, visible_text_length(e.text, sizeof e.text));
     if (text.empty()) return;
+    // The room the text has: its box, as far as it lies inside the gauge.
+    const double room_w = std::min<double>(e.box.x, width_ - h.position.x);
+    const double room_h = std::min<double>(e.box.y, height_ - h.position.y);
+    if (room_w <= 0 || room_h <= 0) return;
+    Font& f = font(e.font_name, e.font_weight);
+    const double size = FONT_SIZE_OF_BOX * room_h;
     const double k = has(h, IMAGE_USE_BRIGHT) ? 1.0 : UNLIT_BRIGHTNESS;
     cairo_save(cr);
-    cairo_rectangle(cr, h.position.x, h.position.y, e.box.x, e.box.y);
-    cairo_clip(cr);
     cairo_set_font_face(cr, f.face.get());
     cairo_set_font_size(cr, size);
-    cairo_font_extents_t extents;
-    cairo_font_extents(cr, &extents);
-    const double baseline = h.position.y + e.box.y / 2.0 + (extents.ascent - extents.descent) / 2.0;
+    cairo_font_extents_t font_extents;
+    cairo_font_extents(cr, &font_extents);
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, text.c_str(), &extents);
+    // The text's natural width: from the pen's start to the last ink or the
+    // last advance, whichever reaches further.
+    const double natural = std::max(extents.x_advance, extents.x_bearing + extents.width);
+    double factor = 1.0;
+    if (natural > room_w && natural > 0) {
+        factor = room_w / natural;
+        narrowed_.push_back({index, factor});
+    }
+    const double baseline = h.position.y + room_h / 2.0 + (font_extents.ascent - font_extents.descent) / 2.0;
     cairo_set_source_rgb(cr, k * (e.text_color >> 16 & 0xFF) / 255.0, k * (e.text_color >> 8 & 0xFF) / 255.0,
                          k * (e.text_color & 0xFF) / 255.0);
-    cairo_move_to(cr, h.position.x, baseline);
+    cairo_translate(cr, h.position.x, baseline);
+    cairo_scale(cr, factor, 1.0);
+    cairo_move_to(cr, 0, 0);
     cairo_show_text(cr, text.c_str());
     cairo_new_path(cr);
     cairo_restore(cr);
+}
+
+// ---- Panels drawn frame by frame -----------------------------------------------------
+
+namespace {
+
+// FNV-1a over the bytes of the values that decide an element's picture.
+class Fingerprint {
+public:
+    template <typename T>
+    void add(const T& v) {
+        const auto* p = reinterpret_cast<const unsigned char*>(&v);
+        for (std::size_t i = 0; i < sizeof v; ++i) hash_ = (hash_ ^ p[i]) * 0x100000001b3ull;
+    }
+    void add_text(const char* text, std::size_t capacity) {
+        for (std::size_t i = 0; i < capacity && text[i] != '\0'; ++i) add(text[i]);
+        add('\0');
+    }
+    [[nodiscard]] std::uint64_t value() const { return hash_; }
+
+private:
+    std::uint64_t hash_ = 0xcbf29ce484222325ull;
+};
+
+}  // namespace
+
+std::uint64_t evaluation_fingerprint(const Gauge& gauge) {
+    Fingerprint f;
+    for (const ELEMENT_HEADER* h : gauge.elements) {
+        f.add(h->kind);
+        f.add(h->image_flags);
+        if (has(*h, IMAGE_HIDDEN)) continue;
+        f.add(h->bitmap);
+        f.add(h->position);
+        switch (h->kind) {
+            case ELEMENT_TYPE_NEEDLE:
+                f.add(reinterpret_cast<const ELEMENT_NEEDLE*>(h)->host_value);
+                break;
+            case ELEMENT_TYPE_STRING: {
+                const auto* e = reinterpret_cast<const ELEMENT_STRING*>(h);
+                f.add(e->text_color);
+                f.add(e->box);
+                f.add_text(e->text, sizeof e->text);
+                break;
+            }
+            case ELEMENT_TYPE_SLIDER: {
+                const auto* e = reinterpret_cast<const ELEMENT_SLIDER*>(h);
+                f.add(e->host_x);
+                f.add(e->host_y);
+                break;
+            }
+            case ELEMENT_TYPE_ICON:
+                f.add(reinterpret_cast<const ELEMENT_ICON*>(h)->host_value);
+                break;
+            case ELEMENT_TYPE_MOVING_IMAGE: {
+                const auto* e = reinterpret_cast<const ELEMENT_MOVING_IMAGE*>(h);
+                f.add(e->host_x);
+                f.add(e->host_y);
+                break;
+            }
+            case ELEMENT_TYPE_SPRITE: {
+                const auto* e = reinterpret_cast<const ELEMENT_SPRITE*>(h);
+                f.add(e->host_x);
+                f.add(e->host_y);
+                f.add(e->host_rot);
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    return f.value();
+}
+
+struct PanelCanvas::Placement {
+    std::string module;
+    const Gauge* gauge = nullptr;
+    GaugeRenderer* renderer = nullptr;
+    double x = 0, y = 0, width = 0, height = 0;  // panel pixels
+    Area area;                                   // the pixels it may touch, inside its window
+    std::optional<std::uint64_t> drawn;          // fingerprint when last drawn
+    std::vector<Narrowed> narrowed;
+};
+
+struct PanelCanvas::Window {
+    Area area;
+    std::uint32_t background = 0;
+    std::vector<Placement> gauges;
+};
+
+namespace {
+Area intersection(const Area& a, const Area& b) {
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+    return x1 > x0 && y1 > y0 ? Area{x0, y0, x1 - x0, y1 - y0} : Area{};
+}
+}  // namespace
+
+PanelCanvas::PanelCanvas(Host& host, const Panel& panel) {
+    int right = 1, bottom = 1;
+    for (const auto& w : panel.windows) {
+        right = std::max(right, w.x + w.width);
+        bottom = std::max(bottom, w.y + w.height);
+    }
+    image_ = make_image(right, bottom);
+    cr_ = make_context(image_.get());
+    std::map<std::string, GaugeRenderer*> by_module;
+    for (const auto& w : panel.windows) {
+        Window& window = windows_.emplace_back();
+        window.area = {w.x, w.y, w.width, w.height};
+        window.background = w.background;
+        for (const auto& g : w.gauges) {
+            const Gauge* gauge = host.find(g.module);
+            if (gauge == nullptr)
+                throw HostError(panel.file + ":" + std::to_string(g.line) + ": gauge module \"" + g.module +
+                                "\" is not loaded");
+            GaugeRenderer*& r = by_module[g.module];
+            if (r == nullptr) r = renderers_.emplace_back(std::make_unique<GaugeRenderer>(*gauge)).get();
+            Placement p;
+            p.module = g.module;
+            p.gauge = gauge;
+            p.renderer = r;
+            p.width = g.width ? *g.width : r->width();
+            p.height = g.height ? *g.height : p.width * r->height() / r->width();
+            p.x = w.x + g.x;
+            p.y = w.y + g.y;
+            const int x0 = static_cast<int>(std::floor(p.x)), y0 = static_cast<int>(std::floor(p.y));
+            p.area = intersection({x0, y0, static_cast<int>(std::ceil(p.x + p.width)) - x0,
+                                   static_cast<int>(std::ceil(p.y + p.height)) - y0},
+                                  window.area);
+            window.gauges.push_back(std::move(p));
+        }
+    }
+    cairo_set_source_rgb(cr_.get(), 0, 0, 0);
+    cairo_paint(cr_.get());
+}
+
+PanelCanvas::~PanelCanvas() = default;
+
+FrameChanges PanelCanvas::draw() { return redraw(false); }
+FrameChanges PanelCanvas::draw_all() { return redraw(true); }
+
+void PanelCanvas::draw_area(Window& window, const Area& area) {
+    cairo_t* cr = cr_.get();
+    cairo_save(cr);
+    cairo_rectangle(cr, area.x, area.y, area.width, area.height);
+    cairo_clip(cr);
+    cairo_set_source_rgb(cr, (window.background >> 16 & 0xFF) / 255.0, (window.background >> 8 & 0xFF) / 255.0,
+                         (window.background & 0xFF) / 255.0);
+    cairo_paint(cr);
+    for (Placement& p : window.gauges)
+        if (intersection(p.area, area).width > 0) {
+            p.renderer->draw_at(cr, p.x, p.y, p.width, p.height);
+            p.narrowed = p.renderer->narrowed();
+        }
+    cairo_restore(cr);
+}
+
+FrameChanges PanelCanvas::redraw(bool everything) {
+    FrameChanges changes;
+    for (Window& window : windows_) {
+        std::vector<Area> areas;
+        for (Placement& p : window.gauges) {
+            const std::uint64_t now = evaluation_fingerprint(*p.gauge);
+            if (!everything && p.drawn == now) continue;
+            p.drawn = now;
+            changes.gauges.push_back(p.module);
+            if (p.area.width > 0) areas.push_back(p.area);
+        }
+        if (everything) areas = {window.area};
+        for (const Area& a : areas) {
+            draw_area(window, a);
+            // A window later in the panel's order lies over this one.
+            for (auto later = windows_.begin() + (&window - windows_.data()) + 1; later != windows_.end(); ++later)
+                if (const Area over = intersection(later->area, a); over.width > 0) draw_area(*later, over);
+            changes.areas.push_back(a);
+        }
+    }
+    cairo_surface_flush(image_.get());
+    return changes;
+}
+
+std::vector<std::pair<std::string, std::vector<Narrowed>>> PanelCanvas::narrowed() const {
+    std::vector<std::pair<std::string, std::vector<Narrowed>>> out;
+    for (const Window& w : windows_)
+        for (const Placement& p : w.gauges) out.emplace_back(p.module, p.narrowed);
+    return out;
 }
 
 }  // namespace host

@@ -60,14 +60,36 @@ void render(host::Host& panel_host, host::ScenarioRunner& runner, const RenderRe
     panel_host.run_frame();
 
     host::Surface image;
-    if (panel) {
+    nlohmann::ordered_json narrowed;
+    if (panel && !request.window) {
+        host::PanelCanvas canvas(panel_host, *panel);
+        canvas.draw_all();
+        image = host::make_image(cairo_image_surface_get_width(canvas.image()),
+                                 cairo_image_surface_get_height(canvas.image()));
+        host::Context cr = host::make_context(image.get());
+        cairo_set_source_surface(cr.get(), canvas.image(), 0, 0);
+        cairo_paint(cr.get());
+        narrowed = nlohmann::ordered_json::object();
+        for (const auto& [module, list] : canvas.narrowed()) {
+            auto& entry = narrowed[module];
+            if (entry.is_null()) entry = nlohmann::ordered_json::array();
+            for (const host::Narrowed& n : list) entry.push_back({{"i", n.index}, {"factor", n.factor}});
+        }
+    } else if (panel) {
         host::PanelRenderer renderer(panel_host, *panel);
-        image = request.window ? renderer.render_window(*request.window) : renderer.render_all();
+        image = renderer.render_window(*request.window);
     } else {
-        image = host::GaugeRenderer(*panel_host.find(request.gauge)).render();
+        host::GaugeRenderer renderer(*panel_host.find(request.gauge));
+        image = renderer.render();
+        narrowed = host::narrowed_json(renderer);
     }
     if (request.scale > 1) image = enlarged(image.get(), request.scale);
     host::write_png(image.get(), request.output);
+    // The reply, as the scenario command "render" gives it: the string elements
+    // narrowed to fit their boxes (for a panel, per gauge).
+    nlohmann::ordered_json reply = {{"ok", true}};
+    if (!narrowed.is_null()) reply["narrowed"] = narrowed;
+    std::cout << reply.dump() << "\n";
 }
 #endif
 
