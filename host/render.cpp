@@ -143,6 +143,16 @@ const PIXBOX& BitmapCache::window(UINT32 id) {
     return *e.window;
 }
 
+bool BitmapCache::opaque(UINT32 id) {
+    Entry& e = entry(id);
+    if (!e.opaque) {
+        bool any_black = false;
+        for (const std::uint8_t index : e.pixels) any_black = any_black || (e.palette[index] & 0xFFFFFF) == 0;
+        e.opaque = e.exists && !any_black;
+    }
+    return *e.opaque;
+}
+
 cairo_surface_t* BitmapCache::get(UINT32 id, bool transparent, bool lit) {
     Entry& e = entry(id);
     if (!e.exists) return nullptr;
@@ -187,6 +197,15 @@ GaugeRenderer::GaugeRenderer(const Gauge& gauge) : gauge_(gauge), bitmaps_(gauge
     if (width_ <= 0 || height_ <= 0)
         throw HostError("gauge \"" + gauge.name + "\" has no background bitmap " +
                         (gauge.bitmaps / bitmap_file(gauge.elements[0]->bitmap)).string());
+}
+
+bool GaugeRenderer::covers_gauge() {
+    const ELEMENT_HEADER& root = *gauge_.elements[0];
+    if (root.kind != ELEMENT_TYPE_STATIC_IMAGE || has(root, IMAGE_HIDDEN) || root.position.x != 0 ||
+        root.position.y != 0)
+        return false;
+    const auto [w, h] = bitmaps_.size(root.bitmap);
+    return w >= width_ && h >= height_ && (!has(root, IMAGE_USE_TRANSPARENCY) || bitmaps_.opaque(root.bitmap));
 }
 
 Surface GaugeRenderer::render() {
@@ -319,11 +338,37 @@ void GaugeRenderer::draw_masked(cairo_t* cr, const ELEMENT_HEADER& h, cairo_matr
     cairo_matrix_init_translate(&at, -h.position.x, -h.position.y);
     cairo_pattern_set_matrix(window.get(), &at);
     cairo_pattern_set_filter(window.get(), filter_of(h));
-    // Only the part of the mask that lets the picture through is composited.
+    // Only the part of the mask that lets the picture through is composited,
+    // and of that, with a transparent picture, only where the picture's own
+    // non-black pixels can land.
     const PIXBOX& open = bitmaps_.window(h.bitmap + 1);
     if (open.w == 0) return;
+    double x0 = h.position.x + open.x, y0 = h.position.y + open.y;
+    double x1 = x0 + open.w, y1 = y0 + open.h;
+    if (has(h, IMAGE_USE_TRANSPARENCY)) {
+        const PIXBOX& ink = bitmaps_.window(h.bitmap);
+        if (ink.w == 0) return;
+        cairo_matrix_t to_gauge = picture_to_gauge;
+        if (cairo_matrix_invert(&to_gauge) != CAIRO_STATUS_SUCCESS) return;
+        double ix0 = 1e300, iy0 = 1e300, ix1 = -1e300, iy1 = -1e300;
+        for (const auto& [cx, cy] :
+             {std::pair{ink.x - 1.0, ink.y - 1.0}, std::pair{ink.x + ink.w + 1.0, ink.y - 1.0},
+              std::pair{ink.x - 1.0, ink.y + ink.h + 1.0}, std::pair{ink.x + ink.w + 1.0, ink.y + ink.h + 1.0}}) {
+            double gx = cx, gy = cy;
+            cairo_matrix_transform_point(&to_gauge, &gx, &gy);
+            ix0 = std::min(ix0, gx);
+            iy0 = std::min(iy0, gy);
+            ix1 = std::max(ix1, gx);
+            iy1 = std::max(iy1, gy);
+        }
+        x0 = std::max(x0, std::floor(ix0));
+        y0 = std::max(y0, std::floor(iy0));
+        x1 = std::min(x1, std::ceil(ix1));
+        y1 = std::min(y1, std::ceil(iy1));
+        if (x1 <= x0 || y1 <= y0) return;
+    }
     cairo_save(cr);
-    cairo_rectangle(cr, h.position.x + open.x, h.position.y + open.y, open.w, open.h);
+    cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
     cairo_clip(cr);
     cairo_set_source(cr, source.get());
     cairo_mask(cr, window.get());
@@ -475,6 +520,9 @@ struct PanelCanvas::Placement {
     Area area;                                   // the pixels it may touch, inside its window
     std::optional<std::uint64_t> drawn;          // fingerprint when last drawn
     std::vector<Narrowed> narrowed;
+    Surface picture;      // the gauge at its own size as last drawn, transparent around it
+    bool opaque = false;  // the picture has no transparent pixel
+    Context picture_cr;
 };
 
 struct PanelCanvas::Window {
@@ -523,6 +571,8 @@ PanelCanvas::PanelCanvas(Host& host, const Panel& panel) {
             p.area = intersection({x0, y0, static_cast<int>(std::ceil(p.x + p.width)) - x0,
                                    static_cast<int>(std::ceil(p.y + p.height)) - y0},
                                   window.area);
+            p.picture = make_image(r->width(), r->height());
+            p.picture_cr = make_context(p.picture.get());
             window.gauges.push_back(std::move(p));
         }
     }
@@ -532,7 +582,7 @@ PanelCanvas::PanelCanvas(Host& host, const Panel& panel) {
 
 PanelCanvas::~PanelCanvas() = default;
 
-FrameChanges PanelCanvas::draw() { return redraw(false); }
+FrameChanges PanelCanvas::draw() { return redraw(!drawn_); }
 FrameChanges PanelCanvas::draw_all() { return redraw(true); }
 
 void PanelCanvas::draw_area(Window& window, const Area& area) {
@@ -543,12 +593,41 @@ void PanelCanvas::draw_area(Window& window, const Area& area) {
     cairo_set_source_rgb(cr, (window.background >> 16 & 0xFF) / 255.0, (window.background >> 8 & 0xFF) / 255.0,
                          (window.background & 0xFF) / 255.0);
     cairo_paint(cr);
-    for (Placement& p : window.gauges)
-        if (intersection(p.area, area).width > 0) {
-            p.renderer->draw_at(cr, p.x, p.y, p.width, p.height);
-            p.narrowed = p.renderer->narrowed();
-        }
+    for (const Placement& p : window.gauges) {
+        if (intersection(p.area, area).width == 0) continue;
+        // The gauge's own picture, placed and scaled to its placement, over
+        // whole pixels of the panel so the composition takes the fast paths.
+        const Area box = intersection(p.area, area);
+        cairo_save(cr);
+        cairo_rectangle(cr, box.x, box.y, box.width, box.height);
+        cairo_clip(cr);
+        if (p.opaque) cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        Pattern picture(cairo_pattern_create_for_surface(p.picture.get()));
+        cairo_matrix_t m;
+        cairo_matrix_init_scale(&m, p.renderer->width() / p.width, p.renderer->height() / p.height);
+        cairo_matrix_translate(&m, -p.x, -p.y);
+        cairo_pattern_set_matrix(picture.get(), &m);
+        const bool same_size = p.width == p.renderer->width() && p.height == p.renderer->height();
+        cairo_pattern_set_filter(picture.get(), same_size ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_BILINEAR);
+        cairo_set_source(cr, picture.get());
+        cairo_paint(cr);
+        cairo_restore(cr);
+    }
     cairo_restore(cr);
+}
+
+void PanelCanvas::draw_picture(Placement& p) {
+    cairo_t* cr = p.picture_cr.get();
+    p.opaque = p.renderer->covers_gauge();
+    if (!p.opaque) {  // an opaque root paints every pixel anyway
+        cairo_save(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+        cairo_paint(cr);
+        cairo_restore(cr);
+    }
+    p.renderer->draw(cr);
+    p.narrowed = p.renderer->narrowed();
+    cairo_surface_flush(p.picture.get());
 }
 
 FrameChanges PanelCanvas::redraw(bool everything) {
@@ -559,6 +638,7 @@ FrameChanges PanelCanvas::redraw(bool everything) {
             const std::uint64_t now = evaluation_fingerprint(*p.gauge);
             if (!everything && p.drawn == now) continue;
             p.drawn = now;
+            draw_picture(p);
             changes.gauges.push_back(p.module);
             if (p.area.width > 0) areas.push_back(p.area);
         }
@@ -572,6 +652,7 @@ FrameChanges PanelCanvas::redraw(bool everything) {
         }
     }
     cairo_surface_flush(image_.get());
+    drawn_ = true;
     return changes;
 }
 

@@ -136,6 +136,9 @@ public:
     // The smallest rectangle holding every pixel of bitmap `id` that is not
     // pure black: where a mask lets its picture show. Empty when none.
     [[nodiscard]] const PIXBOX& window(UINT32 id);
+    // Whether bitmap `id` exists and has no pure black pixel: drawn, it covers
+    // its whole rectangle even where black is transparent.
+    [[nodiscard]] bool opaque(UINT32 id);
 
 private:
     struct Entry {
@@ -146,6 +149,7 @@ private:
         int height = 0;
         Surface forms[4];  // index: transparent * 2 + lit
         std::optional<PIXBOX> window;
+        std::optional<bool> opaque;
     };
     Entry& entry(UINT32 id);
 
@@ -171,6 +175,10 @@ public:
     // A new image of the gauge at its own size over opaque black (the default
     // background of a panel window).
     Surface render();
+    // Whether the chain as last evaluated covers the whole gauge with opaque
+    // pixels: its root is a shown static image at (0, 0), as large as the
+    // gauge, with no transparent pixel.
+    [[nodiscard]] bool covers_gauge();
     // The string elements the last draw narrowed, in chain order.
     [[nodiscard]] const std::vector<Narrowed>& narrowed() const { return narrowed_; }
 
@@ -212,10 +220,12 @@ struct FrameChanges {
 };
 
 // The whole panel in one image (every window at its position, black where no
-// window lies), kept between frames: a frame redraws only the gauges whose
-// evaluation changed since they were last drawn, each in its own rectangle
-// (the window's background, then every gauge of the window reaching into the
-// rectangle, in order), so a frame where nothing changed draws nothing.
+// window lies), kept between frames. Each placed gauge is drawn at its own
+// size into a picture of its own, which is placed on the panel scaled to its
+// placement (bilinear). A frame redraws only the gauges whose evaluation
+// changed since they were last drawn, and composes only their rectangles (the
+// window's background, then the pictures of every gauge of the window reaching
+// into the rectangle, in order), so a frame where nothing changed draws nothing.
 // A gauge's evaluation is what its chain would draw: every element's kind,
 // flags, position and results (values, text and colours).
 class PanelCanvas {
@@ -241,11 +251,13 @@ private:
     struct Window;
     FrameChanges redraw(bool everything);
     void draw_area(Window& window, const Area& area);
+    void draw_picture(Placement& p);
 
     Surface image_;
     Context cr_;
     std::vector<std::unique_ptr<GaugeRenderer>> renderers_;  // one per module
     std::vector<Window> windows_;
+    bool drawn_ = false;  // the first frame draws everything
 };
 
 // What a gauge's chain would draw now, as one number: equal numbers mean
