@@ -1,5 +1,8 @@
 #include "model.h"
 
+#include "events.h"
+#include "tokens.h"
+
 namespace host {
 
 namespace {
@@ -9,7 +12,7 @@ struct Toggle {
     UINT32 token;
 };
 constexpr Toggle TOGGLES[] = {
-    {0x102c1, 0x16c},  // battery master
+    {evt::toggle_battery, tok::battery_master},
 };
 }  // namespace
 

@@ -175,19 +175,25 @@ public:
     // A new image of the gauge at its own size over opaque black (the default
     // background of a panel window).
     Surface render();
+    // The string elements the last draw narrowed, in chain order.
+    [[nodiscard]] const std::vector<Narrowed>& narrowed() const { return narrowed_; }
     // Whether the chain as last evaluated covers the whole gauge with opaque
     // pixels: its root is a shown static image at (0, 0), as large as the
     // gauge, with no transparent pixel.
     [[nodiscard]] bool covers_gauge();
-    // The string elements the last draw narrowed, in chain order.
-    [[nodiscard]] const std::vector<Narrowed>& narrowed() const { return narrowed_; }
 
 private:
-    void draw_element(cairo_t* cr, ELEMENT_HEADER& h, std::size_t index);
-    void draw_bitmap(cairo_t* cr, UINT32 id, const ELEMENT_HEADER& h, double x, double y);
-    void draw_needle(cairo_t* cr, const ELEMENT_NEEDLE& e);
-    void draw_string(cairo_t* cr, const ELEMENT_STRING& e, std::size_t index);
-    void draw_masked(cairo_t* cr, const ELEMENT_HEADER& h, cairo_matrix_t picture_to_gauge);
+    // One drawing for each element kind, chosen by the element's kind.
+    void draw_element(cairo_t* cr, const ElementFields& e);
+    void draw_static(cairo_t* cr, const ElementFields& e);
+    void draw_needle(cairo_t* cr, const ElementFields& e);
+    void draw_string(cairo_t* cr, const ElementFields& e);  // the element index in current_
+    void draw_slider(cairo_t* cr, const ElementFields& e);
+    void draw_icon(cairo_t* cr, const ElementFields& e);
+    void draw_moving(cairo_t* cr, const ElementFields& e);
+    void draw_sprite(cairo_t* cr, const ElementFields& e);
+    void draw_bitmap(cairo_t* cr, UINT32 id, const ElementFields& e, double x, double y);
+    void draw_masked(cairo_t* cr, const ElementFields& e, cairo_matrix_t picture_to_gauge);
     struct Font {
         FontFace face;
     };
@@ -199,6 +205,7 @@ private:
     int height_ = 0;
     std::map<std::pair<std::string, bool>, Font> fonts_;
     std::vector<Narrowed> narrowed_;
+    std::size_t current_ = 0;  // the element being drawn
 };
 
 struct Panel;
