@@ -69,6 +69,26 @@ void dial_disc(cairo_t* cr, double cx, double cy, double radius) {
     cairo_fill(cr);
 }
 
+void push_button(cairo_t* cr, double x, double y, double w, double h) {
+    cairo_pattern_t* bezel = cairo_pattern_create_linear(0, y, 0, y + h);
+    cairo_pattern_add_color_stop_rgb(bezel, 0, 0.66, 0.67, 0.69);
+    cairo_pattern_add_color_stop_rgb(bezel, 1, 0.32, 0.33, 0.35);
+    cairo_set_source(cr, bezel);
+    rounded_rect(cr, x, y, w, h, 2.5);
+    cairo_fill(cr);
+    cairo_pattern_destroy(bezel);
+    cairo_pattern_t* face = cairo_pattern_create_linear(0, y + 2, 0, y + h - 2);
+    cairo_pattern_add_color_stop_rgb(face, 0, 0.30, 0.31, 0.33);
+    cairo_pattern_add_color_stop_rgb(face, 1, 0.13, 0.13, 0.14);
+    cairo_set_source(cr, face);
+    rounded_rect(cr, x + 2, y + 2, w - 4, h - 4, 1.5);
+    cairo_fill(cr);
+    cairo_pattern_destroy(face);
+    cairo_set_source_rgb(cr, 0.48, 0.49, 0.51);  // the face's lit top edge
+    cairo_rectangle(cr, x + 3, y + 2.5, w - 6, 0.8);
+    cairo_fill(cr);
+}
+
 void tick(cairo_t* cr, double cx, double cy, double degrees, double r0, double r1, double width) {
     const double a = degrees * std::numbers::pi / 180.0;
     cairo_set_line_width(cr, width);

@@ -54,6 +54,10 @@ void dial_disc(cairo_t* cr, double cx, double cy, double radius);
 // A selector knob: a dark bar knob on a grey skirt of radius `skirt` about
 // (cx, cy), its white pointer line at `pointer_degrees` clockwise from up.
 void bar_knob(cairo_t* cr, double cx, double cy, double skirt, double pointer_degrees);
+// A push button seen from the front in the rectangle (x, y, w, h): a metal
+// bezel round a dark grey face lit from above, the face inset by 2 pixels.
+// Its light (an indicator icon) is drawn over the face.
+void push_button(cairo_t* cr, double x, double y, double w, double h);
 // A tick from radius r0 to r1 at `degrees` (clockwise from +x) around (cx, cy).
 void tick(cairo_t* cr, double cx, double cy, double degrees, double r0, double r1, double width);
 
