@@ -282,6 +282,10 @@ void sphere_mask(cairo_t* cr, int /*w*/, int /*h*/) {
     cairo_fill(cr);
     aircraft_symbol_path(cr, 1);
     cairo_fill(cr);
+    // A dark box at the foot of the sphere for the radio altitude readout
+    // (from x 127, row 235 to 257), so it is never drawn over the pitch ladder.
+    rounded_rect(cr, 124, 236, 50, 20, 3);
+    cairo_fill(cr);
 }
 
 void window(cairo_t* cr, int w, int h) { fill_all(cr, WHITE, w, h); }
@@ -365,6 +369,16 @@ void heading_marker(cairo_t* cr, int w, int /*h*/) {
 void rose_window(cairo_t* cr, int w, int h) {
     set(cr, WHITE);
     rect(cr, 0, ROSE_WINDOW_TOP, w, h - ROSE_WINDOW_TOP);
+    cairo_fill(cr);
+}
+
+// The compass card's window: the rose's, with a dark box left for the
+// selected heading readout and its "H" (from x 91 and 128, row 336 to 360),
+// so the card's figures never run under the digits.
+void compass_window(cairo_t* cr, int w, int h) {
+    rose_window(cr, w, h);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    rounded_rect(cr, 87, 337, 58, 22, 3);
     cairo_fill(cr);
 }
 
@@ -471,7 +485,7 @@ constexpr Bitmap BITMAPS[] = {
     {0x3601, FD_WINDOW_SIZE, FD_WINDOW_SIZE, window},
     {0x3800, WIDTH, HEIGHT, screen},
     {0x3900, ROSE_SIZE, ROSE_SIZE, compass_card},
-    {0x3901, ROSE_MASK_WIDTH, ROSE_MASK_HEIGHT, rose_window},
+    {0x3901, ROSE_MASK_WIDTH, ROSE_MASK_HEIGHT, compass_window},
     {0x4000, 24, 2, flap_pointer},
     {0x4100, WIDTH, HEIGHT, blank_screen},
 };
