@@ -8,6 +8,11 @@ namespace art {
 
 void set(cairo_t* cr, Rgb c) { cairo_set_source_rgb(cr, c.r, c.g, c.b); }
 
+void screen(cairo_t* cr, int /*width*/, int /*height*/) {
+    set(cr, SCREEN_BLACK);
+    cairo_paint(cr);
+}
+
 void disc(cairo_t* cr, double x, double y, double r) {
     constexpr double PI = std::numbers::pi;
     cairo_new_sub_path(cr);
@@ -61,6 +66,26 @@ void dial_disc(cairo_t* cr, double cx, double cy, double radius) {
     cairo_fill(cr);
     set(cr, FACE_BLACK);
     cairo_arc(cr, cx, cy, radius - 3, 0, 2 * std::numbers::pi);
+    cairo_fill(cr);
+}
+
+void push_button(cairo_t* cr, double x, double y, double w, double h) {
+    cairo_pattern_t* bezel = cairo_pattern_create_linear(0, y, 0, y + h);
+    cairo_pattern_add_color_stop_rgb(bezel, 0, 0.66, 0.67, 0.69);
+    cairo_pattern_add_color_stop_rgb(bezel, 1, 0.32, 0.33, 0.35);
+    cairo_set_source(cr, bezel);
+    rounded_rect(cr, x, y, w, h, 2.5);
+    cairo_fill(cr);
+    cairo_pattern_destroy(bezel);
+    cairo_pattern_t* face = cairo_pattern_create_linear(0, y + 2, 0, y + h - 2);
+    cairo_pattern_add_color_stop_rgb(face, 0, 0.30, 0.31, 0.33);
+    cairo_pattern_add_color_stop_rgb(face, 1, 0.13, 0.13, 0.14);
+    cairo_set_source(cr, face);
+    rounded_rect(cr, x + 2, y + 2, w - 4, h - 4, 1.5);
+    cairo_fill(cr);
+    cairo_pattern_destroy(face);
+    cairo_set_source_rgb(cr, 0.48, 0.49, 0.51);  // the face's lit top edge
+    cairo_rectangle(cr, x + 3, y + 2.5, w - 6, 0.8);
     cairo_fill(cr);
 }
 

@@ -4,12 +4,13 @@
 // the compass card; the magenta selected-value markers and the flight director
 // bars; the deviation scales; and the blank screen shown while the battery is
 // off. Every mark is placed from the geometry the gauge's records use.
+#include "art.h"
+
 #include <cmath>
 #include <cstdio>
 #include <numbers>
 #include <string>
 
-#include "art.h"
 #include "needle_geometry.h"
 #include "pfd/pfd.h"
 
@@ -20,7 +21,7 @@ using namespace pfd;
 
 constexpr double PI = std::numbers::pi;
 
-constexpr Rgb SCREEN{0.05, 0.05, 0.06};        // opaque near-black
+constexpr Rgb SCREEN{0.05, 0.05, 0.06};  // opaque near-black
 constexpr Rgb BAR_GREY{0.17, 0.18, 0.20};
 constexpr Rgb TAPE_GREY{0.33, 0.35, 0.39};
 constexpr Rgb LINE_GREY{0.55, 0.57, 0.60};
@@ -79,7 +80,8 @@ void bank_scale_path(cairo_t* cr, double grow) {
         cairo_close_path(cr);
     }
     // Zero: a triangle pointing down at the pointer.
-    const double a = host::needle_angle(BANK_PIVOT, bank_calibration, std::size(bank_calibration), BANK_ZERO) * PI / 180;
+    const double a =
+        host::needle_angle(BANK_PIVOT, bank_calibration, std::size(bank_calibration), BANK_ZERO) * PI / 180;
     const double tx = cx + 80 * std::cos(a), ty = cy + 80 * std::sin(a);
     cairo_move_to(cr, tx, ty + 1 - grow * 2);
     cairo_line_to(cr, tx - 6 - grow * 2, ty - 9 - grow);
@@ -107,7 +109,8 @@ void aircraft_symbol_path(cairo_t* cr, double grow) {
 
 // ---- Bitmaps -----------------------------------------------------------------------------
 
-void background(cairo_t* /*cr*/, int /*w*/, int /*h*/) {}  // plain black
+// The screen: opaque near-black, so the display never shows the panel through it.
+void background(cairo_t* cr, int w, int h) { screen(cr, w, h); }
 
 void readout_window(cairo_t* cr, PIXBOX b, bool pointer_right, int index_y) {
     set(cr, SCREEN);
@@ -225,7 +228,11 @@ void compass_card(cairo_t* cr, int w, int h) {
         cairo_translate(cr, cx, cy);
         cairo_rotate(cr, deg * PI / 180);
         const int tens = deg / 10;
-        const std::string label = tens == 0 ? "N" : tens == 9 ? "E" : tens == 18 ? "S" : tens == 27 ? "W" : std::to_string(tens);
+        const std::string label = tens == 0    ? "N"
+                                  : tens == 9  ? "E"
+                                  : tens == 18 ? "S"
+                                  : tens == 27 ? "W"
+                                               : std::to_string(tens);
         text(cr, 0, -r + 21, 13, label, 0.5);
         cairo_restore(cr);
     }
@@ -274,6 +281,10 @@ void sphere_mask(cairo_t* cr, int /*w*/, int /*h*/) {
     bank_scale_path(cr, 1);
     cairo_fill(cr);
     aircraft_symbol_path(cr, 1);
+    cairo_fill(cr);
+    // A dark box at the foot of the sphere for the radio altitude readout
+    // (from x 127, row 235 to 257), so it is never drawn over the pitch ladder.
+    rounded_rect(cr, 124, 236, 50, 20, 3);
     cairo_fill(cr);
 }
 
@@ -358,6 +369,16 @@ void heading_marker(cairo_t* cr, int w, int /*h*/) {
 void rose_window(cairo_t* cr, int w, int h) {
     set(cr, WHITE);
     rect(cr, 0, ROSE_WINDOW_TOP, w, h - ROSE_WINDOW_TOP);
+    cairo_fill(cr);
+}
+
+// The compass card's window: the rose's, with a dark box left for the
+// selected heading readout and its "H" (from x 91 and 128, row 336 to 360),
+// so the card's figures never run under the digits.
+void compass_window(cairo_t* cr, int w, int h) {
+    rose_window(cr, w, h);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    rounded_rect(cr, 87, 337, 58, 22, 3);
     cairo_fill(cr);
 }
 
@@ -464,7 +485,7 @@ constexpr Bitmap BITMAPS[] = {
     {0x3601, FD_WINDOW_SIZE, FD_WINDOW_SIZE, window},
     {0x3800, WIDTH, HEIGHT, screen},
     {0x3900, ROSE_SIZE, ROSE_SIZE, compass_card},
-    {0x3901, ROSE_MASK_WIDTH, ROSE_MASK_HEIGHT, rose_window},
+    {0x3901, ROSE_MASK_WIDTH, ROSE_MASK_HEIGHT, compass_window},
     {0x4000, 24, 2, flap_pointer},
     {0x4100, WIDTH, HEIGHT, blank_screen},
 };

@@ -29,7 +29,22 @@ struct RenderRequest {
     std::string output;
     std::string state;
     std::optional<int> window;
+    int scale = 1;
 };
+
+// The image enlarged `scale` times, each pixel a square block: for looking
+// closely at what the gauges draw, pixel by pixel.
+host::Surface enlarged(cairo_surface_t* image, int scale) {
+    const int w = cairo_image_surface_get_width(image);
+    const int h = cairo_image_surface_get_height(image);
+    host::Surface out = host::make_image(w * scale, h * scale);
+    host::Context cr = host::make_context(out.get());
+    cairo_scale(cr.get(), scale, scale);
+    cairo_set_source_surface(cr.get(), image, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr.get()), CAIRO_FILTER_NEAREST);
+    cairo_paint(cr.get());
+    return out;
+}
 
 // Loads the gauges, sets the state, runs two host frames (the first applies
 // each gauge's initial state) and draws.
@@ -47,13 +62,36 @@ void render(host::Host& panel_host, const RenderRequest& request) {
     panel_host.run_frame();
 
     host::Surface image;
-    if (panel) {
+    nlohmann::ordered_json narrowed;
+    if (panel && !request.window) {
+        host::PanelCanvas canvas(panel_host, *panel);
+        canvas.draw_all();
+        image = host::make_image(cairo_image_surface_get_width(canvas.image()),
+                                 cairo_image_surface_get_height(canvas.image()));
+        host::Context cr = host::make_context(image.get());
+        cairo_set_source_surface(cr.get(), canvas.image(), 0, 0);
+        cairo_paint(cr.get());
+        narrowed = nlohmann::ordered_json::object();
+        for (const auto& [module, list] : canvas.narrowed()) {
+            auto& entry = narrowed[module];
+            if (entry.is_null()) entry = nlohmann::ordered_json::array();
+            for (const host::Narrowed& n : list) entry.push_back({{"i", n.index}, {"factor", n.factor}});
+        }
+    } else if (panel) {
         host::PanelRenderer renderer(panel_host, *panel);
-        image = request.window ? renderer.render_window(*request.window) : renderer.render_all();
+        image = renderer.render_window(*request.window);
     } else {
-        image = host::GaugeRenderer(*panel_host.find(request.gauge)).render();
+        host::GaugeRenderer renderer(*panel_host.find(request.gauge));
+        image = renderer.render();
+        narrowed = host::narrowed_json(renderer);
     }
+    if (request.scale > 1) image = enlarged(image.get(), request.scale);
     host::write_png(image.get(), request.output);
+    // The reply, as the scenario command "render" gives it: the string elements
+    // narrowed to fit their boxes (for a panel, per gauge).
+    nlohmann::ordered_json reply = {{"ok", true}};
+    if (!narrowed.is_null()) reply["narrowed"] = narrowed;
+    std::cout << reply.dump() << "\n";
 }
 #endif
 
@@ -82,6 +120,8 @@ int main(int argc, char** argv) {
     render_cmd->add_option("-o,--output", request.output, "PNG file to write")->required();
     render_cmd->add_option("--state", request.state, "JSON file {\"tokens\": {\"0x3d\": 250, ...}}");
     render_cmd->add_option("--window", request.window, "only window N of the panel ([WindowNN])")->needs(panel_opt);
+    render_cmd->add_option("--scale", request.scale, "enlarge the image N times, pixel by pixel (default 1)")
+        ->check(CLI::Range(1, 8));
     web::ServeOptions serve_options;
     CLI::App* serve_cmd = web::add_serve_command(app, serve_options);
 
@@ -95,7 +135,8 @@ int main(int argc, char** argv) {
     }
 #endif
 
-    const std::filesystem::path module_dir = modules.empty() ? host::default_module_dir(argv[0]) : std::filesystem::path(modules);
+    const std::filesystem::path module_dir =
+        modules.empty() ? host::default_module_dir(argv[0]) : std::filesystem::path(modules);
     host::Host panel_host(module_dir);
 #ifdef _WIN32
     host::Host::play_sounds(play_sounds);
