@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "errors.h"
+#include "model/commands.h"
 
 namespace host {
 
@@ -374,12 +375,6 @@ ScenarioRunner::ScenarioRunner(Host& host) : host_(host) {
         return json{{"ok", true}, {"vars", vars}};
     };
     commands_["info"] = [this](const json& c) { return info_json(read_gauge(host_, c)); };
-    commands_["model"] = [this](const json& c) {
-        const json& on = field(c, "on");
-        if (!on.is_boolean()) throw HostError("field \"on\" must be true or false");
-        host_.model().enable(on.get<bool>());
-        return json{{"ok", true}};
-    };
     commands_["get"] = [this](const json& c) {
         const json& tokens = field(c, "tokens");
         if (!tokens.is_array()) throw HostError("field \"tokens\" must be an array of tokens");
@@ -390,6 +385,7 @@ ScenarioRunner::ScenarioRunner(Host& host) : host_(host) {
         }
         return json{{"ok", true}, {"tokens", values}};
     };
+    add_model_commands(*this, host_);  // "model" with presets, "flight", "record"
 }
 
 void ScenarioRunner::add_command(const std::string& name, Command command) { commands_[name] = std::move(command); }
