@@ -39,6 +39,12 @@ std::optional<double> number(const std::string& s) {
     return d;
 }
 
+std::string hex(UINT32 token) {
+    std::ostringstream s;
+    s << "0x" << std::hex << token;
+    return s.str();
+}
+
 }  // namespace
 
 Flight Flight::read(const std::filesystem::path& file) {
@@ -85,9 +91,9 @@ Flight Flight::parse(const std::string& text, const std::string& name) {
         row.reserve(f.tokens.size());
         for (std::size_t c = 0; c < f.tokens.size(); ++c) {
             const auto v = number(cells[c + 1]);
-            if (!v) throw fail("column " + std::to_string(c + 2) + " (" + flight_number(0, f.tokens[c]) + "): \"" + cells[c + 1] + "\" is not a number");
+            if (!v) throw fail("column " + std::to_string(c + 2) + " (" + hex(f.tokens[c]) + "): \"" + cells[c + 1] + "\" is not a number");
             if (is_bcd_token(f.tokens[c]) && !ValueStore::valid_bcd(*v))
-                throw fail("column " + std::to_string(c + 2) + ": token " + flight_number(0, f.tokens[c]) + " takes a 32-bit BCD integer");
+                throw fail("column " + std::to_string(c + 2) + ": token " + hex(f.tokens[c]) + " takes a 32-bit BCD integer");
             row.push_back(*v);
         }
         f.times.push_back(*t);
