@@ -1,62 +1,72 @@
-# vortane_gauge(<deliverable> [INTERNAL_NAME <name>]): one gauge module, built
-# from its folder under gauges/ and the shared frame.
+# Building gauge modules.
 #
-# Native build: modules/<deliverable>.so, its bitmaps drawn by the artwork tool
-# into modules/<deliverable>/ beside it.
-# Windows build: <deliverable>.gau in the dist folder, a DLL exporting Linkage
-# and ImportTable under the internal name (VORTANE.gau unless given), with the
-# native build's bitmaps as BITMAP resources.
-set(VORTANE_GAUGES "" CACHE INTERNAL "")
+# vortane_module(<target> OUTPUT_DIRECTORY <dir> SOURCES <file>...
+#                [INCLUDE_DIRECTORIES <dir>...])
+#   One module from its sources and the shared frame: on the build machine a
+#   loadable <target>.so exporting only Linkage and ImportTable, on Windows a
+#   DLL <target>.gau. Used by the gauges and the test gauges alike.
+#
+# vortane_gauge(<deliverable>)
+#   A deliverable of cmake/gauges.cmake, built from its folder under gauges/.
+#   Native build: modules/<deliverable>.so, its bitmaps drawn by its artwork
+#   program into modules/<deliverable>/ beside it. Windows build:
+#   <deliverable>.gau in the dist folder under its internal name, with the
+#   native build's bitmaps as BITMAP resources.
+
+function(vortane_module target)
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "" "OUTPUT_DIRECTORY" "SOURCES;INCLUDE_DIRECTORIES")
+  if(VORTANE_WINDOWS)
+    add_library(${target} SHARED ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/frame/module.cpp)
+    target_link_libraries(${target} PRIVATE winmm user32)
+    set_target_properties(${target} PROPERTIES
+      PREFIX ""
+      SUFFIX ".gau"
+      RUNTIME_OUTPUT_DIRECTORY ${ARG_OUTPUT_DIRECTORY}
+      LIBRARY_OUTPUT_DIRECTORY ${ARG_OUTPUT_DIRECTORY})
+  else()
+    add_library(${target} MODULE ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/frame/module.cpp)
+    target_link_libraries(${target} PRIVATE vortane_winapi)
+    # Every static of the frame and the gauge is private to the module; only
+    # Linkage and ImportTable are exported. No unique symbols, so unloading a
+    # module really unloads it and a new load starts from zeroed state.
+    target_compile_options(${target} PRIVATE -fno-gnu-unique)
+    set_target_properties(${target} PROPERTIES
+      PREFIX ""
+      LIBRARY_OUTPUT_DIRECTORY ${ARG_OUTPUT_DIRECTORY}
+      CXX_VISIBILITY_PRESET hidden
+      VISIBILITY_INLINES_HIDDEN ON
+      BUILD_RPATH "$ORIGIN/..")
+  endif()
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/frame ${ARG_INCLUDE_DIRECTORIES})
+endfunction()
 
 function(vortane_gauge name)
-  cmake_parse_arguments(PARSE_ARGV 1 ARG "" "INTERNAL_NAME" "")
-  if(NOT ARG_INTERNAL_NAME)
-    set(ARG_INTERNAL_NAME VORTANE.gau)
-  endif()
-  set(sources ${PROJECT_SOURCE_DIR}/gauges/${name}/${name}.cpp ${PROJECT_SOURCE_DIR}/frame/module.cpp)
+  vortane_module(${name}
+    OUTPUT_DIRECTORY ${VORTANE_MODULE_DIR}
+    SOURCES ${PROJECT_SOURCE_DIR}/gauges/${name}/${name}.cpp
+    INCLUDE_DIRECTORIES ${PROJECT_SOURCE_DIR}/gauges/${name})
 
   if(VORTANE_WINDOWS)
-    set(VORTANE_INTERNAL_NAME ${ARG_INTERNAL_NAME})
+    # Exports under the internal name; bitmaps from the native build.
+    set(VORTANE_INTERNAL_NAME ${VORTANE_INTERNAL_NAME_${name}})
     configure_file(${PROJECT_SOURCE_DIR}/frame/module.def.in ${CMAKE_CURRENT_BINARY_DIR}/${name}.def @ONLY)
     set(rc ${VORTANE_ARTWORK_DIR}/${name}/bitmaps.rc)
     if(NOT EXISTS ${rc})
       message(FATAL_ERROR "${rc} is missing: build the native preset first, it draws the bitmaps")
     endif()
-    add_library(${name} SHARED ${sources} ${CMAKE_CURRENT_BINARY_DIR}/${name}.def ${rc})
-    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/frame ${PROJECT_SOURCE_DIR}/gauges/${name})
-    target_link_libraries(${name} PRIVATE winmm user32)
-    set_target_properties(${name} PROPERTIES
-      PREFIX ""
-      SUFFIX ".gau"
-      RUNTIME_OUTPUT_DIRECTORY ${VORTANE_DIST_DIR}
-      LIBRARY_OUTPUT_DIRECTORY ${VORTANE_DIST_DIR})
-    set(VORTANE_GAUGES ${VORTANE_GAUGES} ${name} CACHE INTERNAL "")
+    target_sources(${name} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/${name}.def ${rc})
     return()
   endif()
 
-  add_library(${name} MODULE ${sources})
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/frame ${PROJECT_SOURCE_DIR}/gauges/${name})
-  target_link_libraries(${name} PRIVATE vortane_winapi)
-  # Every static of the frame and the gauge is private to the module; only
-  # Linkage and ImportTable are exported. No unique symbols, so unloading a
-  # module really unloads it and a new load starts from zeroed state.
-  target_compile_options(${name} PRIVATE -fno-gnu-unique)
-  set_target_properties(${name} PROPERTIES
-    PREFIX ""
-    LIBRARY_OUTPUT_DIRECTORY ${VORTANE_MODULE_DIR}
-    CXX_VISIBILITY_PRESET hidden
-    VISIBILITY_INLINES_HIDDEN ON
-    BUILD_RPATH "$ORIGIN/..")
-
+  # The gauge's own artwork program (resources/CMakeLists.txt) draws its
+  # bitmaps: editing one gauge's art redraws that gauge only.
   set(stamp ${VORTANE_MODULE_DIR}/${name}/.drawn)
   add_custom_command(OUTPUT ${stamp}
     # A build tool: in the sanitized build, font caches that live until exit are not leaks.
-    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 $<TARGET_FILE:artwork> ${name} ${VORTANE_MODULE_DIR}/${name}
+    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 $<TARGET_FILE:artwork_${name}> ${name} ${VORTANE_MODULE_DIR}/${name}
     COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
-    DEPENDS artwork
+    DEPENDS artwork_${name}
     COMMENT "Drawing the bitmaps of ${name}")
   add_custom_target(${name}_bitmaps ALL DEPENDS ${stamp})
   add_dependencies(${name} ${name}_bitmaps)
-
-  set(VORTANE_GAUGES ${VORTANE_GAUGES} ${name} CACHE INTERNAL "")
 endfunction()

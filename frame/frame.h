@@ -1,7 +1,9 @@
 // What every gauge module shares: the builders of its static records, the host
 // operations, the service dispatch with the initial-state latch, and the
-// patterns that recur across gauges (lit face, indicator icon, label string,
-// click actions with a sound cue).
+// callbacks that recur across gauges (lit own value, indicator shown while a
+// flag is on, label string, lit readout, battery mask, click actions with a
+// sound cue). The simulator catalogue comes with it: tokens.h (`tok::`),
+// events.h (`evt::`), named_vars.h (`named::`) and the BCD digit texts.
 //
 // A gauge file defines, in the order of its tables:
 //   - its module variables and state variables,
@@ -16,8 +18,12 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "bcd_text.h"
+#include "events.h"
 #include "format.h"
+#include "named_vars.h"
 #include "records.h"
+#include "tokens.h"
 #include "winapi.h"
 
 #ifdef _WIN32
@@ -112,7 +118,9 @@ inline constexpr ELEMENT_HEADER header(ELEMENT_KIND kind, UINT32 bitmap, PIXPOIN
             .special_instrumentation = 0};
 }
 
-inline constexpr MODULE_VAR var(UINT32 token) { return {.token = token, .pointer = nullptr, .type = 0, .value = 0, .previous = 0}; }
+inline constexpr MODULE_VAR var(UINT32 token) {
+    return {.token = token, .pointer = nullptr, .type = 0, .value = 0, .previous = 0};
+}
 
 inline constexpr ELEMENT_STATIC_IMAGE background(UINT32 bitmap) {
     return {header(ELEMENT_TYPE_STATIC_IMAGE, bitmap, {0, 0})};
@@ -262,6 +270,11 @@ template <class... Elements>
 Chain(Elements&...) -> Chain<sizeof...(Elements)>;
 
 // ---- Element callbacks: the recurring parts -------------------------------------
+//
+// Names tell the two kinds apart: a builder above is a noun, the record it
+// makes (`needle`, `indicator`, `string`); what runs on an element at every
+// evaluation, a callback or a helper that callbacks call, is a verb phrase for
+// what it does to the element (`light_own`, `print_label`, `show_while_on`).
 
 template <class Element>
 void light(Element* e) {
@@ -276,25 +289,19 @@ void show_if(Element* e, bool shown) {
         e->header.image_flags |= IMAGE_HIDDEN;
 }
 
-// A lit face or image: drawn bright, its own source value chooses the image.
-inline FLOAT64 lit_face(ELEMENT_ICON* e) {
-    light(e);
-    return e->source.value;
-}
+// A value narrowed to single precision and widened again, as readouts print it.
+inline FLOAT64 narrowed(FLOAT64 v) { return static_cast<FLOAT32>(v); }
 
-// An indicator icon: drawn bright, shown only while `shown`; returns its own
-// source value (token 0, so 0: the base image).
-inline FLOAT64 indicator_icon(ELEMENT_ICON* e, bool shown) {
-    light(e);
+// Shown only while `shown`, not lit; returns its own source value (an
+// indicator icon's token is 0, so 0: the base image).
+inline FLOAT64 show_unlit_if(ELEMENT_ICON* e, bool shown) {
     show_if(e, shown);
     return e->source.value;
 }
-
-// An indicator icon's callback: shown while the module variable `Flag` reads
-// exactly 1.0 (0.0 or any other value hides it).
-template <MODULE_VAR& Flag>
-FLOAT64 indicator_while_on(ELEMENT_ICON* e) {
-    return indicator_icon(e, Flag.value == 1.0);
+// The same, drawn bright.
+inline FLOAT64 show_lit_if(ELEMENT_ICON* e, bool shown) {
+    light(e);
+    return show_unlit_if(e, shown);
 }
 
 // Prints one number into a string element's text, as sprintf with a format of
@@ -303,18 +310,19 @@ inline void print(ELEMENT_STRING* e, const char* format, FLOAT64 value) {
     format_double(e->text, sizeof e->text, format, value);
 }
 
+// A readout: drawn bright, `value` printed into its text, and returned.
+inline FLOAT64 print_lit(ELEMENT_STRING* e, const char* format, FLOAT64 value) {
+    light(e);
+    print(e, format, value);
+    return value;
+}
+
 // A label string: the first source value narrowed to single precision, printed
 // after the label in a wide field that leaves only the label inside the box.
 // The text is formatted again only when the value or the format changed since
 // this element's last call: label texts are written by this function alone,
 // and a wide field costs far more to format than the rest of an evaluation.
 FLOAT64 label_text(ELEMENT_STRING* e, const char* format);
-
-// A label string's callback for a format given as a static character array.
-template <const char* Format>
-FLOAT64 label(ELEMENT_STRING* e) {
-    return label_text(e, Format);
-}
 
 // An open band of values, low < v < high, every comparison strict; an infinite
 // bound is no bound. A value that is not a number lies in no band.
@@ -329,39 +337,82 @@ struct Band {
 
 // An image shown only while its band holds the value; not lit; returns its own
 // source value (token 0, so 0: the base image).
-inline FLOAT64 shown_in_band(ELEMENT_ICON* e, Band band, FLOAT64 value) {
-    show_if(e, band.holds(value));
-    return e->source.value;
+inline FLOAT64 shown_in_band(ELEMENT_ICON* e, Band band, FLOAT64 value) { return show_unlit_if(e, band.holds(value)); }
+
+// A shared variable bound by this gauge, read through its binding; 0 while the
+// record holds no pointer, so nothing is ever read through an unset one.
+inline SINT32 shared(const MODULE_VAR& var) { return var.pointer != nullptr ? bound(var) : 0; }
+// Sets a bound shared variable back to 0; nothing while there is no binding.
+inline void reset_shared(MODULE_VAR& var) {
+    if (var.pointer != nullptr) reset_bound(var);
 }
 
-// A lit face's callback.
-inline FLOAT64 face(ELEMENT_ICON* e) { return lit_face(e); }
+// ---- Element callbacks, used by name in the element records ----------------------
 
-// Callbacks that draw the element lit and return its own source value, one per
-// axis of a slider, moving image or sprite.
+// A label string's callback for a format given as a static character array.
+template <const char* Format>
+FLOAT64 print_label(ELEMENT_STRING* e) {
+    return label_text(e, Format);
+}
+
+// Return the element's own source value and change nothing else: one for a
+// one-source element (icon, needle), one per axis of a slider, moving image or sprite.
 template <class Element>
-FLOAT64 lit_x(Element* e) {
+FLOAT64 pass_own(Element* e) {
+    return e->source.value;
+}
+template <class Element>
+FLOAT64 pass_own_x(Element* e) {
+    return e->source_x.value;
+}
+template <class Element>
+FLOAT64 pass_own_y(Element* e) {
+    return e->source_y.value;
+}
+
+// Draw the element lit and return its own source value: a lit face or image,
+// and one per axis of a slider, moving image or sprite.
+template <class Element>
+FLOAT64 light_own(Element* e) {
+    light(e);
+    return e->source.value;
+}
+template <class Element>
+FLOAT64 light_own_x(Element* e) {
     light(e);
     return e->source_x.value;
 }
 template <class Element>
-FLOAT64 lit_y(Element* e) {
+FLOAT64 light_own_y(Element* e) {
     light(e);
     return e->source_y.value;
 }
-inline FLOAT64 lit_rotation(ELEMENT_SPRITE* e) {
+inline FLOAT64 light_own_rotation(ELEMENT_SPRITE* e) {
     light(e);
     return e->source_rot.value;
+}
+
+// An indicator icon's callback: lit, shown while the module variable `Flag`
+// reads exactly 1.0 (0.0 or any other value hides it).
+template <MODULE_VAR& Flag>
+FLOAT64 show_while_on(ELEMENT_ICON* e) {
+    return show_lit_if(e, Flag.value == 1.0);
 }
 
 // The battery mask's callback: a full-size indicator icon drawn last in the
 // chain, over everything, shown while the battery master reads 0 and hidden at
 // any other value. Never lit; returns its own source value (the base image).
 template <MODULE_VAR& BatteryMaster>
-FLOAT64 battery_mask(ELEMENT_ICON* e) {
-    show_if(e, BatteryMaster.value == 0.0);
-    return e->source.value;
+FLOAT64 mask_while_off(ELEMENT_ICON* e) {
+    return show_unlit_if(e, BatteryMaster.value == 0.0);
 }
+
+// Former names, kept only for the test gauges until they use the names above.
+template <const char* Format>
+FLOAT64 label(ELEMENT_STRING* e) {
+    return label_text(e, Format);
+}
+inline FLOAT64 indicator_icon(ELEMENT_ICON* e, bool shown) { return show_lit_if(e, shown); }
 
 // ---- Mouse areas ----------------------------------------------------------------------
 

@@ -35,7 +35,7 @@ public:
     model::Aircraft& aircraft() { return aircraft_; }
     model::FlightPlayer& player() { return player_; }
     model::FlightRecorder& recorder() { return recorder_; }
-    // The tokens the model reads or writes (the recorder's default columns).
+    // Every token of the simulator catalogue (the recorder's columns).
     static std::vector<UINT32> tokens();
 
 private:

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <cstring>
 
+#include "tokens.h"
+
 namespace host {
 
 namespace {
-constexpr std::array<UINT32, 11> BCD_TOKENS = {0x10, 0x12, 0x17, 0x18, 0x1b, 0x26, 0x269, 0x366, 0x367, 0x368, 0x369};
-
 FLOAT64 bcd_field(UINT32 digits) {
     std::uint64_t bits = digits;  // low half the integer, high half 0 (little-endian)
     FLOAT64 field = 0;
@@ -23,7 +23,7 @@ UINT32 bcd_digits(FLOAT64 field) {
 }
 }  // namespace
 
-bool is_bcd_token(UINT32 token) { return std::binary_search(BCD_TOKENS.begin(), BCD_TOKENS.end(), token); }
+bool is_bcd_token(UINT32 token) { return std::binary_search(tok::BCD_TOKENS.begin(), tok::BCD_TOKENS.end(), token); }
 
 bool ValueStore::valid_bcd(double value) {
     return std::isfinite(value) && value >= 0 && value <= 4294967295.0 && std::floor(value) == value;

@@ -1,7 +1,7 @@
-// artwork DELIVERABLE FOLDER: draws every bitmap of one gauge into FOLDER as
-// <hex id>.bmp, 8 bits a pixel with a palette of its own colours (entry 0 pure
-// black, the transparent colour). Deterministic: the same sources give the
-// same files.
+// artwork_<gauge> DELIVERABLE FOLDER: draws every bitmap of its gauge into
+// FOLDER as <hex id>.bmp, 8 bits a pixel with a palette of its own colours
+// (entry 0 pure black, the transparent colour). Deterministic: the same
+// sources give the same files.
 #include <cairo.h>
 
 #include <algorithm>
@@ -17,55 +17,12 @@
 #include "quantise.h"
 
 namespace art {
-extern const GaugeArt battery_switch;
-extern const GaugeArt chrono;
-extern const GaugeArt nav_computer_1;
-extern const GaugeArt nav_computer_2;
-extern const GaugeArt upper_panel_lights;
-extern const GaugeArt apu_panel;
-extern const GaugeArt engine_start;
-extern const GaugeArt park_brake;
-extern const GaugeArt gear_lever;
-extern const GaugeArt trims;
-extern const GaugeArt autobrake;
-extern const GaugeArt flaps;
-extern const GaugeArt spoilers;
-extern const GaugeArt map_mode_selector;
-extern const GaugeArt pfd;
-extern const GaugeArt lower_eicas;
-extern const GaugeArt fuel_quantity;
-extern const GaugeArt efis_control;
-extern const GaugeArt hsi;
-extern const GaugeArt upper_eicas;
-extern const GaugeArt standby_airspeed;
-extern const GaugeArt pass_signs;
-extern const GaugeArt anti_ice;
-extern const GaugeArt landing_lights;
-extern const GaugeArt exterior_lights;
-extern const GaugeArt standby_altimeter;
-extern const GaugeArt fuel_cutoff;
-extern const GaugeArt fuel_selector;
-extern const GaugeArt throttles;
-extern const GaugeArt mode_control_panel;
-extern const GaugeArt transponder;
-extern const GaugeArt radio_panel;
+// The gauge this program draws: each gauge has its own artwork program, made
+// from the list of gauges by the build.
+const GaugeArt& gauge_to_draw();
 }  // namespace art
 
 namespace {
-
-constexpr const art::GaugeArt* ALL[] = {&art::battery_switch, &art::standby_airspeed, &art::standby_altimeter,
-                                         &art::pass_signs, &art::anti_ice, &art::landing_lights, &art::exterior_lights,
-                                         &art::upper_panel_lights, &art::apu_panel, &art::engine_start,
-                                         &art::park_brake, &art::gear_lever, &art::trims, &art::autobrake, &art::flaps, &art::spoilers,
-                                         &art::chrono, &art::nav_computer_1, &art::nav_computer_2,
-                                         &art::map_mode_selector, &art::efis_control, &art::hsi, &art::pfd,
-                                         &art::lower_eicas, &art::fuel_quantity,
-                                         &art::fuel_cutoff,
-                                         &art::upper_eicas,
-                                         &art::fuel_selector,
-                                         &art::throttles, &art::mode_control_panel,
-                                         &art::transponder,
-                                         &art::radio_panel};
 
 host::PaletteBitmap paint(const art::Bitmap& b) {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, b.width, b.height);
@@ -105,13 +62,13 @@ host::PaletteBitmap paint(const art::Bitmap& b) {
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::cerr << "usage: artwork DELIVERABLE FOLDER\n";
+        std::cerr << "usage: artwork_<gauge> DELIVERABLE FOLDER\n";
         return 2;
     }
     const std::string_view name = argv[1];
-    const auto* gauge = std::find_if(std::begin(ALL), std::end(ALL), [&](const art::GaugeArt* g) { return g->deliverable == name; });
-    if (gauge == std::end(ALL)) {
-        std::cerr << "artwork: no artwork for gauge \"" << name << "\"\n";
+    const art::GaugeArt& gauge = art::gauge_to_draw();
+    if (gauge.deliverable != name) {
+        std::cerr << "artwork: this program draws \"" << gauge.deliverable << "\", not \"" << name << "\"\n";
         return 2;
     }
     try {
@@ -121,7 +78,7 @@ int main(int argc, char** argv) {
         const std::filesystem::path folder = std::filesystem::absolute(argv[2]);
         std::ofstream rc(folder / "bitmaps.rc");
         rc << "// Bitmaps of " << name << ", drawn by the artwork tool.\nLANGUAGE 0x09, 0x01\n";
-        for (const art::Bitmap& b : (*gauge)->bitmaps) {
+        for (const art::Bitmap& b : gauge.bitmaps) {
             char file[32];
             std::snprintf(file, sizeof file, "%x.bmp", b.id);
             host::save_bmp(folder / file, paint(b));

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# The main job: installs what is missing, builds everything, runs the
-# demonstration scenario (printing what the gauges show) and renders the
-# default panel in a level-flight state to build/panel.png.
+# The main job: installs what is missing, builds the host and the modules,
+# runs the demonstration scenario (printing what the gauges show) and renders
+# the default panel in a level-flight state to build/panel.png.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/setup.sh
-cmake --preset native >/dev/null
-cmake --build --preset native
+bash scripts/setup.sh run
+cmake --preset run >/dev/null
+cmake --build --preset run
 
 echo "== Demonstration scenario (scenarios/demo.jsonl)"
 build/bin/panelhost script scenarios/demo.jsonl

@@ -1,16 +1,35 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tools and the tests need, if any
-# is missing. Run as root on Debian 12.
+# setup.sh [GROUP...]: installs the Debian packages of each group named, if
+# any is missing. Run as root on Debian 12. Groups (default: run):
+#   run           build and run the host and the modules (scripts/run.sh)
+#   test          the native tests and benchmarks (scripts/test.sh)
+#   windows       the 32-bit and 64-bit Windows builds (scripts/windows.sh)
+#   windows-test  the Windows checks: the PE files and the host under Wine
 set -euo pipefail
 
-packages=(
-  cmake ninja-build g++ pkg-config git
-  libcairo2-dev fontconfig fonts-liberation fonts-dseg
-  nlohmann-json3-dev libcli11-dev libcpp-httplib-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  python3 python3-pefile
-  g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-i686 binutils-mingw-w64-x86-64 wine64
+declare -A groups=(
+  # Compiler and build; Cairo draws the bitmaps and panels, with the fonts the
+  # gauges name (Liberation for Arial, DSEG7 for the segment displays);
+  # scenario JSON and the command line of the host.
+  [run]="cmake ninja-build g++ pkg-config libcairo2-dev fonts-liberation fonts-dseg nlohmann-json3-dev libcli11-dev"
+  # GoogleTest, Google Benchmark, and Python for the transcript checks.
+  [test]="libgtest-dev libbenchmark-dev python3"
+  # The MinGW-w64 compilers and resource compilers (windres) for both widths.
+  [windows]="g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-i686 binutils-mingw-w64-x86-64"
+  # Reading the 32-bit modules' PE headers; running panelhost.exe.
+  [windows-test]="python3 python3-pefile wine64"
 )
+
+(($#)) || set -- run
+packages=()
+for group in "$@"; do
+  if [[ -z "${groups[$group]+set}" ]]; then
+    echo "setup.sh: no package group \"$group\" (groups: run, test, windows, windows-test)" >&2
+    exit 2
+  fi
+  read -ra listed <<<"${groups[$group]}"
+  packages+=("${listed[@]}")
+done
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,22 +1,16 @@
 #!/usr/bin/env bash
-# Every test: installs what is missing; builds the native configuration, the
-# Windows modules (32-bit, and the 64-bit twins with panelhost.exe) and a
-# configuration under AddressSanitizer + UndefinedBehaviorSanitizer; runs the
-# whole suite natively (with the checks of the 32-bit files and the scenarios
-# under Wine) and under the sanitizers.
+# Every test: installs what is missing; builds the native configuration (its
+# tests first), the Windows modules (32-bit, and the 64-bit twins with
+# panelhost.exe), then checks the 32-bit files and runs the scenarios under
+# Wine; last, the whole native suite under AddressSanitizer +
+# UndefinedBehaviorSanitizer. The workflow presets keep the order.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/setup.sh
+bash scripts/setup.sh run test windows windows-test
 
-cmake --preset native -DVORTANE_WINDOWS_TESTS=ON >/dev/null
-cmake --build --preset native
-for flavour in win32 win64; do
-  cmake --preset "$flavour" >/dev/null
-  cmake --build --preset "$flavour"
-done
-ctest --preset native -j2
-
-cmake --preset asan >/dev/null
-cmake --build --preset asan
-ctest --preset asan -j2
+cmake --workflow --preset native
+cmake --workflow --preset win32
+cmake --workflow --preset win64
+ctest --preset windows
+cmake --workflow --preset asan

@@ -9,17 +9,9 @@ namespace {
 
 using namespace anti_ice;
 
-constexpr UINT32 LEFT_ANTI_ICE = 0x373;
-constexpr UINT32 RIGHT_ANTI_ICE = 0x374;
-constexpr UINT32 TOGGLE_LEFT_ANTI_ICE = 0x103b4;
-constexpr UINT32 TOGGLE_RIGHT_ANTI_ICE = 0x103b5;
-
 // Module variables, looked up in this order.
-MODULE_VAR left_anti_ice = frame::var(LEFT_ANTI_ICE);
-MODULE_VAR right_anti_ice = frame::var(RIGHT_ANTI_ICE);
-
-FLOAT64 left_bar(ELEMENT_ICON* e) { return frame::indicator_icon(e, left_anti_ice.value == 1.0); }
-FLOAT64 right_bar(ELEMENT_ICON* e) { return frame::indicator_icon(e, right_anti_ice.value == 1.0); }
+MODULE_VAR left_anti_ice = frame::var(tok::left_anti_ice);
+MODULE_VAR right_anti_ice = frame::var(tok::right_anti_ice);
 
 constexpr char TITLE_LABEL[] = "ANTI-ICE%200.0f";
 constexpr char SIDES_LABEL[] = "L                  R%200.2f";  // both button letters in one label
@@ -28,18 +20,18 @@ constexpr frame::TextStyle SIDES_STYLE{"Arial Narrow", 500, 0xFFFFFF, 0xFFFF00};
 
 // Element chain, in draw order.
 ELEMENT_STATIC_IMAGE background = frame::background(0x100);  // 58 x 48 panel with two framed buttons
-ELEMENT_ICON left = frame::indicator(BAR, LEFT_BAR, left_bar);
-ELEMENT_ICON right = frame::indicator(BAR, RIGHT_BAR, right_bar);
-ELEMENT_STRING title = frame::string({12, 0}, {48, 12}, TITLE_STYLE, frame::label<TITLE_LABEL>);
-ELEMENT_STRING sides = frame::string({10, 8}, {50, 12}, SIDES_STYLE, frame::label<SIDES_LABEL>);
+ELEMENT_ICON left = frame::indicator(BAR, LEFT_BAR, frame::show_while_on<left_anti_ice>);
+ELEMENT_ICON right = frame::indicator(BAR, RIGHT_BAR, frame::show_while_on<right_anti_ice>);
+ELEMENT_STRING title = frame::string({12, 0}, {48, 12}, TITLE_STYLE, frame::print_label<TITLE_LABEL>);
+ELEMENT_STRING sides = frame::string({10, 8}, {50, 12}, SIDES_STYLE, frame::print_label<SIDES_LABEL>);
 frame::Chain chain{background, left, right, title, sides};
 
 using frame::send_with_cue;
 using frame::sound::click;
 
 auto mouse_areas = frame::areas(
-    frame::area(LEFT_BUTTON, CURSOR_HAND, MOUSE_LEFTSINGLE, send_with_cue<TOGGLE_LEFT_ANTI_ICE, click>),
-    frame::area(RIGHT_BUTTON, CURSOR_HAND, MOUSE_LEFTSINGLE, send_with_cue<TOGGLE_RIGHT_ANTI_ICE, click>));
+    frame::area(LEFT_BUTTON, CURSOR_HAND, MOUSE_LEFTSINGLE, send_with_cue<evt::toggle_left_anti_ice, click>),
+    frame::area(RIGHT_BUTTON, CURSOR_HAND, MOUSE_LEFTSINGLE, send_with_cue<evt::toggle_right_anti_ice, click>));
 
 void update() { frame::lookup_all(left_anti_ice, right_anti_ice); }
 

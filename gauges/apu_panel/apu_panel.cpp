@@ -4,41 +4,26 @@
 // the amber "ON" shows; START shows the amber "RUN" at once.
 #include "apu_panel.h"
 
-#include <cmath>
-#include <cstdint>
-
 #include "frame.h"
 
 namespace {
 
 using namespace apu_panel;
+using namespace named::apu;
 
-constexpr UINT32 TICK_COUNTER = 0x1;
 constexpr FLOAT64 START_TICKS = 198.0;
 
-MODULE_VAR tick_counter = frame::var(TICK_COUNTER);
+MODULE_VAR tick_counter = frame::var(tok::tick_counter);
 
 SINT32 apu_selector;         // published as "apu": 0 OFF, 1 ON, 2 START
 SINT32 start_complete_tick;  // the tick counter's value at which the timed start ends
 SINT32 apu_running;          // 1 once the timed start has ended
 
-// A tick count truncated toward zero; a count beyond the 32-bit range is held
-// at its end, and one that is not a number gives 0.
-SINT32 truncated(FLOAT64 ticks) {
-    if (std::isnan(ticks)) return 0;
-    if (ticks >= static_cast<FLOAT64>(INT32_MAX)) return INT32_MAX;
-    if (ticks <= static_cast<FLOAT64>(INT32_MIN)) return INT32_MIN;
-    return static_cast<SINT32>(ticks);
-}
-
 // An amber status word: lit, shown only while `shown`, its text the word after
 // a wide field of the first source value in single precision.
 FLOAT64 amber_word(ELEMENT_STRING* e, bool shown, const char* format) {
-    const auto value = static_cast<FLOAT64>(static_cast<FLOAT32>(e->source[0].value));
-    frame::light(e);
     frame::show_if(e, shown);
-    frame::print(e, format, value);
-    return value;
+    return frame::print_lit(e, format, frame::narrowed(e->source[0].value));
 }
 
 FLOAT64 amber_on(ELEMENT_STRING* e) { return amber_word(e, apu_selector == ON && apu_running == 1, "ON%200.0f"); }
@@ -58,10 +43,10 @@ constexpr frame::TextStyle TITLE{"Arial", 500, 0xFFFFFF, 0xFFFF80};
 ELEMENT_STATIC_IMAGE background = frame::background(0x100);  // 108 x 40, plain black
 ELEMENT_STRING amber_on_word = frame::string({6, 19}, {104, 12}, AMBER_ON, amber_on);
 ELEMENT_STRING amber_run_word = frame::string({5, 18}, {105, 12}, AMBER_RUN, amber_run);
-ELEMENT_STRING start_label = frame::string({83, 9}, {27, 12}, NARROW_LABEL, frame::label<START_LABEL>);
-ELEMENT_STRING on_label = frame::string({70, 2}, {40, 12}, NARROW_LABEL, frame::label<ON_LABEL>);
-ELEMENT_STRING off_label = frame::string({51, 9}, {59, 12}, NARROW_LABEL, frame::label<OFF_LABEL>);
-ELEMENT_STRING apu_label = frame::string({28, 2}, {82, 14}, TITLE, frame::label<APU_LABEL>);
+ELEMENT_STRING start_label = frame::string({83, 9}, {27, 12}, NARROW_LABEL, frame::print_label<START_LABEL>);
+ELEMENT_STRING on_label = frame::string({70, 2}, {40, 12}, NARROW_LABEL, frame::print_label<ON_LABEL>);
+ELEMENT_STRING off_label = frame::string({51, 9}, {59, 12}, NARROW_LABEL, frame::print_label<OFF_LABEL>);
+ELEMENT_STRING apu_label = frame::string({28, 2}, {82, 14}, TITLE, frame::print_label<APU_LABEL>);
 ELEMENT_ICON knob = frame::icon(KNOB, KNOB_AT, 0, 3, selector_knob);
 frame::Chain chain{background, amber_on_word, amber_run_word, start_label, on_label, off_label, apu_label, knob};
 
@@ -78,7 +63,7 @@ SINT32 turn_off(PIXPOINT* /*relative*/, UINT32 /*flags*/) {
 // last value; from ON or START the knob stays. The cue plays in every case.
 SINT32 turn_on(PIXPOINT* /*relative*/, UINT32 /*flags*/) {
     if (apu_selector == OFF) {
-        start_complete_tick = truncated(START_TICKS + tick_counter.value);
+        start_complete_tick = frame::truncated(START_TICKS + tick_counter.value);
         apu_selector = ON;
     }
     frame::cue(frame::sound::switch_);
@@ -97,7 +82,7 @@ auto mouse_areas = frame::areas(frame::area({53, 2, 14, 14}, CURSOR_HAND, MOUSE_
                                 frame::area({69, 1, 16, 13}, CURSOR_HAND, MOUSE_LEFTSINGLE, turn_on),
                                 frame::area({89, 4, 16, 17}, CURSOR_HAND, MOUSE_LEFTSINGLE, turn_to_start));
 
-void install() { frame::publish(apu_selector, "apu"); }
+void install() { frame::publish(apu_selector, NAME); }
 
 // The timed start: the APU cue again at every update while it runs; it ends at
 // the update whose tick counter equals the start-complete tick exactly, also
@@ -114,7 +99,7 @@ void initial_state() {
     apu_running = 0;
 }
 
-void kill() { frame::withdraw("apu"); }
+void kill() { frame::withdraw(NAME); }
 
 }  // namespace
 

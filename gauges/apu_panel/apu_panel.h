@@ -1,18 +1,15 @@
-// The APU panel's selector: its positions and the knob images that show them.
+// The APU panel's selector: the knob images that show its positions
+// (named::apu::OFF, ON, START).
 // The gauge and its artwork share these.
 #pragma once
 
+#include "named_vars.h"
 #include "records.h"
 
 namespace apu_panel {
 
 inline constexpr int WIDTH = 108;
 inline constexpr int HEIGHT = 40;
-
-// APU selector, the integer published as "apu".
-inline constexpr SINT32 OFF = 0;
-inline constexpr SINT32 ON = 1;
-inline constexpr SINT32 START = 2;
 
 inline constexpr UINT32 KNOB = 0x1300;  // images KNOB + selector
 inline constexpr int KNOB_SIZE = 28;

@@ -12,16 +12,12 @@ namespace {
 
 using namespace autobrake;
 
-constexpr UINT32 RESET_FLAG = 0x3c;     // must be exactly 1.0 for the reset
-constexpr UINT32 AIRSPEED = 0x3d;       // strictly between 50 and 60 for the reset
-constexpr UINT32 RESET_ENABLE = 0x22e;  // below 0.1 for the reset
+MODULE_VAR reset_flag = frame::var(tok::autobrake_reset_flag);      // must be exactly 1.0 for the reset
+MODULE_VAR airspeed = frame::var(tok::airspeed);                    // strictly between 50 and 60 for the reset
+MODULE_VAR reset_enable = frame::var(tok::autobrake_reset_enable);  // below 0.1 for the reset
 
-constexpr UINT32 TOWARD_RTO = 0x102fb;
-constexpr UINT32 TOWARD_MAX = 0x102fa;
-
-MODULE_VAR reset_flag = frame::var(RESET_FLAG);
-MODULE_VAR airspeed = frame::var(AIRSPEED);
-MODULE_VAR reset_enable = frame::var(RESET_ENABLE);
+constexpr UINT32 TOWARD_RTO = evt::autobrake_toward_rto;
+constexpr UINT32 TOWARD_MAX = evt::autobrake_toward_max;
 
 SINT32 autobrake_position;  // the position last commanded, see autobrake.h
 
@@ -58,19 +54,19 @@ constexpr char OFF_LABEL[] = "0%200.0f";
 constexpr char RTO_LABEL[] = "RTO%200.0f";
 constexpr char HEADING[] = "AUTOBRAKES%200.0f";
 constexpr frame::TextStyle LABEL{"Arial", 500, 0xFFFFFF, 0xFFFF80};
-using frame::label;
+using frame::print_label;
 
 // Element chain, in draw order.
 ELEMENT_STATIC_IMAGE background = frame::background(0x100);  // 67 x 74, black
-ELEMENT_ICON scale = frame::indicator(SCALE, {0, 0}, frame::face);
+ELEMENT_ICON scale = frame::indicator(SCALE, {0, 0}, frame::light_own);
 ELEMENT_ICON knob_icon = frame::icon(KNOB, KNOB_POSITION, 0, 6, knob);
-ELEMENT_STRING max_label = frame::string({53, 41}, {16, 10}, LABEL, label<MAX_LABEL>);
-ELEMENT_STRING three_label = frame::string({48, 21}, {21, 10}, LABEL, label<THREE_LABEL>);
-ELEMENT_STRING two_label = frame::string({31, 17}, {38, 10}, LABEL, label<TWO_LABEL>);
-ELEMENT_STRING one_label = frame::string({15, 21}, {54, 10}, LABEL, label<ONE_LABEL>);
-ELEMENT_STRING off_label = frame::string({7, 41}, {62, 10}, LABEL, label<OFF_LABEL>);
-ELEMENT_STRING rto_label = frame::string({9, 61}, {60, 10}, LABEL, label<RTO_LABEL>);
-ELEMENT_STRING heading = frame::string({7, 0}, {62, 12}, LABEL, label<HEADING>);
+ELEMENT_STRING max_label = frame::string({53, 41}, {16, 10}, LABEL, print_label<MAX_LABEL>);
+ELEMENT_STRING three_label = frame::string({48, 21}, {21, 10}, LABEL, print_label<THREE_LABEL>);
+ELEMENT_STRING two_label = frame::string({31, 17}, {38, 10}, LABEL, print_label<TWO_LABEL>);
+ELEMENT_STRING one_label = frame::string({15, 21}, {54, 10}, LABEL, print_label<ONE_LABEL>);
+ELEMENT_STRING off_label = frame::string({7, 41}, {62, 10}, LABEL, print_label<OFF_LABEL>);
+ELEMENT_STRING rto_label = frame::string({9, 61}, {60, 10}, LABEL, print_label<RTO_LABEL>);
+ELEMENT_STRING heading = frame::string({7, 0}, {62, 12}, LABEL, print_label<HEADING>);
 frame::Chain chain{background, scale,     knob_icon, max_label, three_label,
                    two_label,  one_label, off_label, rto_label, heading};
 

@@ -9,21 +9,13 @@
 
 namespace {
 
-constexpr UINT32 CLOCK_HOURS = 0x3;
-constexpr UINT32 CLOCK_MINUTES = 0x4;
-constexpr UINT32 CLOCK_SECONDS = 0x5;
-constexpr UINT32 TICK_COUNTER = 0x1;
-constexpr UINT32 LOWER_WINDOW_VALUE = 0x150;
-constexpr UINT32 LOWER_RIGHT_EVENT = 0x100fe;
-constexpr UINT32 RIGHTMOST_EVENT = 0x100fd;
-
 constexpr FLOAT64 TICKS_PER_SECOND = 18;
 constexpr FLOAT64 TICKS_PER_MINUTE = 1080;
 
 // ---- Module variables, looked up at every update ------------------------------------
 
-MODULE_VAR clock_minutes = frame::var(CLOCK_MINUTES);
-MODULE_VAR tick_counter = frame::var(TICK_COUNTER);
+MODULE_VAR clock_minutes = frame::var(tok::clock_minutes);
+MODULE_VAR tick_counter = frame::var(tok::tick_counter);
 
 // ---- State ------------------------------------------------------------------------------
 
@@ -82,23 +74,9 @@ FLOAT64 hour_hand(ELEMENT_NEEDLE* e) {
     return hour;
 }
 
-FLOAT64 lit_hand(ELEMENT_NEEDLE* e) {
-    frame::light(e);
-    return e->source.value;
-}
-
-// Prints `v` lit into the string's text and returns it.
-FLOAT64 readout(ELEMENT_STRING* e, const char* format, FLOAT64 v) {
-    frame::light(e);
-    frame::print(e, format, v);
-    return v;
-}
-
-FLOAT64 lower_window(ELEMENT_STRING* e) {
-    return readout(e, "%02.0f", static_cast<FLOAT32>(e->source[0].value));
-}
-FLOAT64 seconds_readout(ELEMENT_STRING* e) { return readout(e, ": %02.0f", chrono_seconds); }
-FLOAT64 minutes_readout(ELEMENT_STRING* e) { return readout(e, "%02.0f", chrono_minutes); }
+FLOAT64 lower_window(ELEMENT_STRING* e) { return frame::print_lit(e, "%02.0f", frame::narrowed(e->source[0].value)); }
+FLOAT64 seconds_readout(ELEMENT_STRING* e) { return frame::print_lit(e, ": %02.0f", chrono_seconds); }
+FLOAT64 minutes_readout(ELEMENT_STRING* e) { return frame::print_lit(e, "%02.0f", chrono_minutes); }
 
 FLOAT64 start_button(ELEMENT_ICON* /*e*/) { return chrono_running; }
 
@@ -122,13 +100,13 @@ using chrono::DIAL_CENTRE;
 
 // clang-format off
 ELEMENT_STATIC_IMAGE background = frame::background(0x100);                      // 142 x 141 case
-ELEMENT_ICON dial = frame::indicator(0x1200, {0, 0}, frame::face);               // 142 x 141 markings
-ELEMENT_STRING lower_readout = frame::string({63, 86}, {81, 20}, WHITE, lower_window, {LOWER_WINDOW_VALUE});
+ELEMENT_ICON dial = frame::indicator(0x1200, {0, 0}, frame::light_own);               // 142 x 141 markings
+ELEMENT_STRING lower_readout = frame::string({63, 86}, {81, 20}, WHITE, lower_window, {tok::clock_lower_window});
 ELEMENT_STRING chrono_seconds_text = frame::string({70, 42}, {74, 20}, WHITE, seconds_readout);
 ELEMENT_STRING chrono_minutes_text = frame::string({49, 42}, {95, 20}, WHITE_ORANGE, minutes_readout);
-ELEMENT_NEEDLE hour = with_host_flag(frame::needle(0x1300, DIAL_CENTRE, chrono::HOUR_PIVOT, CLOCK_HOURS, hour_calibration, hour_hand));
-ELEMENT_NEEDLE minute = frame::needle(0x1400, DIAL_CENTRE, chrono::MINUTE_PIVOT, CLOCK_MINUTES, minute_calibration, lit_hand);
-ELEMENT_NEEDLE second = frame::needle(0x1500, DIAL_CENTRE, chrono::SECOND_PIVOT, CLOCK_SECONDS, second_calibration, lit_hand);
+ELEMENT_NEEDLE hour = with_host_flag(frame::needle(0x1300, DIAL_CENTRE, chrono::HOUR_PIVOT, tok::clock_hours, hour_calibration, hour_hand));
+ELEMENT_NEEDLE minute = frame::needle(0x1400, DIAL_CENTRE, chrono::MINUTE_PIVOT, tok::clock_minutes, minute_calibration, frame::light_own);
+ELEMENT_NEEDLE second = frame::needle(0x1500, DIAL_CENTRE, chrono::SECOND_PIVOT, tok::clock_seconds, second_calibration, frame::light_own);
 ELEMENT_ICON button = frame::icon(0x1600, chrono::BUTTON, 0, 2, start_button);  // 0x1600 stopped, 0x1601 running
 // clang-format on
 
@@ -151,8 +129,8 @@ SINT32 start_or_stop(PIXPOINT* /*relative*/, UINT32 /*flags*/) {
 
 auto mouse_areas = frame::areas(
     frame::area({8, 110, 25, 25}, CURSOR_HAND, MOUSE_LEFTSINGLE, start_or_stop),
-    frame::area({107, 114, 12, 21}, CURSOR_DOWNARROW, MOUSE_LEFTSINGLE, frame::send_only<LOWER_RIGHT_EVENT>),
-    frame::area({125, 115, 14, 21}, CURSOR_UPARROW, MOUSE_LEFTSINGLE, frame::send_only<RIGHTMOST_EVENT>));
+    frame::area({107, 114, 12, 21}, CURSOR_DOWNARROW, MOUSE_LEFTSINGLE, frame::send_only<evt::clock_lower_right_area>),
+    frame::area({125, 115, 14, 21}, CURSOR_UPARROW, MOUSE_LEFTSINGLE, frame::send_only<evt::clock_rightmost_area>));
 
 }  // namespace
 

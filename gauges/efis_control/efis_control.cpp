@@ -8,22 +8,11 @@
 namespace {
 
 using namespace efis_control;
-
-constexpr UINT32 BARO_SETTING = 0x4c;
-constexpr UINT32 SELECTED_COURSE = 0x356;
-constexpr UINT32 NAV_SOURCE = 0x350;  // 0 NAV, 1 GPS
-
-constexpr UINT32 BARO_DECREASE = 0x1015c;
-constexpr UINT32 BARO_INCREASE = 0x1015b;
-constexpr UINT32 COURSE_DECREASE = 0x1007e;
-constexpr UINT32 COURSE_INCREASE = 0x1007f;
-constexpr UINT32 NAV_SOURCE_TOGGLE = 0x10347;
+using namespace named::adfvor;
 
 SINT32 vor_adf_switch;  // published as "adfvor": 0 VOR (lever up), 1 ADF (lever down)
 
-FLOAT64 knob_cap(ELEMENT_NEEDLE* e) { return e->source.value; }
 FLOAT64 vor_adf_lever(ELEMENT_ICON* /*e*/) { return static_cast<UINT32>(vor_adf_switch); }
-FLOAT64 nav_gps_lever(ELEMENT_ICON* e) { return e->source.value; }
 
 constexpr char BARO_LABEL[] = "BARO%200.0f";
 constexpr char VOR_LABEL[] = "VOR%200.0f";
@@ -35,16 +24,16 @@ constexpr frame::TextStyle LABEL{"Arial", 500, 0xFFFFFF, 0xFFFF80};
 
 // Element chain, in draw order.
 ELEMENT_STATIC_IMAGE background = frame::background(0x100);  // 158 x 106 panel
-ELEMENT_NEEDLE baro_knob = frame::needle(KNOB_CAP, BARO_KNOB, KNOB_PIVOT, BARO_SETTING, baro_calibration, knob_cap);
-ELEMENT_STRING baro_label = frame::string({15, 3}, {145, 14}, LABEL, frame::label<BARO_LABEL>);
-ELEMENT_STRING vor_label = frame::string({16, 54}, {144, 12}, LABEL, frame::label<VOR_LABEL>);
-ELEMENT_STRING adf_label = frame::string({16, 72}, {144, 12}, LABEL, frame::label<ADF_LABEL>);
+ELEMENT_NEEDLE baro_knob = frame::needle(KNOB_CAP, BARO_KNOB, KNOB_PIVOT, tok::barometer, baro_calibration, frame::pass_own);
+ELEMENT_STRING baro_label = frame::string({15, 3}, {145, 14}, LABEL, frame::print_label<BARO_LABEL>);
+ELEMENT_STRING vor_label = frame::string({16, 54}, {144, 12}, LABEL, frame::print_label<VOR_LABEL>);
+ELEMENT_STRING adf_label = frame::string({16, 72}, {144, 12}, LABEL, frame::print_label<ADF_LABEL>);
 ELEMENT_ICON vor_adf = frame::icon(LEVER, VOR_ADF_LEVER, 0, 2, vor_adf_lever);
-ELEMENT_NEEDLE crs_knob = frame::needle(KNOB_CAP, CRS_KNOB, KNOB_PIVOT, SELECTED_COURSE, crs_calibration, knob_cap);
-ELEMENT_STRING crs_label = frame::string({127, 3}, {33, 14}, LABEL, frame::label<CRS_LABEL>);
-ELEMENT_STRING nav_label = frame::string({134, 51}, {26, 12}, LABEL, frame::label<NAV_LABEL>);
-ELEMENT_STRING gps_label = frame::string({134, 71}, {26, 12}, LABEL, frame::label<GPS_LABEL>);
-ELEMENT_ICON nav_gps = frame::icon(LEVER, NAV_GPS_LEVER, NAV_SOURCE, 2, nav_gps_lever);
+ELEMENT_NEEDLE crs_knob = frame::needle(KNOB_CAP, CRS_KNOB, KNOB_PIVOT, tok::selected_course, crs_calibration, frame::pass_own);
+ELEMENT_STRING crs_label = frame::string({127, 3}, {33, 14}, LABEL, frame::print_label<CRS_LABEL>);
+ELEMENT_STRING nav_label = frame::string({134, 51}, {26, 12}, LABEL, frame::print_label<NAV_LABEL>);
+ELEMENT_STRING gps_label = frame::string({134, 71}, {26, 12}, LABEL, frame::print_label<GPS_LABEL>);
+ELEMENT_ICON nav_gps = frame::icon(LEVER, NAV_GPS_LEVER, tok::nav_source, 2, frame::pass_own);
 frame::Chain chain{background, baro_knob, baro_label, vor_label, adf_label, vor_adf,
                    crs_knob,   crs_label, nav_label,  gps_label, nav_gps};
 
@@ -54,16 +43,16 @@ using frame::sound::click;
 using frame::sound::switch_;
 
 auto mouse_areas = frame::areas(
-    frame::area({1, 9, 18, 33}, CURSOR_DOWNARROW, REPEAT, send_with_cue<BARO_DECREASE, click>),
-    frame::area({29, 16, 14, 26}, CURSOR_UPARROW, REPEAT, send_with_cue<BARO_INCREASE, click>),
+    frame::area({1, 9, 18, 33}, CURSOR_DOWNARROW, REPEAT, send_with_cue<evt::barometer_decrease, click>),
+    frame::area({29, 16, 14, 26}, CURSOR_UPARROW, REPEAT, send_with_cue<evt::barometer_increase, click>),
     frame::area({16, 51, 14, 24}, CURSOR_HAND, MOUSE_LEFTSINGLE, frame::toggle_with_cue<vor_adf_switch, switch_>),
-    frame::area({117, 16, 13, 25}, CURSOR_DOWNARROW, REPEAT, send_with_cue<COURSE_DECREASE, click>),
-    frame::area({133, 16, 16, 27}, CURSOR_UPARROW, REPEAT, send_with_cue<COURSE_INCREASE, click>),
-    frame::area({135, 49, 13, 23}, CURSOR_HAND, MOUSE_LEFTSINGLE, send_with_cue<NAV_SOURCE_TOGGLE, switch_>));
+    frame::area({117, 16, 13, 25}, CURSOR_DOWNARROW, REPEAT, send_with_cue<evt::course_decrease, click>),
+    frame::area({133, 16, 16, 27}, CURSOR_UPARROW, REPEAT, send_with_cue<evt::course_increase, click>),
+    frame::area({135, 49, 13, 23}, CURSOR_HAND, MOUSE_LEFTSINGLE, send_with_cue<evt::toggle_nav_source, switch_>));
 
-void install() { frame::publish(vor_adf_switch, "adfvor"); }
-void initial_state() { vor_adf_switch = 0; }
-void kill() { frame::withdraw("adfvor"); }
+void install() { frame::publish(vor_adf_switch, NAME); }
+void initial_state() { vor_adf_switch = VOR; }
+void kill() { frame::withdraw(NAME); }
 
 }  // namespace
 

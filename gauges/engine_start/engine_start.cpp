@@ -11,25 +11,16 @@ namespace {
 
 using namespace engine_start;
 
-constexpr UINT32 LEFT_STARTER = 0x233;
-constexpr UINT32 RIGHT_STARTER = 0x23d;
-constexpr UINT32 LEFT_STARTER_EVENT = 0x102fc;
-constexpr UINT32 RIGHT_STARTER_EVENT = 0x102fd;
-constexpr SINT32 APU_START = 2;
-
 // Module variables, looked up at every update, left then right.
-MODULE_VAR left_starter = frame::var(LEFT_STARTER);
-MODULE_VAR right_starter = frame::var(RIGHT_STARTER);
+MODULE_VAR left_starter = frame::var(tok::left_starter);
+MODULE_VAR right_starter = frame::var(tok::right_starter);
 
-MODULE_VAR apu = frame::var(0);  // bound to "apu": 0 OFF, 1 ON, 2 START
+MODULE_VAR apu = frame::var(0);  // bound to "apu", the APU selector
 SINT32 engine_selector;          // 0 centre, 1 engine 1 (left), 2 engine 2 (right)
-
-// The APU selector through the binding; 0 (no start) while there is none.
-SINT32 apu_selector() { return apu.pointer != nullptr ? frame::bound(apu) : 0; }
 
 FLOAT64 selector_knob(ELEMENT_ICON* /*e*/) { return engine_selector; }
 
-using frame::indicator_while_on;
+using frame::show_while_on;
 
 constexpr char ENG_START_LABEL[] = "ENG START%200.0f";
 constexpr char L_LABEL[] = "L%200.0f";
@@ -42,20 +33,20 @@ constexpr frame::TextStyle ORANGE_LABEL{"Arial", 500, 0xFFFFFF, 0xFF8040};
 // Element chain, in draw order.
 ELEMENT_STATIC_IMAGE background = frame::background(0x100);  // tan panel, button frames, centre mark
 ELEMENT_ICON knob = frame::icon(KNOB, KNOB_AT, 0, 3, selector_knob);
-ELEMENT_ICON left_bar = frame::indicator(BAR, LEFT_BAR, indicator_while_on<left_starter>);
-ELEMENT_ICON right_bar = frame::indicator(BAR, RIGHT_BAR, indicator_while_on<right_starter>);
-ELEMENT_STRING title = frame::string({38, 0}, {92, 14}, LABEL, frame::label<ENG_START_LABEL>);
-ELEMENT_STRING l_label = frame::string({10, 7}, {120, 12}, LABEL, frame::label<L_LABEL>);
-ELEMENT_STRING r_label = frame::string({108, 7}, {22, 12}, ORANGE_LABEL, frame::label<R_LABEL>);
-ELEMENT_STRING one_label = frame::string({45, 15}, {85, 12}, LABEL, frame::label<ONE_LABEL>);
-ELEMENT_STRING two_label = frame::string({78, 15}, {52, 12}, ORANGE_LABEL, frame::label<TWO_LABEL>);
+ELEMENT_ICON left_bar = frame::indicator(BAR, LEFT_BAR, show_while_on<left_starter>);
+ELEMENT_ICON right_bar = frame::indicator(BAR, RIGHT_BAR, show_while_on<right_starter>);
+ELEMENT_STRING title = frame::string({38, 0}, {92, 14}, LABEL, frame::print_label<ENG_START_LABEL>);
+ELEMENT_STRING l_label = frame::string({10, 7}, {120, 12}, LABEL, frame::print_label<L_LABEL>);
+ELEMENT_STRING r_label = frame::string({108, 7}, {22, 12}, ORANGE_LABEL, frame::print_label<R_LABEL>);
+ELEMENT_STRING one_label = frame::string({45, 15}, {85, 12}, LABEL, frame::print_label<ONE_LABEL>);
+ELEMENT_STRING two_label = frame::string({78, 15}, {52, 12}, ORANGE_LABEL, frame::print_label<TWO_LABEL>);
 frame::Chain chain{background, knob, left_bar, right_bar, title, l_label, r_label, one_label, two_label};
 
 // A start button: its starter event, only with the APU at START and the
 // selector on this engine's side. No cue.
 template <UINT32 Event, SINT32 Engine>
 SINT32 start(PIXPOINT* /*relative*/, UINT32 /*flags*/) {
-    if (apu_selector() == APU_START && engine_selector == Engine) frame::send(Event);
+    if (frame::shared(apu) == named::apu::START && engine_selector == Engine) frame::send(Event);
     return 0;
 }
 
@@ -69,19 +60,19 @@ SINT32 select(PIXPOINT* /*relative*/, UINT32 /*flags*/) {
 
 constexpr UINT32 REPEAT = MOUSE_LEFTSINGLE | MOUSE_DOWN_REPEAT;
 
-auto mouse_areas = frame::areas(frame::area(LEFT_BUTTON, CURSOR_HAND, REPEAT, start<LEFT_STARTER_EVENT, ENGINE_1>),
-                                frame::area(RIGHT_BUTTON, CURSOR_HAND, REPEAT, start<RIGHT_STARTER_EVENT, ENGINE_2>),
+auto mouse_areas = frame::areas(frame::area(LEFT_BUTTON, CURSOR_HAND, REPEAT, start<evt::left_starter, ENGINE_1>),
+                                frame::area(RIGHT_BUTTON, CURSOR_HAND, REPEAT, start<evt::right_starter, ENGINE_2>),
                                 frame::area({39, 10, 14, 12}, CURSOR_HAND, REPEAT, select<ENGINE_1>),
                                 frame::area({56, 1, 17, 15}, CURSOR_HAND, REPEAT, select<CENTRE>),
                                 frame::area({77, 10, 18, 17}, CURSOR_HAND, REPEAT, select<ENGINE_2>));
 
-void initialize() { frame::bind(apu, "apu"); }
+void initialize() { frame::bind(apu, named::apu::NAME); }
 void update() { frame::lookup_all(left_starter, right_starter); }
 
 // The first draw also turns the APU panel's selector to OFF.
 void initial_state() {
     engine_selector = CENTRE;
-    if (apu.pointer != nullptr) frame::reset_bound(apu);
+    frame::reset_shared(apu);
 }
 
 }  // namespace

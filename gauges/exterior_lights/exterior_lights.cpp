@@ -9,34 +9,25 @@ namespace {
 
 using namespace exterior_lights;
 
-constexpr UINT32 TAXI_LIGHT = 0x171;  // each 0 off, 1 on
-constexpr UINT32 BEACON = 0x170;
-constexpr UINT32 STROBE_LIGHTS = 0xb;
-constexpr UINT32 TOGGLE_TAXI_LIGHT = 0x102c0;
-constexpr UINT32 TOGGLE_BEACON = 0x102bf;
-constexpr UINT32 TOGGLE_STROBE_LIGHTS = 0x10018;
-
-// A lever stands as its own token reads: image 0 up, image 1 down.
-FLOAT64 lever(ELEMENT_ICON* e) { return e->source.value; }
-
 constexpr char LEVERS_LABEL[] = "TAXI    BCN   STB%200.0f";  // one label over all three levers
 constexpr frame::TextStyle LABEL{"Arial", 500, 0xFFFFFF, 0xFFFF80};
 
-// Element chain, in draw order.
+// Element chain, in draw order. A lever stands as its own token reads: image 0
+// up, image 1 down.
 ELEMENT_STATIC_IMAGE background = frame::background(0x100);  // 77 x 40 panel, lever bases, OFF and ON
-ELEMENT_STRING label = frame::string({2, 0}, {77, 12}, LABEL, frame::label<LEVERS_LABEL>);
-ELEMENT_ICON taxi = frame::icon(LEVER, TAXI_LEVER, TAXI_LIGHT, 2, lever);
-ELEMENT_ICON beacon = frame::icon(LEVER, BEACON_LEVER, BEACON, 2, lever);
-ELEMENT_ICON strobe = frame::icon(LEVER, STROBE_LEVER, STROBE_LIGHTS, 2, lever);
+ELEMENT_STRING label = frame::string({2, 0}, {77, 12}, LABEL, frame::print_label<LEVERS_LABEL>);
+ELEMENT_ICON taxi = frame::icon(LEVER, TAXI_LEVER, tok::taxi_light, 2, frame::pass_own);
+ELEMENT_ICON beacon = frame::icon(LEVER, BEACON_LEVER, tok::beacon, 2, frame::pass_own);
+ELEMENT_ICON strobe = frame::icon(LEVER, STROBE_LEVER, tok::strobe_lights, 2, frame::pass_own);
 frame::Chain chain{background, label, taxi, beacon, strobe};
 
 using frame::send_with_cue;
 using frame::sound::switch_;
 
 auto mouse_areas = frame::areas(
-    frame::area({0, 1, 20, 36}, CURSOR_HAND, MOUSE_LEFTSINGLE, send_with_cue<TOGGLE_TAXI_LIGHT, switch_>),
-    frame::area({25, 2, 23, 38}, CURSOR_HAND, MOUSE_LEFTSINGLE, send_with_cue<TOGGLE_BEACON, switch_>),
-    frame::area({57, 1, 19, 38}, CURSOR_HAND, MOUSE_LEFTSINGLE, send_with_cue<TOGGLE_STROBE_LIGHTS, switch_>));
+    frame::area({0, 1, 20, 36}, CURSOR_HAND, MOUSE_LEFTSINGLE, send_with_cue<evt::toggle_taxi_light, switch_>),
+    frame::area({25, 2, 23, 38}, CURSOR_HAND, MOUSE_LEFTSINGLE, send_with_cue<evt::toggle_beacon, switch_>),
+    frame::area({57, 1, 19, 38}, CURSOR_HAND, MOUSE_LEFTSINGLE, send_with_cue<evt::toggle_strobe_lights, switch_>));
 
 }  // namespace
 

@@ -11,10 +11,7 @@ namespace {
 
 using namespace flaps;
 
-constexpr UINT32 FLAP_HANDLE = 0x148;        // 0 to 16383, the scale of the command's parameter
-constexpr UINT32 FLAP_HANDLE_SET = 0x100a2;  // parameter: the commanded position
-
-MODULE_VAR flap_handle = frame::var(FLAP_HANDLE);
+MODULE_VAR flap_handle = frame::var(tok::flap_handle);
 
 constexpr FLOAT64 NONE = frame::Band::INFINITE_BOUND;
 
@@ -38,17 +35,17 @@ constexpr ELEMENT_STRING detent_label(const Detent& d, STRING_CALLBACK callback)
 constexpr ELEMENT_ICON handle_image(const Detent& d, ICON_CALLBACK callback) {
     return frame::indicator(d.image, d.position, callback);
 }
-using frame::label;
+using frame::print_label;
 
 // Element chain, in draw order.
 ELEMENT_STATIC_IMAGE background = frame::background(0x100);  // 43 x 299, black
-ELEMENT_STRING label_0 = detent_label(DETENTS[0], label<LABEL_0>);
-ELEMENT_STRING label_5 = detent_label(DETENTS[1], label<LABEL_5>);
-ELEMENT_STRING label_10 = detent_label(DETENTS[2], label<LABEL_10>);
-ELEMENT_STRING label_15 = detent_label(DETENTS[3], label<LABEL_15>);
-ELEMENT_STRING label_20 = detent_label(DETENTS[4], label<LABEL_20>);
-ELEMENT_STRING label_25 = detent_label(DETENTS[5], label<LABEL_25>);
-ELEMENT_STRING label_30 = detent_label(DETENTS[6], label<LABEL_30>);
+ELEMENT_STRING label_0 = detent_label(DETENTS[0], print_label<LABEL_0>);
+ELEMENT_STRING label_5 = detent_label(DETENTS[1], print_label<LABEL_5>);
+ELEMENT_STRING label_10 = detent_label(DETENTS[2], print_label<LABEL_10>);
+ELEMENT_STRING label_15 = detent_label(DETENTS[3], print_label<LABEL_15>);
+ELEMENT_STRING label_20 = detent_label(DETENTS[4], print_label<LABEL_20>);
+ELEMENT_STRING label_25 = detent_label(DETENTS[5], print_label<LABEL_25>);
+ELEMENT_STRING label_30 = detent_label(DETENTS[6], print_label<LABEL_30>);
 ELEMENT_ICON handle_0 = handle_image(DETENTS[0], handle<frame::Band{-NONE, 1815}>);
 ELEMENT_ICON handle_5 = handle_image(DETENTS[1], handle<frame::Band{1816, 4095}>);
 ELEMENT_ICON handle_10 = handle_image(DETENTS[2], handle<frame::Band{4096, 6826}>);
@@ -62,7 +59,7 @@ frame::Chain chain{background, label_0,  label_5,   label_10,  label_15,  label_
 // Mouse areas, each over its detent label: one event with the detent's position.
 template <int D>
 constexpr MOUSERECT detent(PIXBOX box) {
-    return frame::area(box, CURSOR_HAND, MOUSE_LEFTSINGLE, frame::send_only<FLAP_HANDLE_SET, DETENTS[D].command>);
+    return frame::area(box, CURSOR_HAND, MOUSE_LEFTSINGLE, frame::send_only<evt::set_flap_handle, DETENTS[D].command>);
 }
 auto mouse_areas = frame::areas(detent<0>({21, 51, 20, 16}), detent<1>({21, 78, 23, 22}), detent<2>({22, 112, 20, 21}),
                                 detent<3>({21, 138, 22, 28}), detent<4>({21, 174, 21, 25}),

@@ -10,38 +10,28 @@ namespace {
 
 using namespace fuel_cutoff;
 
-constexpr UINT32 LEFT_FUEL_CONTROL = 0x37f;   // 1 run, 0 cut off
-constexpr UINT32 RIGHT_FUEL_CONTROL = 0x380;  // 1 run, 0 cut off
-
-constexpr UINT32 FUEL_CONTROLS_AT_START = 0x103bd;
-constexpr UINT32 FLIP_LEFT = 0x103be;
-constexpr UINT32 FLIP_RIGHT = 0x103bf;
-
-// A lever shows its own flag: image 0 down, image 1 up.
-FLOAT64 lever_position(ELEMENT_ICON* e) { return e->source.value; }
-
 constexpr char HEADING[] = "L  FUEL CONTROL  R%100.0f";
 constexpr char RUN_LABEL[] = "RUN%100.0f";
 constexpr char CUT_OFF_LABEL[] = "CUT OFF%100.0f";
 constexpr frame::TextStyle LABEL{"Arial Narrow", 500, 0xFFFFFF, 0xFFFF80};
 
-// Element chain, in draw order.
+// Element chain, in draw order. A lever shows its own flag: image 0 down, image 1 up.
 ELEMENT_STATIC_IMAGE background = frame::background(0x100);  // 75 x 50, black
-ELEMENT_ICON left_lever = frame::icon(LEVER, LEFT_LEVER, LEFT_FUEL_CONTROL, 2, lever_position);
-ELEMENT_ICON right_lever = frame::icon(LEVER, RIGHT_LEVER, RIGHT_FUEL_CONTROL, 2, lever_position);
-ELEMENT_STRING heading = frame::string({5, 2}, {72, 12}, LABEL, frame::label<HEADING>);
-ELEMENT_STRING run_label = frame::string({30, 16}, {47, 10}, LABEL, frame::label<RUN_LABEL>);
-ELEMENT_STRING cut_off_label = frame::string({25, 38}, {52, 10}, LABEL, frame::label<CUT_OFF_LABEL>);
+ELEMENT_ICON left_lever = frame::icon(LEVER, LEFT_LEVER, tok::left_fuel_control, 2, frame::pass_own);
+ELEMENT_ICON right_lever = frame::icon(LEVER, RIGHT_LEVER, tok::right_fuel_control, 2, frame::pass_own);
+ELEMENT_STRING heading = frame::string({5, 2}, {72, 12}, LABEL, frame::print_label<HEADING>);
+ELEMENT_STRING run_label = frame::string({30, 16}, {47, 10}, LABEL, frame::print_label<RUN_LABEL>);
+ELEMENT_STRING cut_off_label = frame::string({25, 38}, {52, 10}, LABEL, frame::print_label<CUT_OFF_LABEL>);
 frame::Chain chain{background, left_lever, right_lever, heading, run_label, cut_off_label};
 
 using frame::send_with_cue;
 using frame::sound::switch_;
 
 auto mouse_areas = frame::areas(
-    frame::area({2, 14, 22, 40}, CURSOR_HAND, MOUSE_LEFTSINGLE, send_with_cue<FLIP_LEFT, switch_>),
-    frame::area({53, 13, 19, 38}, CURSOR_HAND, MOUSE_LEFTSINGLE, send_with_cue<FLIP_RIGHT, switch_>));
+    frame::area({2, 14, 22, 40}, CURSOR_HAND, MOUSE_LEFTSINGLE, send_with_cue<evt::flip_left_fuel_control, switch_>),
+    frame::area({53, 13, 19, 38}, CURSOR_HAND, MOUSE_LEFTSINGLE, send_with_cue<evt::flip_right_fuel_control, switch_>));
 
-void initial_state() { frame::send(FUEL_CONTROLS_AT_START); }
+void initial_state() { frame::send(evt::fuel_controls_at_start); }
 
 }  // namespace
 

@@ -8,9 +8,9 @@ namespace {
 
 // ---- Module variables, looked up in this order at every update ----------------------------
 
-MODULE_VAR left_tank = frame::var(0x130);     // gallons
-MODULE_VAR centre_tank = frame::var(0x131);
-MODULE_VAR right_tank = frame::var(0x12f);
+MODULE_VAR left_tank = frame::var(tok::left_tank);  // gallons
+MODULE_VAR centre_tank = frame::var(tok::centre_tank);
+MODULE_VAR right_tank = frame::var(tok::right_tank);
 
 void update() { frame::lookup_all(left_tank, centre_tank, right_tank); }
 
@@ -18,12 +18,7 @@ constexpr FLOAT64 KILOGRAMS_PER_GALLON = 3.015;  // 6.7 pounds a gallon at 0.45 
 
 // ---- Callbacks --------------------------------------------------------------------------
 
-FLOAT64 readout(ELEMENT_STRING* e, FLOAT64 tonnes) {
-    const auto v = static_cast<FLOAT32>(tonnes);
-    frame::light(e);
-    frame::print(e, "%.1f", static_cast<FLOAT64>(v));
-    return v;
-}
+FLOAT64 readout(ELEMENT_STRING* e, FLOAT64 tonnes) { return frame::print_lit(e, "%.1f", frame::narrowed(tonnes)); }
 
 template <MODULE_VAR& Tank>
 FLOAT64 tank_readout(ELEMENT_STRING* e) {

@@ -10,17 +10,12 @@ namespace {
 
 using namespace fuel_selector;
 
-constexpr UINT32 SELECT_LEFT = 0x101a5;
-constexpr UINT32 SELECT_CENTRE = 0x101a9;
-constexpr UINT32 SELECT_RIGHT = 0x101a6;
-constexpr UINT32 SELECT_CROSSFEED = 0x101a4;
-
 SINT32 fuel_selection;  // LEFT, CENTRE, RIGHT or CROSSFEED
 
 // The amber bar of one button: lit, shown while that button is selected.
 template <SINT32 Selection>
 FLOAT64 selection_bar(ELEMENT_ICON* e) {
-    return frame::indicator_icon(e, fuel_selection == Selection);
+    return frame::show_lit_if(e, fuel_selection == Selection);
 }
 
 constexpr char FUEL_LABEL[] = "FUEL%200.0f";
@@ -36,11 +31,11 @@ ELEMENT_ICON left_bar = frame::indicator(BAR, BAR_AT[LEFT], selection_bar<LEFT>)
 ELEMENT_ICON centre_bar = frame::indicator(BAR, BAR_AT[CENTRE], selection_bar<CENTRE>);
 ELEMENT_ICON right_bar = frame::indicator(BAR, BAR_AT[RIGHT], selection_bar<RIGHT>);
 ELEMENT_ICON crossfeed_bar = frame::indicator(BAR, BAR_AT[CROSSFEED], selection_bar<CROSSFEED>);
-ELEMENT_STRING fuel_label = frame::string({44, 0}, {63, 12}, LABEL, frame::label<FUEL_LABEL>);
-ELEMENT_STRING xfeed_label = frame::string({41, 56}, {66, 12}, LABEL, frame::label<XFEED_LABEL>);
-ELEMENT_STRING r_label = frame::string({88, 25}, {19, 10}, LABEL, frame::label<R_LABEL>);
-ELEMENT_STRING c_label = frame::string({50, 25}, {57, 10}, LABEL, frame::label<C_LABEL>);
-ELEMENT_STRING l_label = frame::string({13, 25}, {94, 10}, LABEL, frame::label<L_LABEL>);
+ELEMENT_STRING fuel_label = frame::string({44, 0}, {63, 12}, LABEL, frame::print_label<FUEL_LABEL>);
+ELEMENT_STRING xfeed_label = frame::string({41, 56}, {66, 12}, LABEL, frame::print_label<XFEED_LABEL>);
+ELEMENT_STRING r_label = frame::string({88, 25}, {19, 10}, LABEL, frame::print_label<R_LABEL>);
+ELEMENT_STRING c_label = frame::string({50, 25}, {57, 10}, LABEL, frame::print_label<C_LABEL>);
+ELEMENT_STRING l_label = frame::string({13, 25}, {94, 10}, LABEL, frame::print_label<L_LABEL>);
 frame::Chain chain{background, left_bar,    centre_bar, right_bar, crossfeed_bar,
                    fuel_label, xfeed_label, r_label,    c_label,   l_label};
 
@@ -55,10 +50,10 @@ SINT32 select(PIXPOINT* /*relative*/, UINT32 /*flags*/) {
 }
 
 auto mouse_areas = frame::areas(
-    frame::area({3, 12, 22, 23}, CURSOR_HAND, MOUSE_LEFTSINGLE, select<LEFT, SELECT_LEFT>),
-    frame::area({43, 13, 21, 23}, CURSOR_HAND, MOUSE_LEFTSINGLE, select<CENTRE, SELECT_CENTRE>),
-    frame::area({81, 12, 21, 21}, CURSOR_HAND, MOUSE_LEFTSINGLE, select<RIGHT, SELECT_RIGHT>),
-    frame::area({40, 41, 27, 15}, CURSOR_HAND, MOUSE_LEFTSINGLE, select<CROSSFEED, SELECT_CROSSFEED>));
+    frame::area({3, 12, 22, 23}, CURSOR_HAND, MOUSE_LEFTSINGLE, select<LEFT, evt::select_left_tank>),
+    frame::area({43, 13, 21, 23}, CURSOR_HAND, MOUSE_LEFTSINGLE, select<CENTRE, evt::select_centre_tank>),
+    frame::area({81, 12, 21, 21}, CURSOR_HAND, MOUSE_LEFTSINGLE, select<RIGHT, evt::select_right_tank>),
+    frame::area({40, 41, 27, 15}, CURSOR_HAND, MOUSE_LEFTSINGLE, select<CROSSFEED, evt::select_crossfeed>));
 
 void initial_state() { fuel_selection = LEFT; }
 

@@ -6,8 +6,6 @@
 // bound pointers at every callback.
 #include "hsi.h"
 
-#include <cstdlib>
-
 #include "frame.h"
 
 namespace {
@@ -16,40 +14,36 @@ using namespace hsi;
 
 // ---- Module variables, in the order they are looked up --------------------------
 
-MODULE_VAR selected_heading = frame::var(0x6b);
-MODULE_VAR heading = frame::var(0x51);
-MODULE_VAR course = frame::var(0x356);
-MODULE_VAR direction = frame::var(0x158);
-MODULE_VAR nav1_reception = frame::var(0x31);
-MODULE_VAR nav2_reception = frame::var(0x3a);
-MODULE_VAR vor_bearing = frame::var(0x3b);
-MODULE_VAR adf_bearing = frame::var(0x27);
-MODULE_VAR adf_extension = frame::var(0x12);  // BCD: thousands digit 2, tenths digit 0
-MODULE_VAR nav_source = frame::var(0x350);     // 0 NAV, 1 GPS
-MODULE_VAR battery_master = frame::var(0x16c);
+MODULE_VAR selected_heading = frame::var(tok::selected_heading);
+MODULE_VAR heading = frame::var(tok::heading);
+MODULE_VAR course = frame::var(tok::selected_course);
+MODULE_VAR direction = frame::var(tok::arrow_direction);
+MODULE_VAR nav1_reception = frame::var(tok::nav1_reception);
+MODULE_VAR nav2_reception = frame::var(tok::nav2_reception);
+MODULE_VAR vor_bearing = frame::var(tok::vor_bearing);
+MODULE_VAR adf_bearing = frame::var(tok::adf_bearing);
+MODULE_VAR adf_extension = frame::var(tok::adf_extension);
+MODULE_VAR nav_source = frame::var(tok::nav_source);  // 0 NAV, 1 GPS
+MODULE_VAR battery_master = frame::var(tok::battery_master);
 
-// The two bound switches: "rose" (0 arc, 1 rose, 2 GPS) and "adfvor" (0 VOR, 1 ADF).
-MODULE_VAR rose = frame::var(0);
-MODULE_VAR adfvor = frame::var(0);
-
-// A bound switch at this moment, through its pointer; 0 while the record holds
-// none, so nothing is ever read through an unset pointer.
-SINT32 shared(const MODULE_VAR& v) { return v.pointer != nullptr ? frame::bound(v) : 0; }
-SINT32 map_mode() { return shared(rose); }
-SINT32 vor_adf_switch() { return shared(adfvor); }
+// The two bound switches, read through their bindings at every call.
+MODULE_VAR rose = frame::var(0);    // named::rose
+MODULE_VAR adfvor = frame::var(0);  // named::adfvor
+SINT32 map_mode() { return frame::shared(rose); }
+SINT32 vor_adf_switch() { return frame::shared(adfvor); }
 
 // ---- Visibility rules ------------------------------------------------------------
 
 using Rule = bool (*)();
-bool not_rose() { return map_mode() != 1; }
-bool rose_mode() { return map_mode() == 1; }
-bool arc_mode() { return map_mode() == 0; }
+bool not_rose() { return map_mode() != named::rose::ROSE; }
+bool rose_mode() { return map_mode() == named::rose::ROSE; }
+bool arc_mode() { return map_mode() == named::rose::ARC; }
 bool gps_selected() { return nav_source.value == 1.0; }
 bool nav_selected() { return nav_source.value == 0.0; }
 bool nav1_distance() { return rose_mode() && nav1_reception.value > 256; }
-bool vor_block() { return rose_mode() && vor_adf_switch() == 0; }
-bool nav2_distance() { return rose_mode() && nav2_reception.value > 256 && vor_adf_switch() == 0; }
-bool adf_block() { return rose_mode() && vor_adf_switch() == 1; }
+bool vor_block() { return rose_mode() && vor_adf_switch() == named::adfvor::VOR; }
+bool nav2_distance() { return rose_mode() && nav2_reception.value > 256 && vor_adf_switch() == named::adfvor::VOR; }
+bool adf_block() { return rose_mode() && vor_adf_switch() == named::adfvor::ADF; }
 
 template <class Element>
 void apply(Element* e, Rule shown) {
@@ -66,7 +60,7 @@ FLOAT64 relative(FLOAT64 degrees) {
     return s > 359 ? s - 360 : s;
 }
 
-FLOAT64 bearing() { return vor_adf_switch() != 0 ? adf_bearing.value : vor_bearing.value; }
+FLOAT64 bearing() { return vor_adf_switch() != named::adfvor::VOR ? adf_bearing.value : vor_bearing.value; }
 
 // ---- Sprite callbacks: x, y and rotation of one element apply the same rule --------
 
@@ -110,10 +104,8 @@ FLOAT64 direction_arrow(ELEMENT_SPRITE* e) {
 // A readout: the first source value narrowed to single precision, in Format.
 template <const char* Format, Rule Shown = nullptr>
 FLOAT64 readout(ELEMENT_STRING* e) {
-    const auto value = static_cast<FLOAT32>(e->source[0].value);
     apply(e, Shown);
-    frame::print(e, Format, static_cast<FLOAT64>(value));
-    return value;
+    return frame::print_lit(e, Format, frame::narrowed(e->source[0].value));
 }
 
 // A label string shown under a rule.
@@ -123,15 +115,6 @@ FLOAT64 label(ELEMENT_STRING* e) {
     return frame::label_text(e, Format);
 }
 
-int digit(UINT32 bcd, int k) { return static_cast<int>(bcd >> (4 * k) & 0xF); }
-
-// The MHz of a NAV frequency token: "1%d%d.%d%d" of its digits 3 to 0.
-FLOAT32 nav_mhz(const ELEMENT_STRING* e) {
-    const UINT32 n = frame::bcd(e->source[0]);
-    char digits[DIGIT_TEXT_CAPACITY];
-    wsprintfA(digits, "1%d%d.%d%d", digit(n, 3), digit(n, 2), digit(n, 1), digit(n, 0));
-    return static_cast<FLOAT32>(std::atof(digits));
-}
 
 using FrequencyRule = bool (*)(FLOAT32 mhz);
 bool any_frequency(FLOAT32 /*mhz*/) { return rose_mode(); }
@@ -142,21 +125,16 @@ bool nav2_frequency(FLOAT32 /*mhz*/) { return vor_block(); }
 // A NAV frequency, or the "ILS"/"CRS" label that it chooses.
 template <const char* Format, FrequencyRule Shown>
 FLOAT64 nav_frequency(ELEMENT_STRING* e) {
-    const FLOAT32 mhz = nav_mhz(e);
+    const FLOAT32 mhz = frame::bcd_mhz(frame::bcd(e->source[0]));
     frame::light(e);
     frame::show_if(e, Shown(mhz));
     frame::print(e, Format, static_cast<FLOAT64>(mhz));
     return 13.0;
 }
 
-// The ADF frequency: "%d%d%d%d.%d" of the extension's thousands digit, the
-// token's digits 2 to 0 and the extension's tenths digit.
+// The ADF frequency from the token and the extension.
 FLOAT64 adf_frequency(ELEMENT_STRING* e) {
-    const UINT32 n = frame::bcd(e->source[0]);
-    const UINT32 x = frame::bcd(adf_extension);
-    char digits[DIGIT_TEXT_CAPACITY];
-    wsprintfA(digits, "%d%d%d%d.%d", digit(x, 2), digit(n, 2), digit(n, 1), digit(n, 0), digit(x, 0));
-    const auto khz = static_cast<FLOAT32>(std::atof(digits));
+    const FLOAT32 khz = frame::bcd_adf_khz(frame::bcd(e->source[0]), frame::bcd(adf_extension));
     apply(e, adf_block);
     frame::print(e, "%.1f", static_cast<FLOAT64>(khz));
     return 13.0;
@@ -183,44 +161,44 @@ constexpr frame::TextStyle style(UINT32 color, UINT32 second) { return {"Arial",
 // ---- Element chain, in draw order ---------------------------------------------------------
 
 constexpr frame::Axis NONE{};
-constexpr frame::Axis HEADING_ROT{0x51, 1};
+constexpr frame::Axis HEADING_ROT{tok::heading, 1};
 constexpr frame::Axis POINTER_ROT{0, -1};
 
 // clang-format off
 ELEMENT_STATIC_IMAGE background = frame::background(BACKGROUND);  // 210 x 230, black
 ELEMENT_SPRITE arc_card = frame::sprite(ARC_CARD, {0, 0}, ARC_CENTRE,
     NONE, own_x<not_rose>, NONE, own_y<not_rose>, HEADING_ROT, card<not_rose>);
-ELEMENT_STRING arc_heading = frame::string({95, 25}, {117, 18}, style(WHITE, 0xFFFF80), readout<HEADING_FORMAT, not_rose>, {0x51});
+ELEMENT_STRING arc_heading = frame::string({95, 25}, {117, 18}, style(WHITE, 0xFFFF80), readout<HEADING_FORMAT, not_rose>, {tok::heading});
 ELEMENT_SPRITE arc_course = frame::sprite(ARC_COURSE, {0, 0}, ARC_CENTRE,
     NONE, own_x<not_rose>, NONE, own_y<not_rose>, POINTER_ROT, course_pointer<not_rose>);
 ELEMENT_SPRITE arc_deviation = frame::sprite(ARC_DEVIATION, {0, 0}, ARC_CENTRE,
-    {0x28, ARC_DEVIATION_SCALE}, own_x<not_rose>, NONE, own_y<not_rose>, POINTER_ROT, course_pointer<not_rose>);
+    {tok::localizer_deviation, ARC_DEVIATION_SCALE}, own_x<not_rose>, NONE, own_y<not_rose>, POINTER_ROT, course_pointer<not_rose>);
 ELEMENT_SPRITE arc_heading_line = frame::sprite(ARC_HEADING_LINE, {0, 0}, ARC_CENTRE,
     NONE, own_x<not_rose>, NONE, own_y<not_rose>, POINTER_ROT, heading_pointer<not_rose>);
-ELEMENT_STRING first_figure = frame::string({2, 2}, {210, 16}, style(WHITE, 0xFFFF00), readout<FIRST_FIGURE>, {0x157});
-ELEMENT_STRING direction_figure = frame::string({29, 2}, {183, 16}, style(WHITE, 0xFF8000), readout<HEADING_FORMAT>, {0x158});
-ELEMENT_STRING course_readout = frame::string({75, 2}, {137, 16}, style(WHITE, 0xFFFF00), readout<COURSE_FORMAT>, {0x356});
+ELEMENT_STRING first_figure = frame::string({2, 2}, {210, 16}, style(WHITE, 0xFFFF00), readout<FIRST_FIGURE>, {tok::first_figure});
+ELEMENT_STRING direction_figure = frame::string({29, 2}, {183, 16}, style(WHITE, 0xFF8000), readout<HEADING_FORMAT>, {tok::arrow_direction});
+ELEMENT_STRING course_readout = frame::string({75, 2}, {137, 16}, style(WHITE, 0xFFFF00), readout<COURSE_FORMAT>, {tok::selected_course});
 ELEMENT_SPRITE rose_card = frame::sprite(ROSE_CARD, {0, 0}, ROSE_CARD_CENTRE,
     NONE, own_x<rose_mode>, NONE, own_y<rose_mode>, HEADING_ROT, card<rose_mode>);
 ELEMENT_SPRITE rose_course = frame::sprite(ROSE_COURSE, {0, 0}, ROSE_CENTRE,
     NONE, own_x<rose_mode>, NONE, own_y<rose_mode>, POINTER_ROT, course_pointer<rose_mode>);
 ELEMENT_SPRITE rose_deviation = frame::sprite(ROSE_DEVIATION, {0, 0}, ROSE_CENTRE,
-    {0x28, ROSE_DEVIATION_SCALE}, own_x<rose_mode>, NONE, own_y<rose_mode>, POINTER_ROT, course_pointer<rose_mode>);
+    {tok::localizer_deviation, ROSE_DEVIATION_SCALE}, own_x<rose_mode>, NONE, own_y<rose_mode>, POINTER_ROT, course_pointer<rose_mode>);
 ELEMENT_SPRITE rose_heading_mark = frame::sprite(ROSE_HEADING_MARK, {0, 0}, ROSE_CENTRE,
     NONE, own_x<rose_mode>, NONE, own_y<rose_mode>, POINTER_ROT, heading_pointer<rose_mode>);
 ELEMENT_SPRITE rose_bearing = frame::sprite(ROSE_BEARING, {0, 0}, ROSE_CENTRE,
     NONE, own_x<rose_mode>, NONE, own_y<rose_mode>, POINTER_ROT, bearing_pointer<rose_mode>);
-ELEMENT_STRING rose_heading = frame::string({95, 17}, {117, 18}, style(WHITE, 0xFF8040), readout<HEADING_FORMAT, rose_mode>, {0x51});
-ELEMENT_STRING nav1_distance_readout = frame::string({1, 216}, {211, 16}, style(CYAN, 0xFFFF80), readout<DISTANCE_FORMAT, nav1_distance>, {0x1f});
-ELEMENT_STRING nav1_frequency = frame::string({1, 203}, {211, 16}, style(CYAN, 0xFFFF80), nav_frequency<MHZ_FORMAT, any_frequency>, {0x18});
-ELEMENT_STRING ils_label = frame::string({1, 190}, {211, 16}, style(CYAN, 0xFFFF80), nav_frequency<ILS_LABEL, ils_frequency>, {0x18});
-ELEMENT_STRING crs_label = frame::string({1, 190}, {211, 16}, style(CYAN, 0xFF8040), nav_frequency<CRS_LABEL, vor_frequency>, {0x18});
+ELEMENT_STRING rose_heading = frame::string({95, 17}, {117, 18}, style(WHITE, 0xFF8040), readout<HEADING_FORMAT, rose_mode>, {tok::heading});
+ELEMENT_STRING nav1_distance_readout = frame::string({1, 216}, {211, 16}, style(CYAN, 0xFFFF80), readout<DISTANCE_FORMAT, nav1_distance>, {tok::nav1_distance});
+ELEMENT_STRING nav1_frequency = frame::string({1, 203}, {211, 16}, style(CYAN, 0xFFFF80), nav_frequency<MHZ_FORMAT, any_frequency>, {tok::nav1_active});
+ELEMENT_STRING ils_label = frame::string({1, 190}, {211, 16}, style(CYAN, 0xFFFF80), nav_frequency<ILS_LABEL, ils_frequency>, {tok::nav1_active});
+ELEMENT_STRING crs_label = frame::string({1, 190}, {211, 16}, style(CYAN, 0xFF8040), nav_frequency<CRS_LABEL, vor_frequency>, {tok::nav1_active});
 ELEMENT_STRING vor2_label = frame::string({174, 190}, {38, 16}, style(YELLOW, 0xFFFF80), label<VOR2_LABEL, vor_block>);
-ELEMENT_STRING nav2_frequency_readout = frame::string({174, 203}, {38, 16}, style(YELLOW, 0xFFFF80), nav_frequency<MHZ_FORMAT, nav2_frequency>, {0x1b});
-ELEMENT_STRING nav2_distance_readout = frame::string({161, 216}, {51, 16}, style(YELLOW, 0xFFFF80), readout<DISTANCE_FORMAT, nav2_distance>, {0x23});
-ELEMENT_STRING oat = frame::string({150, 2}, {62, 16}, style(WHITE, 0xFFFF80), readout<OAT_FORMAT>, {0x155});
+ELEMENT_STRING nav2_frequency_readout = frame::string({174, 203}, {38, 16}, style(YELLOW, 0xFFFF80), nav_frequency<MHZ_FORMAT, nav2_frequency>, {tok::nav2_active});
+ELEMENT_STRING nav2_distance_readout = frame::string({161, 216}, {51, 16}, style(YELLOW, 0xFFFF80), readout<DISTANCE_FORMAT, nav2_distance>, {tok::nav2_distance});
+ELEMENT_STRING oat = frame::string({150, 2}, {62, 16}, style(WHITE, 0xFFFF80), readout<OAT_FORMAT>, {tok::outside_air_temperature});
 ELEMENT_SPRITE arrow = frame::sprite(ARROW, {0, 0}, ARROW_CENTRE,
-    NONE, frame::lit_x<ELEMENT_SPRITE>, NONE, frame::lit_y<ELEMENT_SPRITE>, POINTER_ROT, direction_arrow);
+    NONE, frame::light_own_x, NONE, frame::light_own_y, POINTER_ROT, direction_arrow);
 ELEMENT_STRING arc_hdg = frame::string({63, 25}, {149, 16}, style(GREEN, 0xFFFF80), label<HDG_LABEL, arc_mode>);
 ELEMENT_STRING arc_mag = frame::string({123, 25}, {89, 16}, style(GREEN, 0xFFFF80), label<MAG_LABEL, arc_mode>);
 ELEMENT_STRING rose_hdg = frame::string({64, 20}, {148, 16}, style(GREEN, 0xFF8040), label<HDG_LABEL, rose_mode>);
@@ -228,10 +206,10 @@ ELEMENT_STRING rose_mag = frame::string({123, 20}, {89, 16}, style(GREEN, 0xFF80
 ELEMENT_SPRITE arc_bearing = frame::sprite(ARC_BEARING, {0, 0}, ARC_CENTRE,
     NONE, own_x<arc_mode>, NONE, own_y<arc_mode>, POINTER_ROT, bearing_pointer<arc_mode>);
 ELEMENT_STRING adf_label = frame::string({174, 190}, {38, 16}, style(YELLOW, 0xFF8040), label<ADF_LABEL, adf_block>);
-ELEMENT_STRING adf_frequency_readout = frame::string({174, 203}, {38, 16}, style(YELLOW, 0xFF8040), adf_frequency, {0x10});
+ELEMENT_STRING adf_frequency_readout = frame::string({174, 203}, {38, 16}, style(YELLOW, 0xFF8040), adf_frequency, {tok::adf_frequency});
 ELEMENT_STRING gps_label = frame::string({177, 20}, {35, 16}, style(WHITE, 0xFFFF80), label<GPS_LABEL, gps_selected>);
 ELEMENT_STRING nav_label = frame::string({177, 20}, {35, 16}, style(WHITE, 0xFF8040), label<NAV_LABEL, nav_selected>);
-ELEMENT_ICON battery_mask = frame::indicator(BATTERY_MASK, {0, 0}, frame::battery_mask<battery_master>);  // 210 x 230
+ELEMENT_ICON battery_mask = frame::indicator(BATTERY_MASK, {0, 0}, frame::mask_while_off<battery_master>);  // 210 x 230
 // clang-format on
 
 frame::Chain chain{
@@ -251,8 +229,8 @@ auto mouse_areas = frame::areas();  // a display: nothing to click
 // ---- Services ------------------------------------------------------------------------------
 
 void initialize() {
-    frame::bind(rose, "rose");
-    frame::bind(adfvor, "adfvor");
+    frame::bind(rose, named::rose::NAME);
+    frame::bind(adfvor, named::adfvor::NAME);
 }
 
 void update() {
@@ -262,8 +240,8 @@ void update() {
 
 // Forces the map mode selector to arc and the VOR/ADF switch to VOR.
 void initial_state() {
-    if (rose.pointer != nullptr) frame::reset_bound(rose);
-    if (adfvor.pointer != nullptr) frame::reset_bound(adfvor);
+    frame::reset_shared(rose);
+    frame::reset_shared(adfvor);
 }
 
 }  // namespace

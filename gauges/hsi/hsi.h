@@ -1,9 +1,7 @@
 // The HSI's geometry: where each compass turns, how far the deviation bars
-// move, the bitmaps, and the size of the digit texts built from BCD tokens.
+// move and the bitmaps.
 // The gauge and its artwork share these.
 #pragma once
-
-#include <cstddef>
 
 #include "records.h"
 
@@ -54,16 +52,5 @@ inline constexpr UINT32 ROSE_HEADING_MARK = 0x2600;
 inline constexpr UINT32 ROSE_BEARING = 0x2200;
 inline constexpr UINT32 ARROW = 0x1800;
 inline constexpr UINT32 BATTERY_MASK = 0x3200;
-
-// Digit texts of BCD values. A 4-bit digit reaches 15, so each "%d" prints up
-// to two characters: "1%d%d.%d%d" (NAV) up to 10, "%d%d%d%d.%d" (ADF) up to
-// 11. A buffer for the longer one and its terminator takes any 32-bit value.
-constexpr int decimal_chars(unsigned v) { return v < 10 ? 1 : 1 + decimal_chars(v / 10); }
-inline constexpr int DIGIT_CHARS = decimal_chars(0xF);
-inline constexpr int NAV_TEXT_CHARS = 1 + 2 * DIGIT_CHARS + 1 + 2 * DIGIT_CHARS;
-inline constexpr int ADF_TEXT_CHARS = 4 * DIGIT_CHARS + 1 + DIGIT_CHARS;
-inline constexpr std::size_t DIGIT_TEXT_CAPACITY =
-    static_cast<std::size_t>(NAV_TEXT_CHARS > ADF_TEXT_CHARS ? NAV_TEXT_CHARS : ADF_TEXT_CHARS) + 1;
-static_assert(DIGIT_CHARS == 2 && NAV_TEXT_CHARS == 10 && ADF_TEXT_CHARS == 11 && DIGIT_TEXT_CAPACITY == 12);
 
 }  // namespace hsi

@@ -11,53 +11,34 @@ namespace {
 
 // ---- Module variables, looked up in this order at every update ----------------------------
 
-MODULE_VAR left_oil_temperature = frame::var(0x231);   // degrees Rankine
-MODULE_VAR right_oil_temperature = frame::var(0x23b);
-MODULE_VAR left_oil_pressure = frame::var(0x232);
-MODULE_VAR right_oil_pressure = frame::var(0x23c);
-MODULE_VAR battery_master = frame::var(0x16c);
+MODULE_VAR left_oil_temperature = frame::var(tok::left_oil_temperature);  // degrees Rankine
+MODULE_VAR right_oil_temperature = frame::var(tok::right_oil_temperature);
+MODULE_VAR left_oil_pressure = frame::var(tok::left_oil_pressure);
+MODULE_VAR right_oil_pressure = frame::var(tok::right_oil_pressure);
+MODULE_VAR battery_master = frame::var(tok::battery_master);
 
 void update() {
     frame::lookup_all(left_oil_temperature, right_oil_temperature, left_oil_pressure, right_oil_pressure,
                       battery_master);
 }
 
-// ---- Element sources --------------------------------------------------------------------
-
-constexpr UINT32 LEFT_EPR = 0x276;
-constexpr UINT32 RIGHT_EPR = 0x289;
-constexpr UINT32 LEFT_N2 = 0x271;
-constexpr UINT32 RIGHT_N2 = 0x284;
-
 // ---- Callbacks --------------------------------------------------------------------------
 
-// Prints `v` into the string's text, lit, and returns it widened.
-FLOAT64 readout(ELEMENT_STRING* e, const char* format, FLOAT32 v) {
-    frame::light(e);
-    frame::print(e, format, static_cast<FLOAT64>(v));
-    return v;
-}
+using frame::narrowed;
+using frame::print_lit;
 
-FLOAT32 narrow(FLOAT64 v) { return static_cast<FLOAT32>(v); }
-
-// The host places the needle through its calibration table (1.0 to 1.4).
-FLOAT64 epr_needle(ELEMENT_NEEDLE* e) {
-    frame::light(e);
-    return e->source.value;
-}
-
-FLOAT64 epr_readout(ELEMENT_STRING* e) { return readout(e, "%.2f", narrow(e->source[0].value)); }
-FLOAT64 n2_readout(ELEMENT_STRING* e) { return readout(e, "%.1f", narrow(e->source[0].value)); }
+FLOAT64 epr_readout(ELEMENT_STRING* e) { return print_lit(e, "%.2f", narrowed(e->source[0].value)); }
+FLOAT64 n2_readout(ELEMENT_STRING* e) { return print_lit(e, "%.1f", narrowed(e->source[0].value)); }
 
 // Degrees Rankine to Celsius: less 492, times 5, over 9, in that order.
 template <MODULE_VAR& Temperature>
 FLOAT64 oil_temperature(ELEMENT_STRING* e) {
-    return readout(e, "%.0f", narrow((Temperature.value - 492) * 5 / 9));
+    return print_lit(e, "%.0f", narrowed((Temperature.value - 492) * 5 / 9));
 }
 
 template <MODULE_VAR& Pressure>
 FLOAT64 oil_pressure(ELEMENT_STRING* e) {
-    return readout(e, "%.0f", narrow(Pressure.value / 14.8));
+    return print_lit(e, "%.0f", narrowed(Pressure.value / 14.8));
 }
 
 constexpr char EPR_LABEL[] = "EPR%200.0f";
@@ -77,26 +58,27 @@ using lower_eicas::RIGHT_EPR_PIVOT;
 
 // clang-format off
 ELEMENT_STATIC_IMAGE background = frame::background(0x100);             // 158 x 155 dark screen
-ELEMENT_ICON dial_overlay = frame::indicator(0x1100, {0, 0}, frame::face);  // 110 x 150 arcs and frames
-ELEMENT_NEEDLE left_epr_needle = frame::needle(0x1200, LEFT_EPR_PIVOT, {2, 2}, LEFT_EPR,
-    lower_eicas::left_epr_calibration, epr_needle);                    // 25 x 2
-ELEMENT_NEEDLE right_epr_needle = frame::needle(0x1200, RIGHT_EPR_PIVOT, {2, 3}, RIGHT_EPR,
-    lower_eicas::right_epr_calibration, epr_needle);
-ELEMENT_STRING left_epr = frame::string({32, 18}, {128, 14}, WHITE, epr_readout, {LEFT_EPR});
-ELEMENT_STRING right_epr = frame::string({88, 18}, {72, 14}, WHITE, epr_readout, {RIGHT_EPR});
-ELEMENT_STRING epr_label = frame::string({49, 51}, {111, 14}, CYAN, frame::label<EPR_LABEL>);
-ELEMENT_STRING right_n2 = frame::string({74, 73}, {86, 14}, WHITE, n2_readout, {RIGHT_N2});
-ELEMENT_STRING left_n2 = frame::string({17, 73}, {143, 14}, WHITE, n2_readout, {LEFT_N2});
-ELEMENT_STRING n2_label = frame::string({50, 73}, {110, 14}, CYAN_ORANGE, frame::label<N2_LABEL>);
+ELEMENT_ICON dial_overlay = frame::indicator(0x1100, {0, 0}, frame::light_own);  // 110 x 150 arcs and frames
+// The host places each EPR needle through its calibration table (1.0 to 1.4).
+ELEMENT_NEEDLE left_epr_needle = frame::needle(0x1200, LEFT_EPR_PIVOT, {2, 2}, tok::left_epr,
+    lower_eicas::left_epr_calibration, frame::light_own);              // 25 x 2
+ELEMENT_NEEDLE right_epr_needle = frame::needle(0x1200, RIGHT_EPR_PIVOT, {2, 3}, tok::right_epr,
+    lower_eicas::right_epr_calibration, frame::light_own);
+ELEMENT_STRING left_epr = frame::string({32, 18}, {128, 14}, WHITE, epr_readout, {tok::left_epr});
+ELEMENT_STRING right_epr = frame::string({88, 18}, {72, 14}, WHITE, epr_readout, {tok::right_epr});
+ELEMENT_STRING epr_label = frame::string({49, 51}, {111, 14}, CYAN, frame::print_label<EPR_LABEL>);
+ELEMENT_STRING right_n2 = frame::string({74, 73}, {86, 14}, WHITE, n2_readout, {tok::right_n2});
+ELEMENT_STRING left_n2 = frame::string({17, 73}, {143, 14}, WHITE, n2_readout, {tok::left_n2});
+ELEMENT_STRING n2_label = frame::string({50, 73}, {110, 14}, CYAN_ORANGE, frame::print_label<N2_LABEL>);
 ELEMENT_STRING left_oil_temp = frame::string({20, 100}, {140, 14}, WHITE, oil_temperature<left_oil_temperature>);
 ELEMENT_STRING right_oil_temp = frame::string({78, 100}, {82, 14}, WHITE, oil_temperature<right_oil_temperature>);
-ELEMENT_STRING oil_temp_label = frame::string({50, 97}, {110, 12}, CYAN, frame::label<OIL_LABEL>);
-ELEMENT_STRING temp_label = frame::string({46, 105}, {114, 12}, CYAN, frame::label<TEMP_LABEL>);
+ELEMENT_STRING oil_temp_label = frame::string({50, 97}, {110, 12}, CYAN, frame::print_label<OIL_LABEL>);
+ELEMENT_STRING temp_label = frame::string({46, 105}, {114, 12}, CYAN, frame::print_label<TEMP_LABEL>);
 ELEMENT_STRING left_oil_pres = frame::string({17, 128}, {143, 14}, WHITE, oil_pressure<left_oil_pressure>);
 ELEMENT_STRING right_oil_pres = frame::string({75, 128}, {85, 14}, WHITE, oil_pressure<right_oil_pressure>);
-ELEMENT_STRING oil_pres_label = frame::string({51, 126}, {109, 12}, CYAN_ORANGE, frame::label<OIL_LABEL>);
-ELEMENT_STRING pres_label = frame::string({47, 133}, {113, 12}, CYAN, frame::label<PRES_LABEL>);
-ELEMENT_ICON mask = frame::indicator(0x1300, {0, 0}, frame::battery_mask<battery_master>);  // 158 x 155
+ELEMENT_STRING oil_pres_label = frame::string({51, 126}, {109, 12}, CYAN_ORANGE, frame::print_label<OIL_LABEL>);
+ELEMENT_STRING pres_label = frame::string({47, 133}, {113, 12}, CYAN, frame::print_label<PRES_LABEL>);
+ELEMENT_ICON mask = frame::indicator(0x1300, {0, 0}, frame::mask_while_off<battery_master>);  // 158 x 155
 // clang-format on
 
 frame::Chain chain{background,     dial_overlay,   left_epr_needle, right_epr_needle, left_epr,

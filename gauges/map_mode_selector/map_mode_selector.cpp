@@ -8,8 +8,7 @@
 namespace {
 
 using namespace map_mode_selector;
-
-constexpr UINT32 GPS_DISPLAY_TOGGLE = 0x10173;
+using namespace named::rose;
 
 SINT32 map_mode;  // published as "rose": 0 arc, 1 rose, 2 GPS
 
@@ -24,9 +23,9 @@ constexpr frame::TextStyle ROSE_STYLE{"Arial Narrow", 500, 0xFFFFFF, 0xFF8040};
 // Element chain, in draw order.
 ELEMENT_STATIC_IMAGE background = frame::background(0x100);  // 60 x 56, black
 ELEMENT_ICON knob_icon = frame::icon(KNOB, {0, 0}, 0, 3, knob);  // 56 x 56: pointer up, right, left
-ELEMENT_STRING gps_label = frame::string({0, 24}, {62, 12}, LABEL, frame::label<GPS_LABEL>);
-ELEMENT_STRING rose_label = frame::string({42, 24}, {20, 12}, ROSE_STYLE, frame::label<ROSE_LABEL>);
-ELEMENT_STRING arch_label = frame::string({19, 5}, {43, 12}, LABEL, frame::label<ARCH_LABEL>);
+ELEMENT_STRING gps_label = frame::string({0, 24}, {62, 12}, LABEL, frame::print_label<GPS_LABEL>);
+ELEMENT_STRING rose_label = frame::string({42, 24}, {20, 12}, ROSE_STYLE, frame::print_label<ROSE_LABEL>);
+ELEMENT_STRING arch_label = frame::string({19, 5}, {43, 12}, LABEL, frame::print_label<ARCH_LABEL>);
 frame::Chain chain{background, knob_icon, gps_label, rose_label, arch_label};
 
 // A click on a position: the map mode becomes that position; a move into or
@@ -37,7 +36,7 @@ SINT32 select(PIXPOINT* /*relative*/, UINT32 /*flags*/) {
     if (map_mode != Position) {
         const bool gps_crossed = (map_mode == GPS) != (Position == GPS);
         map_mode = Position;
-        if (gps_crossed) frame::send(GPS_DISPLAY_TOGGLE);
+        if (gps_crossed) frame::send(evt::toggle_gps_display);
     }
     frame::cue(frame::sound::switch_);
     return 0;
@@ -47,9 +46,9 @@ auto mouse_areas = frame::areas(frame::area({0, 13, 18, 25}, CURSOR_HAND, MOUSE_
                                 frame::area({17, 0, 24, 14}, CURSOR_HAND, MOUSE_LEFTSINGLE, select<ARC>),
                                 frame::area({40, 16, 15, 23}, CURSOR_HAND, MOUSE_LEFTSINGLE, select<ROSE>));
 
-void install() { frame::publish(map_mode, "rose"); }
+void install() { frame::publish(map_mode, NAME); }
 void initial_state() { map_mode = ARC; }
-void kill() { frame::withdraw("rose"); }
+void kill() { frame::withdraw(NAME); }
 
 }  // namespace
 

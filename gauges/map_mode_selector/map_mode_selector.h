@@ -1,15 +1,12 @@
 // The map mode selector's knob: where it sits in its 56 x 56 images and where
-// its pointer stands in each position. The gauge and its artwork share these.
+// its pointer stands in each position (named::rose::ARC, ROSE, GPS). The gauge
+// and its artwork share these.
 #pragma once
 
+#include "named_vars.h"
 #include "records.h"
 
 namespace map_mode_selector {
-
-// Map mode, the integer published as "rose".
-inline constexpr SINT32 ARC = 0;
-inline constexpr SINT32 ROSE = 1;
-inline constexpr SINT32 GPS = 2;
 
 inline constexpr UINT32 KNOB = 0x1100;  // images KNOB + map mode
 inline constexpr int KNOB_SIZE = 56;

@@ -13,70 +13,20 @@ namespace {
 
 using namespace mode_control_panel;
 
-constexpr UINT32 AIRSPEED_TARGET = 0x74;
-constexpr UINT32 MACH_TARGET = 0x76;
-constexpr UINT32 HEADING_TARGET = 0x6b;
-constexpr UINT32 VERTICAL_SPEED_TARGET = 0x78;
-constexpr UINT32 ALTITUDE_TARGET = 0x6d;
-
-constexpr UINT32 FLIGHT_DIRECTOR = 0x318;
-constexpr UINT32 AUTOTHROTTLE_ARM = 0x7b;
-constexpr UINT32 LVL_MODE = 0x68;
-constexpr UINT32 IAS_MODE = 0x73;
-constexpr UINT32 YAW_DAMPER = 0x72;
-constexpr UINT32 MACH_MODE = 0x75;
-constexpr UINT32 HEADING_HOLD = 0x6a;
-constexpr UINT32 ALTITUDE_HOLD = 0x6c;
-constexpr UINT32 BACK_COURSE = 0x71;
-constexpr UINT32 APPROACH = 0x70;
-constexpr UINT32 AUTOPILOT = 0x67;
-constexpr UINT32 NAV_MODE = 0x69;
-constexpr UINT32 GO_AROUND = 0x7c;
-
-constexpr UINT32 FLIGHT_DIRECTOR_FLIP = 0x102f0;
-constexpr UINT32 AUTOTHROTTLE_ARM_FLIP = 0x10144;
-constexpr UINT32 LVL_PUSH = 0x100bf;
-constexpr UINT32 IAS_PUSH = 0x10143;
-constexpr UINT32 YAW_DAMPER_PUSH = 0x10101;
-constexpr UINT32 GO_AROUND_PUSH = 0x10145;
-constexpr UINT32 MACH_PUSH = 0x1017e;
-constexpr UINT32 HEADING_HOLD_PUSH = 0x10106;
-constexpr UINT32 ALTITUDE_HOLD_PUSH = 0x100be;
-constexpr UINT32 NAV_PUSH = 0x100c1;
-constexpr UINT32 BACK_COURSE_PUSH = 0x100c0;
-constexpr UINT32 APPROACH_PUSH = 0x100bc;
-constexpr UINT32 AUTOPILOT_PUSH = 0x10100;
-constexpr UINT32 AUTOPILOT_DISENGAGE = 0x100ff;
-constexpr UINT32 AIRSPEED_DOWN = 0x10169;
-constexpr UINT32 AIRSPEED_UP = 0x10168;
-constexpr UINT32 MACH_DOWN = 0x1017d;
-constexpr UINT32 MACH_UP = 0x1017c;
-constexpr UINT32 HEADING_DOWN = 0x10158;
-constexpr UINT32 HEADING_UP = 0x10157;
-constexpr UINT32 VERTICAL_SPEED_DN = 0x10167;
-constexpr UINT32 VERTICAL_SPEED_UP = 0x10166;
-constexpr UINT32 ALTITUDE_DOWN = 0x10165;
-constexpr UINT32 ALTITUDE_UP = 0x10164;
-
 constexpr SINT32 IAS = 0;
 constexpr SINT32 MACH = 1;
 
-MODULE_VAR airspeed_target = frame::var(AIRSPEED_TARGET);
-MODULE_VAR mach_target = frame::var(MACH_TARGET);
+MODULE_VAR airspeed_target = frame::var(tok::selected_airspeed);
+MODULE_VAR mach_target = frame::var(tok::selected_mach);
 
 SINT32 speed_reference;  // IAS or MACH: the target the speed window and knob work on
 
 // ---- Element callbacks ------------------------------------------------------------
 
-FLOAT64 switch_position(ELEMENT_ICON* e) { return e->source.value; }
-
 // A target window: the simulator's value narrowed to single precision, printed
 // lit as it is, never clamped or wrapped.
 FLOAT64 window(ELEMENT_STRING* e, const char* format) {
-    const auto v = static_cast<FLOAT32>(e->source[0].value);
-    frame::light(e);
-    frame::print(e, format, static_cast<FLOAT64>(v));
-    return v;
+    return frame::print_lit(e, format, frame::narrowed(e->source[0].value));
 }
 FLOAT64 airspeed_window(ELEMENT_STRING* e) {
     frame::show_if(e, speed_reference == IAS);
@@ -90,7 +40,6 @@ FLOAT64 heading_window(ELEMENT_STRING* e) { return window(e, "%03.0f"); }
 FLOAT64 vertical_speed_window(ELEMENT_STRING* e) { return window(e, "%05.0f"); }
 FLOAT64 altitude_window(ELEMENT_STRING* e) { return window(e, "%05.0f"); }
 
-FLOAT64 wheel_across(ELEMENT_MOVING_IMAGE* e) { return e->source_x.value; }
 // The wheel stops at its ends; a value that is not a number passes as it is.
 FLOAT64 thumbwheel(ELEMENT_MOVING_IMAGE* e) {
     FLOAT64 v = e->source_y.value;
@@ -99,10 +48,6 @@ FLOAT64 thumbwheel(ELEMENT_MOVING_IMAGE* e) {
     return v;
 }
 
-FLOAT64 knob(ELEMENT_NEEDLE* e) { return e->source.value; }
-
-FLOAT64 speed_knob_x(ELEMENT_SPRITE* e) { return e->source_x.value; }
-FLOAT64 speed_knob_y(ELEMENT_SPRITE* e) { return e->source_y.value; }
 // Ten degrees a knot, or ten degrees per 0.01 Mach.
 FLOAT64 speed_knob_turn(ELEMENT_SPRITE* /*e*/) {
     return speed_reference == IAS ? 10.0 * airspeed_target.value : 1000.0 * mach_target.value;
@@ -143,65 +88,65 @@ constexpr char Y_D[] = "Y/D%600.0f";
 
 // A label whose box runs from its position to the panel's right edge.
 template <const char* Format>
-constexpr ELEMENT_STRING label(PIXPOINT at, SINT32 height, frame::TextStyle style = LABEL) {
-    return frame::string(at, {RIGHT_EDGE - at.x, height}, style, frame::label<Format>);
+constexpr ELEMENT_STRING edge_label(PIXPOINT at, SINT32 height, frame::TextStyle style = LABEL) {
+    return frame::string(at, {RIGHT_EDGE - at.x, height}, style, frame::print_label<Format>);
 }
 constexpr ELEMENT_STRING target_window(PIXPOINT at, frame::TextStyle style, STRING_CALLBACK callback, UINT32 token) {
     return frame::string(at, {RIGHT_EDGE - at.x, WINDOW_H}, style, callback, {token});
 }
-constexpr ELEMENT_ICON bar(PIXPOINT at, UINT32 token) { return frame::icon(BAR, at, token, 2, frame::lit_face); }
+constexpr ELEMENT_ICON bar(PIXPOINT at, UINT32 token) { return frame::icon(BAR, at, token, 2, frame::light_own); }
 
 // Element chain, in draw order.
 ELEMENT_STATIC_IMAGE background = frame::background(0x100);  // 536 x 108 panel
-ELEMENT_ICON fd_switch = frame::icon(FD_LEVER, FD_SWITCH, FLIGHT_DIRECTOR, 2, switch_position);
-ELEMENT_ICON lvl_bar = bar(LVL_BAR, LVL_MODE);
-ELEMENT_ICON ias_bar = bar(IAS_BAR, IAS_MODE);
-ELEMENT_ICON yd_bar = bar(YD_BAR, YAW_DAMPER);
-ELEMENT_ICON mach_bar = bar(MACH_BAR, MACH_MODE);
-ELEMENT_ICON hdg_hold_bar = bar(HDG_HOLD_BAR, HEADING_HOLD);
-ELEMENT_ICON alt_hold_bar = bar(ALT_HOLD_BAR, ALTITUDE_HOLD);
-ELEMENT_ICON bc_bar = bar(BC_BAR, BACK_COURSE);
-ELEMENT_ICON appr_bar = bar(APPR_BAR, APPROACH);
-ELEMENT_ICON ap_bar = bar(AP_BAR, AUTOPILOT);
-ELEMENT_STRING airspeed = target_window(SPEED_WINDOW, WINDOW_YELLOW, airspeed_window, AIRSPEED_TARGET);
-ELEMENT_STRING mach = target_window(SPEED_WINDOW, WINDOW_ORANGE, mach_window, MACH_TARGET);
-ELEMENT_STRING heading = target_window(HEADING_WINDOW, WINDOW_YELLOW, heading_window, HEADING_TARGET);
-ELEMENT_STRING vertical_speed = target_window(VS_WINDOW, WINDOW_PALE, vertical_speed_window, VERTICAL_SPEED_TARGET);
-ELEMENT_STRING altitude = target_window(ALTITUDE_WINDOW, WINDOW_PALE, altitude_window, ALTITUDE_TARGET);
-ELEMENT_ICON nav_bar = bar(NAV_BAR, NAV_MODE);
-ELEMENT_MOVING_IMAGE wheel = frame::moving(THUMBWHEEL, THUMBWHEEL_AT, {0, 0, 0}, wheel_across,
-                                           {VERTICAL_SPEED_TARGET, -WHEEL_LIMIT, WHEEL_LIMIT}, thumbwheel);
-ELEMENT_NEEDLE altitude_knob = frame::needle(ALTITUDE_KNOB, ALTITUDE_KNOB_AT, KNOB_PIVOT, ALTITUDE_TARGET, altitude_calibration, knob);
-ELEMENT_NEEDLE heading_knob = frame::needle(HEADING_KNOB, HEADING_KNOB_AT, KNOB_PIVOT, HEADING_TARGET, heading_calibration, knob);
-ELEMENT_SPRITE speed_knob = frame::sprite(SPEED_KNOB, {0, 0}, SPEED_KNOB_CENTRE, {0, 0}, speed_knob_x, {0, 0},
-                                          speed_knob_y, {0, -1}, speed_knob_turn);
-ELEMENT_STRING disengage_label = label<DISENGAGE>({468, 76}, 12);
-ELEMENT_STRING appr_label = label<APPR>({417, 77}, 10);
-ELEMENT_STRING ap_label = label<AP_1>({449, 17}, 10);
-ELEMENT_STRING nav_label = label<NAV>({417, 17}, 10);
-ELEMENT_STRING bc_label = label<BC>({420, 48}, 10);
-ELEMENT_STRING ap_engage_label = label<AP_ENGAGE>({450, 2}, 12);
-ELEMENT_STRING alt_label = label<ALT>({359, 4}, 12, LABEL_YELLOW);
-ELEMENT_STRING vert_speed_label = label<VERT_SPEED>({252, 4}, 12);
-ELEMENT_STRING hdg_label = label<HDG>({187, 4}, 12);
-ELEMENT_STRING ias_mach_label = label<IAS_MACH>({80, 4}, 12);
-ELEMENT_STRING at_arm_label = label<AT_ARM>({38, 4}, 12);
-ELEMENT_STRING fd_label = label<FD>({12, 20}, 12);
-ELEMENT_STRING fd_on_label = label<ON>({13, 29}, 10);
-ELEMENT_STRING fd_off_label = label<OFF>({12, 56}, 10);
-ELEMENT_STRING lvl_label = label<LVL>({48, 49}, 10);
-ELEMENT_STRING ias_label = label<IAS_WORD>({48, 81}, 10);
-ELEMENT_STRING sel_label = label<SEL>({76, 39}, 10);
-ELEMENT_STRING goa_label = label<GO_A>({138, 45}, 10);
-ELEMENT_STRING mach_label = label<MACH_WORD>({137, 80}, 10);
-ELEMENT_STRING hdg_hold_label = label<HLD>({188, 80}, 10);
-ELEMENT_STRING dn_label = label<DN>({248, 48}, 10);
-ELEMENT_STRING up_label = label<UP>({248, 92}, 10);
-ELEMENT_STRING alt_hold_label = label<HLD>({360, 79}, 10);
-ELEMENT_STRING at_off_label = label<OFF>({48, 31}, 10);
-ELEMENT_ICON at_switch = frame::icon(AT_LEVER, AT_SWITCH, AUTOTHROTTLE_ARM, 2, switch_position);
-ELEMENT_STRING yd_label = label<Y_D>({139, 18}, 10, LABEL_ORANGE);
-ELEMENT_ICON goa_bar = bar(GOA_BAR, GO_AROUND);
+ELEMENT_ICON fd_switch = frame::icon(FD_LEVER, FD_SWITCH, tok::flight_director, 2, frame::pass_own);
+ELEMENT_ICON lvl_bar = bar(LVL_BAR, tok::level_mode);
+ELEMENT_ICON ias_bar = bar(IAS_BAR, tok::airspeed_hold);
+ELEMENT_ICON yd_bar = bar(YD_BAR, tok::yaw_damper);
+ELEMENT_ICON mach_bar = bar(MACH_BAR, tok::mach_hold);
+ELEMENT_ICON hdg_hold_bar = bar(HDG_HOLD_BAR, tok::heading_hold);
+ELEMENT_ICON alt_hold_bar = bar(ALT_HOLD_BAR, tok::altitude_hold);
+ELEMENT_ICON bc_bar = bar(BC_BAR, tok::back_course);
+ELEMENT_ICON appr_bar = bar(APPR_BAR, tok::approach_mode);
+ELEMENT_ICON ap_bar = bar(AP_BAR, tok::autopilot);
+ELEMENT_STRING airspeed = target_window(SPEED_WINDOW, WINDOW_YELLOW, airspeed_window, tok::selected_airspeed);
+ELEMENT_STRING mach = target_window(SPEED_WINDOW, WINDOW_ORANGE, mach_window, tok::selected_mach);
+ELEMENT_STRING heading = target_window(HEADING_WINDOW, WINDOW_YELLOW, heading_window, tok::selected_heading);
+ELEMENT_STRING vertical_speed = target_window(VS_WINDOW, WINDOW_PALE, vertical_speed_window, tok::selected_vertical_speed);
+ELEMENT_STRING altitude = target_window(ALTITUDE_WINDOW, WINDOW_PALE, altitude_window, tok::selected_altitude);
+ELEMENT_ICON nav_bar = bar(NAV_BAR, tok::nav_mode);
+ELEMENT_MOVING_IMAGE wheel = frame::moving(THUMBWHEEL, THUMBWHEEL_AT, {0, 0, 0}, frame::pass_own_x,
+                                           {tok::selected_vertical_speed, -WHEEL_LIMIT, WHEEL_LIMIT}, thumbwheel);
+ELEMENT_NEEDLE altitude_knob = frame::needle(ALTITUDE_KNOB, ALTITUDE_KNOB_AT, KNOB_PIVOT, tok::selected_altitude, altitude_calibration, frame::pass_own);
+ELEMENT_NEEDLE heading_knob = frame::needle(HEADING_KNOB, HEADING_KNOB_AT, KNOB_PIVOT, tok::selected_heading, heading_calibration, frame::pass_own);
+ELEMENT_SPRITE speed_knob = frame::sprite(SPEED_KNOB, {0, 0}, SPEED_KNOB_CENTRE, {0, 0}, frame::pass_own_x, {0, 0},
+                                          frame::pass_own_y, {0, -1}, speed_knob_turn);
+ELEMENT_STRING disengage_label = edge_label<DISENGAGE>({468, 76}, 12);
+ELEMENT_STRING appr_label = edge_label<APPR>({417, 77}, 10);
+ELEMENT_STRING ap_label = edge_label<AP_1>({449, 17}, 10);
+ELEMENT_STRING nav_label = edge_label<NAV>({417, 17}, 10);
+ELEMENT_STRING bc_label = edge_label<BC>({420, 48}, 10);
+ELEMENT_STRING ap_engage_label = edge_label<AP_ENGAGE>({450, 2}, 12);
+ELEMENT_STRING alt_label = edge_label<ALT>({359, 4}, 12, LABEL_YELLOW);
+ELEMENT_STRING vert_speed_label = edge_label<VERT_SPEED>({252, 4}, 12);
+ELEMENT_STRING hdg_label = edge_label<HDG>({187, 4}, 12);
+ELEMENT_STRING ias_mach_label = edge_label<IAS_MACH>({80, 4}, 12);
+ELEMENT_STRING at_arm_label = edge_label<AT_ARM>({38, 4}, 12);
+ELEMENT_STRING fd_label = edge_label<FD>({12, 20}, 12);
+ELEMENT_STRING fd_on_label = edge_label<ON>({13, 29}, 10);
+ELEMENT_STRING fd_off_label = edge_label<OFF>({12, 56}, 10);
+ELEMENT_STRING lvl_label = edge_label<LVL>({48, 49}, 10);
+ELEMENT_STRING ias_label = edge_label<IAS_WORD>({48, 81}, 10);
+ELEMENT_STRING sel_label = edge_label<SEL>({76, 39}, 10);
+ELEMENT_STRING goa_label = edge_label<GO_A>({138, 45}, 10);
+ELEMENT_STRING mach_label = edge_label<MACH_WORD>({137, 80}, 10);
+ELEMENT_STRING hdg_hold_label = edge_label<HLD>({188, 80}, 10);
+ELEMENT_STRING dn_label = edge_label<DN>({248, 48}, 10);
+ELEMENT_STRING up_label = edge_label<UP>({248, 92}, 10);
+ELEMENT_STRING alt_hold_label = edge_label<HLD>({360, 79}, 10);
+ELEMENT_STRING at_off_label = edge_label<OFF>({48, 31}, 10);
+ELEMENT_ICON at_switch = frame::icon(AT_LEVER, AT_SWITCH, tok::autothrottle_arm, 2, frame::pass_own);
+ELEMENT_STRING yd_label = edge_label<Y_D>({139, 18}, 10, LABEL_ORANGE);
+ELEMENT_ICON goa_bar = bar(GOA_BAR, tok::go_around);
 frame::Chain chain{background,      fd_switch,     lvl_bar,         ias_bar,          yd_bar,         mach_bar,
                    hdg_hold_bar,    alt_hold_bar,  bc_bar,          appr_bar,         ap_bar,         airspeed,
                    mach,            heading,       vertical_speed,  altitude,         nav_bar,        wheel,
@@ -229,29 +174,29 @@ using frame::sound::click;
 using frame::sound::switch_;
 
 auto mouse_areas = frame::areas(
-    area({13, 36, 11, 21}, CURSOR_HAND, SINGLE, send_with_cue<FLIGHT_DIRECTOR_FLIP, switch_>),
-    area({47, 14, 12, 33}, CURSOR_HAND, SINGLE, send_with_cue<AUTOTHROTTLE_ARM_FLIP, switch_>),
-    area(LVL_BUTTON, CURSOR_HAND, SINGLE, send_with_cue<LVL_PUSH, click>),
-    area(IAS_BUTTON, CURSOR_HAND, SINGLE, send_with_cue<IAS_PUSH, click>),
+    area({13, 36, 11, 21}, CURSOR_HAND, SINGLE, send_with_cue<evt::flip_flight_director, switch_>),
+    area({47, 14, 12, 33}, CURSOR_HAND, SINGLE, send_with_cue<evt::flip_autothrottle_arm, switch_>),
+    area(LVL_BUTTON, CURSOR_HAND, SINGLE, send_with_cue<evt::level_button, click>),
+    area(IAS_BUTTON, CURSOR_HAND, SINGLE, send_with_cue<evt::airspeed_hold_button, click>),
     area(SEL_BUTTON, CURSOR_HAND, SINGLE, frame::toggle_with_cue<speed_reference, click>),
-    area({78, 66, 19, 31}, CURSOR_DOWNARROW, REPEAT, speed_step<AIRSPEED_DOWN, MACH_DOWN>),
-    area({107, 62, 18, 33}, CURSOR_UPARROW, REPEAT, speed_step<AIRSPEED_UP, MACH_UP>),
-    area(YD_BUTTON, CURSOR_HAND, SINGLE, send_with_cue<YAW_DAMPER_PUSH, click>),
-    area(MACH_BUTTON, CURSOR_HAND, SINGLE, send_with_cue<MACH_PUSH, click>),
-    area(HDG_HOLD_BUTTON, CURSOR_HAND, SINGLE, send_with_cue<HEADING_HOLD_PUSH, click>),
-    area({173, 37, 18, 30}, CURSOR_DOWNARROW, REPEAT, send_with_cue<HEADING_DOWN, click>),
-    area({201, 37, 20, 30}, CURSOR_UPARROW, REPEAT, send_with_cue<HEADING_UP, click>),
-    area({260, 35, 25, 32}, CURSOR_DOWNARROW, REPEAT, send_with_cue<VERTICAL_SPEED_DN, click>),
-    area({259, 68, 27, 34}, CURSOR_UPARROW, REPEAT, send_with_cue<VERTICAL_SPEED_UP, click>),
-    area({344, 37, 20, 29}, CURSOR_DOWNARROW, REPEAT, send_with_cue<ALTITUDE_DOWN, click>),
-    area({367, 37, 22, 31}, CURSOR_UPARROW, REPEAT, send_with_cue<ALTITUDE_UP, click>),
-    area(ALT_HOLD_BUTTON, CURSOR_HAND, SINGLE, send_with_cue<ALTITUDE_HOLD_PUSH, click>),
-    area(BC_BUTTON, CURSOR_HAND, SINGLE, send_with_cue<BACK_COURSE_PUSH, click>),
-    area(APPR_BUTTON, CURSOR_HAND, SINGLE, send_with_cue<APPROACH_PUSH, click>),
-    area(AP_BUTTON, CURSOR_HAND, SINGLE, send_with_cue<AUTOPILOT_PUSH, click>),
-    area(DISENGAGE_BAR, CURSOR_HAND, SINGLE, send_with_cue<AUTOPILOT_DISENGAGE, click>),
-    area(NAV_BUTTON, CURSOR_HAND, SINGLE, send_with_cue<NAV_PUSH, click>),
-    area(GOA_BUTTON, CURSOR_HAND, SINGLE, send_with_cue<GO_AROUND_PUSH, click>));
+    area({78, 66, 19, 31}, CURSOR_DOWNARROW, REPEAT, speed_step<evt::airspeed_down, evt::mach_down>),
+    area({107, 62, 18, 33}, CURSOR_UPARROW, REPEAT, speed_step<evt::airspeed_up, evt::mach_up>),
+    area(YD_BUTTON, CURSOR_HAND, SINGLE, send_with_cue<evt::yaw_damper_button, click>),
+    area(MACH_BUTTON, CURSOR_HAND, SINGLE, send_with_cue<evt::mach_hold_button, click>),
+    area(HDG_HOLD_BUTTON, CURSOR_HAND, SINGLE, send_with_cue<evt::heading_hold_button, click>),
+    area({173, 37, 18, 30}, CURSOR_DOWNARROW, REPEAT, send_with_cue<evt::heading_down, click>),
+    area({201, 37, 20, 30}, CURSOR_UPARROW, REPEAT, send_with_cue<evt::heading_up, click>),
+    area({260, 35, 25, 32}, CURSOR_DOWNARROW, REPEAT, send_with_cue<evt::vertical_speed_down, click>),
+    area({259, 68, 27, 34}, CURSOR_UPARROW, REPEAT, send_with_cue<evt::vertical_speed_up, click>),
+    area({344, 37, 20, 29}, CURSOR_DOWNARROW, REPEAT, send_with_cue<evt::altitude_down, click>),
+    area({367, 37, 22, 31}, CURSOR_UPARROW, REPEAT, send_with_cue<evt::altitude_up, click>),
+    area(ALT_HOLD_BUTTON, CURSOR_HAND, SINGLE, send_with_cue<evt::altitude_hold_button, click>),
+    area(BC_BUTTON, CURSOR_HAND, SINGLE, send_with_cue<evt::back_course_button, click>),
+    area(APPR_BUTTON, CURSOR_HAND, SINGLE, send_with_cue<evt::approach_button, click>),
+    area(AP_BUTTON, CURSOR_HAND, SINGLE, send_with_cue<evt::autopilot_button, click>),
+    area(DISENGAGE_BAR, CURSOR_HAND, SINGLE, send_with_cue<evt::autopilot_disengage, click>),
+    area(NAV_BUTTON, CURSOR_HAND, SINGLE, send_with_cue<evt::nav_button, click>),
+    area(GOA_BUTTON, CURSOR_HAND, SINGLE, send_with_cue<evt::go_around_button, click>));
 
 void update() { frame::lookup_all(airspeed_target, mach_target); }
 void initial_state() { speed_reference = IAS; }

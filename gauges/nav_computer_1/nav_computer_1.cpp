@@ -10,13 +10,6 @@
 
 namespace {
 
-constexpr UINT32 ALTITUDE_METRES = 0x33d;
-constexpr UINT32 TICK_COUNTER = 0x1;
-constexpr UINT32 BATTERY_MASTER = 0x16c;
-constexpr UINT32 GROUND_SPEED = 0x35b;
-constexpr UINT32 WAYPOINT_BEARING = 0x358;
-constexpr UINT32 WAYPOINT_DISTANCE = 0x35c;
-
 constexpr FLOAT64 FEET_PER_METRE = 3.28;
 constexpr FLOAT64 TICKS_PER_SECOND = 18;
 constexpr FLOAT64 TICKS_PER_MINUTE = 1080;
@@ -24,9 +17,9 @@ constexpr FLOAT64 TICKS_PER_HOUR = 64800;
 
 // ---- Module variables, looked up in this order at every update ----------------------
 
-MODULE_VAR altitude_metres = frame::var(ALTITUDE_METRES);
-MODULE_VAR tick_counter = frame::var(TICK_COUNTER);
-MODULE_VAR battery_master = frame::var(BATTERY_MASTER);
+MODULE_VAR altitude_metres = frame::var(tok::altitude_metres);
+MODULE_VAR tick_counter = frame::var(tok::tick_counter);
+MODULE_VAR battery_master = frame::var(tok::battery_master);
 
 // ---- State ------------------------------------------------------------------------------
 
@@ -78,7 +71,7 @@ FLOAT64 page_line(ELEMENT_STRING* e, const char* format, FLOAT64 v) {
     return v;
 }
 
-FLOAT64 narrowed(FLOAT64 v) { return static_cast<FLOAT32>(v); }
+using frame::narrowed;
 
 template <const char* Format>
 FLOAT64 data_line(ELEMENT_STRING* e) {
@@ -110,10 +103,10 @@ constexpr frame::TextStyle GREEN{"Arial", 500, 0x00FF00, 0xFFFF80};
 
 // clang-format off
 ELEMENT_STATIC_IMAGE background = frame::background(0x100);  // 178 x 160, transparent
-ELEMENT_STRING altitude_line = frame::string({33, 48}, {147, 16}, GREEN, data_line<ALTITUDE_FORMAT>, {ALTITUDE_METRES});
-ELEMENT_STRING ground_speed_line = frame::string({33, 61}, {147, 16}, GREEN, data_line<GROUND_SPEED_FORMAT>, {GROUND_SPEED});
-ELEMENT_STRING bearing_line = frame::string({33, 74}, {147, 16}, GREEN, data_line<BEARING_FORMAT>, {WAYPOINT_BEARING});
-ELEMENT_STRING distance_line = frame::string({33, 87}, {147, 16}, GREEN, data_line<DISTANCE_FORMAT>, {WAYPOINT_DISTANCE});
+ELEMENT_STRING altitude_line = frame::string({33, 48}, {147, 16}, GREEN, data_line<ALTITUDE_FORMAT>, {tok::altitude_metres});
+ELEMENT_STRING ground_speed_line = frame::string({33, 61}, {147, 16}, GREEN, data_line<GROUND_SPEED_FORMAT>, {tok::ground_speed});
+ELEMENT_STRING bearing_line = frame::string({33, 74}, {147, 16}, GREEN, data_line<BEARING_FORMAT>, {tok::waypoint_bearing});
+ELEMENT_STRING distance_line = frame::string({33, 87}, {147, 16}, GREEN, data_line<DISTANCE_FORMAT>, {tok::waypoint_distance});
 ELEMENT_STRING altitude_feet_line = frame::string({33, 35}, {147, 16}, GREEN, feet_line);
 ELEMENT_STRING hours_text = frame::string({33, 22}, {147, 16}, GREEN, hours_readout);
 ELEMENT_STRING minutes_text = frame::string({111, 22}, {69, 16}, GREEN, minutes_readout);

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr UINT32 BATTERY_MASTER = 0x16c;
 constexpr FLOAT64 FEET_PER_METRE = 3.28;
 constexpr FLOAT64 METRES_PER_ELEVATION_UNIT = 0.00390625;  // 1/256 metre
 constexpr SINT32 HUNDREDTHS_PER_DEGREE = 6000;
@@ -18,13 +17,13 @@ constexpr SINT32 HUNDREDTHS_PER_MINUTE = 100;
 
 // ---- Module variables, looked up in this order at every update ----------------------
 
-MODULE_VAR present_latitude = frame::var(0x47);    // positive north
-MODULE_VAR present_longitude = frame::var(0x48);   // positive east
-MODULE_VAR waypoint_latitude = frame::var(0x348);  // positive north
-MODULE_VAR waypoint_longitude = frame::var(0x349); // positive east
-MODULE_VAR ground_elevation = frame::var(0x2);     // 1/256 metre
-MODULE_VAR altitude_metres = frame::var(0x33d);
-MODULE_VAR battery_master = frame::var(BATTERY_MASTER);
+MODULE_VAR present_latitude = frame::var(tok::present_latitude);      // positive north
+MODULE_VAR present_longitude = frame::var(tok::present_longitude);    // positive east
+MODULE_VAR waypoint_latitude = frame::var(tok::waypoint_latitude);    // positive north
+MODULE_VAR waypoint_longitude = frame::var(tok::waypoint_longitude);  // positive east
+MODULE_VAR ground_elevation = frame::var(tok::ground_elevation);      // 1/256 metre
+MODULE_VAR altitude_metres = frame::var(tok::altitude_metres);
+MODULE_VAR battery_master = frame::var(tok::battery_master);
 
 // ---- State ------------------------------------------------------------------------------
 
@@ -73,24 +72,19 @@ void initial_state() {
 
 // ---- Element callbacks ------------------------------------------------------------------
 
-// Prints `v` lit into the string's text and returns it; never hidden.
-FLOAT64 readout(ELEMENT_STRING* e, const char* format, FLOAT64 v) {
-    frame::light(e);
-    frame::print(e, format, v);
-    return v;
-}
+using frame::print_lit;  // the readouts are never hidden
 
 template <const Coordinate& C>
 FLOAT64 degrees_readout(ELEMENT_STRING* e) {
-    return readout(e, "%.0f", C.degrees);
+    return print_lit(e, "%.0f", C.degrees);
 }
 template <const Coordinate& C>
 FLOAT64 minutes_readout(ELEMENT_STRING* e) {
-    return readout(e, "%02.0f", C.minutes);
+    return print_lit(e, "%02.0f", C.minutes);
 }
 template <const Coordinate& C>
 FLOAT64 hundredths_readout(ELEMENT_STRING* e) {
-    return readout(e, ".%02.0f'", C.hundredths - HUNDREDTHS_PER_DEGREE * C.degrees - HUNDREDTHS_PER_MINUTE * C.minutes);
+    return print_lit(e, ".%02.0f'", C.hundredths - HUNDREDTHS_PER_DEGREE * C.degrees - HUNDREDTHS_PER_MINUTE * C.minutes);
 }
 
 // A hemisphere label: lit, shown only while the raw coordinate lies on its
@@ -104,15 +98,12 @@ FLOAT64 hemisphere(ELEMENT_STRING* e) {
 
 FLOAT64 height_above_ground(ELEMENT_STRING* e) {
     const FLOAT64 metres = ground_elevation.value * METRES_PER_ELEVATION_UNIT;
-    return readout(e, "ALT F. GND   %.0f FT",
+    return print_lit(e, "ALT F. GND   %.0f FT",
                    static_cast<FLOAT32>(FEET_PER_METRE * altitude_metres.value - metres * FEET_PER_METRE));
 }
 
 // The mask: shown while the page is off or the battery master reads exactly 0.
-FLOAT64 page_mask(ELEMENT_ICON* e) {
-    frame::show_if(e, display_on == 0 || battery_master.value == 0.0);
-    return e->source.value;
-}
+FLOAT64 page_mask(ELEMENT_ICON* e) { return frame::show_unlit_if(e, display_on == 0 || battery_master.value == 0.0); }
 
 // ---- Element chain, in draw order ---------------------------------------------------------
 

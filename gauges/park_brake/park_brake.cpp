@@ -9,10 +9,7 @@ namespace {
 
 using namespace park_brake;
 
-constexpr UINT32 PARKING_BRAKE = 0x143;  // 0 released, any other value set
-constexpr UINT32 PARKING_BRAKE_COMMAND = 0x100d8;
-
-MODULE_VAR parking_brake = frame::var(PARKING_BRAKE);
+MODULE_VAR parking_brake = frame::var(tok::parking_brake);  // 0 released, any other value set
 
 // Image 0 released only at exactly 0; anything else, also not a number, is set.
 FLOAT64 handle(ELEMENT_ICON* /*e*/) { return parking_brake.value == 0.0 ? 0.0 : 1.0; }
@@ -23,7 +20,7 @@ ELEMENT_ICON handle_icon = frame::icon(HANDLE_BITMAP, {0, 0}, 0, 2, handle);
 frame::Chain chain{background, handle_icon};
 
 auto mouse_areas =
-    frame::areas(frame::area(HANDLE_AREA, CURSOR_HAND, MOUSE_LEFTSINGLE, frame::send_only<PARKING_BRAKE_COMMAND>));
+    frame::areas(frame::area(HANDLE_AREA, CURSOR_HAND, MOUSE_LEFTSINGLE, frame::send_only<evt::parking_brake>));
 
 void update() { frame::lookup(parking_brake); }
 

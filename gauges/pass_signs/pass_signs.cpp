@@ -23,19 +23,19 @@ constexpr char N_SMOKE_LABEL[] = "N. SMOKE%200.0f";
 constexpr char ON_LABEL[] = "ON%200.0f";
 constexpr char OFF_LABEL[] = "OFF%200.0f";
 constexpr frame::TextStyle LABEL{"Arial Narrow", 500, 0xFFFFFF, 0xFFFF80};
-using frame::label;
+using frame::print_label;
 
 // Element chain, in draw order.
 ELEMENT_STATIC_IMAGE background = frame::background(0x100);  // 118 x 46, black
 ELEMENT_ICON no_smoking = frame::icon(KNOB, NO_SMOKING_KNOB, 0, 2, no_smoking_knob);
 ELEMENT_ICON fasten_belts = frame::icon(KNOB, FASTEN_BELTS_KNOB, 0, 2, fasten_belts_knob);
-ELEMENT_STRING title = frame::string({40, 0}, {80, 12}, LABEL, label<PASS_SIGNS_LABEL>);
-ELEMENT_STRING fasten_belts_label = frame::string({80, 9}, {40, 12}, LABEL, label<F_BELTS_LABEL>);
-ELEMENT_STRING no_smoking_label = frame::string({19, 9}, {101, 12}, LABEL, label<N_SMOKE_LABEL>);
-ELEMENT_STRING fasten_belts_on = frame::string({108, 21}, {12, 10}, LABEL, label<ON_LABEL>);
-ELEMENT_STRING fasten_belts_off = frame::string({67, 21}, {53, 10}, LABEL, label<OFF_LABEL>);
-ELEMENT_STRING no_smoking_on = frame::string({50, 21}, {70, 10}, LABEL, label<ON_LABEL>);
-ELEMENT_STRING no_smoking_off = frame::string({6, 21}, {114, 10}, LABEL, label<OFF_LABEL>);
+ELEMENT_STRING title = frame::string({40, 0}, {80, 12}, LABEL, print_label<PASS_SIGNS_LABEL>);
+ELEMENT_STRING fasten_belts_label = frame::string({80, 9}, {40, 12}, LABEL, print_label<F_BELTS_LABEL>);
+ELEMENT_STRING no_smoking_label = frame::string({19, 9}, {101, 12}, LABEL, print_label<N_SMOKE_LABEL>);
+ELEMENT_STRING fasten_belts_on = frame::string({108, 21}, {12, 10}, LABEL, print_label<ON_LABEL>);
+ELEMENT_STRING fasten_belts_off = frame::string({67, 21}, {53, 10}, LABEL, print_label<OFF_LABEL>);
+ELEMENT_STRING no_smoking_on = frame::string({50, 21}, {70, 10}, LABEL, print_label<ON_LABEL>);
+ELEMENT_STRING no_smoking_off = frame::string({6, 21}, {114, 10}, LABEL, print_label<OFF_LABEL>);
 frame::Chain chain{background,       no_smoking,      fasten_belts,  title,          fasten_belts_label,
                    no_smoking_label, fasten_belts_on, fasten_belts_off, no_smoking_on, no_smoking_off};
 
@@ -47,16 +47,16 @@ auto mouse_areas = frame::areas(
     frame::area({77, 14, 31, 29}, CURSOR_HAND, MOUSE_LEFTSINGLE, toggle_with_cue<fasten_belts_switch, signs>));
 
 void install() {
-    frame::publish(no_smoking_switch, "nosmoking");
-    frame::publish(fasten_belts_switch, "fastenbelts");
+    frame::publish(no_smoking_switch, named::nosmoking::NAME);
+    frame::publish(fasten_belts_switch, named::fastenbelts::NAME);
 }
 void initial_state() {
-    no_smoking_switch = 0;
-    fasten_belts_switch = 0;
+    no_smoking_switch = named::nosmoking::OFF;
+    fasten_belts_switch = named::fastenbelts::OFF;
 }
 void kill() {
-    frame::withdraw("nosmoking");
-    frame::withdraw("fastenbelts");
+    frame::withdraw(named::nosmoking::NAME);
+    frame::withdraw(named::fastenbelts::NAME);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // images. The gauge and its artwork share these.
 #pragma once
 
+#include "named_vars.h"
 #include "records.h"
 
 namespace pass_signs {
@@ -9,7 +10,9 @@ namespace pass_signs {
 inline constexpr int WIDTH = 118;
 inline constexpr int HEIGHT = 46;
 
-inline constexpr UINT32 KNOB = 0x1100;  // KNOB + 0 turned left (OFF), KNOB + 1 turned right (ON)
+// KNOB + sign: turned left (named::nosmoking::OFF, the same for fastenbelts),
+// turned right (ON).
+inline constexpr UINT32 KNOB = 0x1100;
 inline constexpr int KNOB_SIZE = 28;
 inline constexpr PIXPOINT NO_SMOKING_KNOB{19, 16};
 inline constexpr PIXPOINT FASTEN_BELTS_KNOB{78, 16};

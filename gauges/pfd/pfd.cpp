@@ -14,29 +14,29 @@ namespace {
 
 // ---- Module variables, looked up in this order at every update ----------------------------
 
-MODULE_VAR vertical_speed = frame::var(0x22c);     // times 60: feet per minute
-MODULE_VAR selected_heading = frame::var(0x6b);
-MODULE_VAR heading = frame::var(0x51);
-MODULE_VAR deviation_flag = frame::var(0x2c);      // localizer and glideslope scales
-MODULE_VAR mach_mode = frame::var(0x75);
-MODULE_VAR ias_mode = frame::var(0x73);
-MODULE_VAR altitude_hold = frame::var(0x6c);
-MODULE_VAR flight_director = frame::var(0x318);
-MODULE_VAR selected_altitude = frame::var(0x6d);
-MODULE_VAR heading_hold = frame::var(0x6a);
-MODULE_VAR selected_airspeed = frame::var(0x74);
-MODULE_VAR airspeed = frame::var(0x3d);
-MODULE_VAR altitude = frame::var(0x4a);
-MODULE_VAR autopilot = frame::var(0x67);
-MODULE_VAR nav_mode = frame::var(0x69);
-MODULE_VAR approach = frame::var(0x70);
-MODULE_VAR altitude_metres = frame::var(0x33d);
-MODULE_VAR ground_elevation = frame::var(0x2);     // 1/256 metres
-MODULE_VAR bank = frame::var(0x50);
-MODULE_VAR bank_command = frame::var(0x31a);
-MODULE_VAR pitch_command = frame::var(0x319);
-MODULE_VAR pitch = frame::var(0x4e);
-MODULE_VAR battery_master = frame::var(0x16c);
+MODULE_VAR vertical_speed = frame::var(tok::vertical_speed);  // times 60: feet per minute
+MODULE_VAR selected_heading = frame::var(tok::selected_heading);
+MODULE_VAR heading = frame::var(tok::heading);
+MODULE_VAR deviation_flag = frame::var(tok::deviation_flag);  // localizer and glideslope scales
+MODULE_VAR mach_mode = frame::var(tok::mach_hold);
+MODULE_VAR ias_mode = frame::var(tok::airspeed_hold);
+MODULE_VAR altitude_hold = frame::var(tok::altitude_hold);
+MODULE_VAR flight_director = frame::var(tok::flight_director);
+MODULE_VAR selected_altitude = frame::var(tok::selected_altitude);
+MODULE_VAR heading_hold = frame::var(tok::heading_hold);
+MODULE_VAR selected_airspeed = frame::var(tok::selected_airspeed);
+MODULE_VAR airspeed = frame::var(tok::airspeed);
+MODULE_VAR altitude = frame::var(tok::altitude);
+MODULE_VAR autopilot = frame::var(tok::autopilot);
+MODULE_VAR nav_mode = frame::var(tok::nav_mode);
+MODULE_VAR approach = frame::var(tok::approach_mode);
+MODULE_VAR altitude_metres = frame::var(tok::altitude_metres);
+MODULE_VAR ground_elevation = frame::var(tok::ground_elevation);  // 1/256 metres
+MODULE_VAR bank = frame::var(tok::bank);
+MODULE_VAR bank_command = frame::var(tok::bank_command);
+MODULE_VAR pitch_command = frame::var(tok::pitch_command);
+MODULE_VAR pitch = frame::var(tok::pitch);
+MODULE_VAR battery_master = frame::var(tok::battery_master);
 
 void update() {
     frame::lookup_all(vertical_speed, selected_heading, heading, deviation_flag, mach_mode, ias_mode, altitude_hold,
@@ -49,15 +49,6 @@ void update() {
 bool on(const MODULE_VAR& flag) { return flag.value == 1.0; }
 
 FLOAT32 narrow(FLOAT64 v) { return static_cast<FLOAT32>(v); }
-
-// ---- Element sources -------------------------------------------------------------------------
-
-constexpr UINT32 LOCALIZER_DEVIATION = 0x28;
-constexpr UINT32 GLIDESLOPE_DEVIATION = 0x29;
-constexpr UINT32 SELECTED_VS = 0x78;
-constexpr UINT32 SELECTED_MACH = 0x76;
-constexpr UINT32 BAROMETER = 0x4c;
-constexpr UINT32 FLAPS = 0x148;
 
 // ---- Callbacks: attitude, tapes, heading, vertical speed ------------------------------------------
 
@@ -86,14 +77,14 @@ FLOAT64 heading_marker(ELEMENT_SPRITE* e) {
 }
 
 // Deviation scales and pointers: all four shown together while the flag is on.
-FLOAT64 deviation_scale(ELEMENT_ICON* e) { return frame::indicator_icon(e, on(deviation_flag)); }
+FLOAT64 deviation_scale(ELEMENT_ICON* e) { return frame::show_lit_if(e, on(deviation_flag)); }
 FLOAT64 deviation_x(ELEMENT_SLIDER* e) {
     frame::show_if(e, on(deviation_flag));
-    return frame::lit_x(e);
+    return frame::light_own_x(e);
 }
 FLOAT64 deviation_y(ELEMENT_SLIDER* e) {
     frame::show_if(e, on(deviation_flag));
-    return frame::lit_y(e);
+    return frame::light_own_y(e);
 }
 
 // Markers and flight director bars: lit, shown only while their flag is
@@ -129,65 +120,60 @@ FLOAT64 fd_roll(ELEMENT_MOVING_IMAGE* e) { return shown_while(e, flight_director
 
 // ---- Callbacks: readouts -------------------------------------------------------------------
 
-// Prints `v` into the string's text, lit, and returns it widened.
-FLOAT64 print(ELEMENT_STRING* e, const char* format, FLOAT32 v) {
-    frame::light(e);
-    frame::print(e, format, static_cast<FLOAT64>(v));
-    return v;
-}
+using frame::print_lit;
 
-FLOAT64 airspeed_readout(ELEMENT_STRING* e) { return print(e, "%03.0f", narrow(e->source[0].value)); }
+FLOAT64 airspeed_readout(ELEMENT_STRING* e) { return print_lit(e, "%03.0f", narrow(e->source[0].value)); }
 
 // Altitude in three elements side by side: ten-thousands, thousands, the last three digits.
 FLOAT64 altitude_hundreds(ELEMENT_STRING* e) {
     const FLOAT32 a = narrow(e->source[0].value);
-    return print(e, "%03.0f", narrow(std::fmod(a, 1000)));
+    return print_lit(e, "%03.0f", narrow(std::fmod(a, 1000)));
 }
 FLOAT64 altitude_thousands(ELEMENT_STRING* e) {
     const FLOAT32 a = narrow(e->source[0].value);
     const FLOAT64 t = std::fmod(a, 1000);
     const FLOAT32 u = narrow((a - t) / 1000);
-    return print(e, "%1.0f", narrow(std::fmod(u, 10)));
+    return print_lit(e, "%1.0f", narrow(std::fmod(u, 10)));
 }
 FLOAT64 altitude_ten_thousands(ELEMENT_STRING* e) {
     const FLOAT32 a = narrow(e->source[0].value);
     const FLOAT64 t = std::fmod(a, 10000);
     const FLOAT32 u = narrow((a - t) / 10000);
-    return print(e, "%1.0f", narrow(std::fmod(u, 10)));
+    return print_lit(e, "%1.0f", narrow(std::fmod(u, 10)));
 }
 
-FLOAT64 barometer(ELEMENT_STRING* e) { return print(e, "%.2f IN", narrow(e->source[0].value)); }
+FLOAT64 barometer(ELEMENT_STRING* e) { return print_lit(e, "%.2f IN", narrow(e->source[0].value)); }
 
 // Selected targets, each shown under its mode flag.
 FLOAT64 selected_mach_readout(ELEMENT_STRING* e) {
     frame::show_if(e, on(mach_mode));
-    return print(e, "%.2f", narrow(e->source[0].value));
+    return print_lit(e, "%.2f", narrow(e->source[0].value));
 }
 FLOAT64 selected_speed_readout(ELEMENT_STRING* e) {
     frame::show_if(e, on(ias_mode));
-    return print(e, "%03.0f", narrow(e->source[0].value));
+    return print_lit(e, "%03.0f", narrow(e->source[0].value));
 }
 FLOAT64 selected_altitude_thousands(ELEMENT_STRING* e) {
     const FLOAT32 a = narrow(e->source[0].value);
     const FLOAT64 t = std::fmod(a, 1000);
     frame::show_if(e, on(altitude_hold));
-    return print(e, "%2.0f", narrow((a - t) / 1000));
+    return print_lit(e, "%2.0f", narrow((a - t) / 1000));
 }
 FLOAT64 selected_altitude_hundreds(ELEMENT_STRING* e) {
     const FLOAT32 a = narrow(e->source[0].value);
     frame::show_if(e, on(altitude_hold));
-    return print(e, "%03.0f", narrow(std::fmod(a, 1000)));
+    return print_lit(e, "%03.0f", narrow(std::fmod(a, 1000)));
 }
 FLOAT64 selected_heading_readout(ELEMENT_STRING* e) {
     frame::show_if(e, on(heading_hold));
-    return print(e, "%03.0f", narrow(e->source[0].value));
+    return print_lit(e, "%03.0f", narrow(e->source[0].value));
 }
 
 // Height above the ground in feet, shown below 2500.
 FLOAT64 radio_altitude(ELEMENT_STRING* e) {
     const FLOAT32 r = narrow(3.28 * altitude_metres.value - 3.28 * ground_elevation.value / 256);
     frame::show_if(e, r < 2500);
-    return print(e, "%2.0f", r);
+    return print_lit(e, "%2.0f", r);
 }
 
 // ---- Callbacks: mode annunciations, label strings of width 200 -------------------------------
@@ -240,7 +226,7 @@ FLOAT64 flap_pointer(ELEMENT_NEEDLE* e) {
     return flap_label(e->source.value);
 }
 
-FLOAT64 flap_readout(ELEMENT_STRING* e) { return print(e, "%.0f", flap_label(narrow(e->source[0].value))); }
+FLOAT64 flap_readout(ELEMENT_STRING* e) { return print_lit(e, "%.0f", flap_label(narrow(e->source[0].value))); }
 
 // ---- Element chain, in draw order ------------------------------------------------------------
 
@@ -264,39 +250,39 @@ using pfd::VS_BOUND;
 
 // clang-format off
 ELEMENT_STATIC_IMAGE background = frame::background(0x100);  // 320 x 440, black
-ELEMENT_ICON face = frame::indicator(0x3800, {0, 0}, frame::face);  // 320 x 440 screen
+ELEMENT_ICON face = frame::indicator(0x3800, {0, 0}, frame::light_own);  // 320 x 440 screen
 ELEMENT_SPRITE compass_rose = frame::sprite(0x3900, {0, 0}, pfd::ROSE_CENTRE,
-    {0, 0}, frame::lit_x, {0, 0}, frame::lit_y, {0x51, 1}, frame::lit_rotation);
+    {0, 0}, frame::light_own_x, {0, 0}, frame::light_own_y, {tok::heading, 1}, frame::light_own_rotation);
 ELEMENT_SPRITE sphere = frame::sprite(0x1200, {0, 0}, pfd::SPHERE_CENTRE,
-    {0, 0}, frame::lit_x, {0x4e, pfd::PIXELS_PER_DEGREE}, frame::lit_y, {0x50, -1}, frame::lit_rotation);
+    {0, 0}, frame::light_own_x, {tok::pitch, pfd::PIXELS_PER_DEGREE}, frame::light_own_y, {tok::bank, -1}, frame::light_own_rotation);
 ELEMENT_MOVING_IMAGE speed_tape = frame::moving(0x1400, SPEED_TAPE.position,
-    {0, 0, 0}, frame::lit_x, {0x3d, SPEED_TAPE.top_value, 0}, frame::lit_y);
-ELEMENT_STRING speed_readout = frame::string({5, 157}, {317, 26}, TAPE_WHITE, airspeed_readout, {0x3d});
+    {0, 0, 0}, frame::light_own_x, {tok::airspeed, SPEED_TAPE.top_value, 0}, frame::light_own_y);
+ELEMENT_STRING speed_readout = frame::string({5, 157}, {317, 26}, TAPE_WHITE, airspeed_readout, {tok::airspeed});
 ELEMENT_MOVING_IMAGE altitude_tape = frame::moving(0x1600, ALTITUDE_TAPE.position,
-    {0, 0, 0}, frame::lit_x, {0x4a, ALTITUDE_TAPE.top_value, 0}, frame::lit_y);
-ELEMENT_STRING altitude_readout_hundreds = frame::string({278, 158}, {44, 22}, TAPE_WHITE, altitude_hundreds, {0x4a});
-ELEMENT_STRING altitude_readout_ten_thousands = frame::string({260, 157}, {62, 24}, TAPE_WHITE_YELLOW, altitude_ten_thousands, {0x4a});
-ELEMENT_STRING altitude_readout_thousands = frame::string({269, 157}, {53, 24}, TAPE_WHITE_ORANGE, altitude_thousands, {0x4a});
+    {0, 0, 0}, frame::light_own_x, {tok::altitude, ALTITUDE_TAPE.top_value, 0}, frame::light_own_y);
+ELEMENT_STRING altitude_readout_hundreds = frame::string({278, 158}, {44, 22}, TAPE_WHITE, altitude_hundreds, {tok::altitude});
+ELEMENT_STRING altitude_readout_ten_thousands = frame::string({260, 157}, {62, 24}, TAPE_WHITE_YELLOW, altitude_ten_thousands, {tok::altitude});
+ELEMENT_STRING altitude_readout_thousands = frame::string({269, 157}, {53, 24}, TAPE_WHITE_ORANGE, altitude_thousands, {tok::altitude});
 ELEMENT_NEEDLE bank_needle = frame::needle(0x2000, pfd::BANK_PIVOT, {2, 5}, 0, pfd::bank_calibration, bank_pointer);  // 80 x 9
 ELEMENT_MOVING_IMAGE vs_needle = frame::moving(0x1800, pfd::VS_WINDOW,
-    {0, 0, 0}, frame::lit_x, {0, VS_BOUND, -VS_BOUND}, vs_pointer);  // 20 x 3
+    {0, 0, 0}, frame::light_own_x, {0, VS_BOUND, -VS_BOUND}, vs_pointer);  // 20 x 3
 ELEMENT_SPRITE heading_bug = frame::sprite(0x2200, {0, 0}, pfd::ROSE_CENTRE,
-    {0, 0}, frame::lit_x, {0, 0}, frame::lit_y, {0, -1}, heading_marker);
+    {0, 0}, frame::light_own_x, {0, 0}, frame::light_own_y, {0, -1}, heading_marker);
 ELEMENT_ICON localizer_scale = frame::indicator(0x2500, pfd::LOCALIZER_SCALE, deviation_scale);    // 125 x 16
 ELEMENT_ICON glideslope_scale = frame::indicator(0x2600, pfd::GLIDESLOPE_SCALE, deviation_scale);  // 14 x 128
 ELEMENT_SLIDER localizer_pointer = frame::slider(0x2700, pfd::LOCALIZER_POINTER,
-    {LOCALIZER_DEVIATION, pfd::LOCALIZER_PIXELS}, deviation_x, {0, 0}, deviation_y);
+    {tok::localizer_deviation, pfd::LOCALIZER_PIXELS}, deviation_x, {0, 0}, deviation_y);
 ELEMENT_SLIDER glideslope_pointer = frame::slider(0x2800, pfd::GLIDESLOPE_POINTER,
-    {0, 0}, deviation_x, {GLIDESLOPE_DEVIATION, pfd::GLIDESLOPE_PIXELS}, deviation_y);
+    {0, 0}, deviation_x, {tok::glideslope_deviation, pfd::GLIDESLOPE_PIXELS}, deviation_y);
 ELEMENT_MOVING_IMAGE selected_vs = frame::moving(0x2400, pfd::VS_WINDOW,
-    {0, 0, 0}, frame::lit_x, {SELECTED_VS, VS_BOUND, -VS_BOUND}, frame::lit_y);  // 20 x 9
-ELEMENT_STRING selected_mach = frame::string({6, 34}, {316, 24}, MAGENTA, selected_mach_readout, {SELECTED_MACH});
-ELEMENT_STRING selected_speed = frame::string({6, 34}, {316, 24}, MAGENTA_ORANGE, selected_speed_readout, {0x74});
+    {0, 0, 0}, frame::light_own_x, {tok::selected_vertical_speed, VS_BOUND, -VS_BOUND}, frame::light_own_y);  // 20 x 9
+ELEMENT_STRING selected_mach = frame::string({6, 34}, {316, 24}, MAGENTA, selected_mach_readout, {tok::selected_mach});
+ELEMENT_STRING selected_speed = frame::string({6, 34}, {316, 24}, MAGENTA_ORANGE, selected_speed_readout, {tok::selected_airspeed});
 ELEMENT_STRING fd_label = frame::string({133, 58}, {189, 24}, GREEN, annunciation<FD_LABEL, flight_director_on>);
-ELEMENT_STRING baro = frame::string({245, 303}, {77, 20}, GREEN, barometer, {BAROMETER});
-ELEMENT_STRING selected_alt_hundreds = frame::string({265, 36}, {57, 22}, MAGENTA_ORANGE, selected_altitude_hundreds, {0x6d});
-ELEMENT_STRING selected_alt_thousands = frame::string({243, 34}, {79, 24}, MAGENTA, selected_altitude_thousands, {0x6d});
-ELEMENT_STRING selected_hdg = frame::string({91, 336}, {231, 24}, HEADING_MAGENTA, selected_heading_readout, {0x6b});
+ELEMENT_STRING baro = frame::string({245, 303}, {77, 20}, GREEN, barometer, {tok::barometer});
+ELEMENT_STRING selected_alt_hundreds = frame::string({265, 36}, {57, 22}, MAGENTA_ORANGE, selected_altitude_hundreds, {tok::selected_altitude});
+ELEMENT_STRING selected_alt_thousands = frame::string({243, 34}, {79, 24}, MAGENTA, selected_altitude_thousands, {tok::selected_altitude});
+ELEMENT_STRING selected_hdg = frame::string({91, 336}, {231, 24}, HEADING_MAGENTA, selected_heading_readout, {tok::selected_heading});
 ELEMENT_STRING h_label = frame::string({128, 339}, {194, 20}, HEADING_MAGENTA_ORANGE, annunciation<H_LABEL, heading_hold_on>);
 ELEMENT_MOVING_IMAGE speed_marker = frame::moving(0x3000, pfd::SPEED_MARKER.position,
     {0, 0, 0}, speed_marker_x, {0, pfd::SPEED_MARKER.first, pfd::SPEED_MARKER.second}, speed_marker_y);
@@ -309,9 +295,9 @@ ELEMENT_STRING apr_label = frame::string({128, 8}, {194, 22}, GREEN_BOLD_YELLOW,
 ELEMENT_STRING radio_alt = frame::string({127, 235}, {195, 22}, WHITE_YELLOW, radio_altitude);
 ELEMENT_MOVING_IMAGE fd_pitch_bar = frame::moving(0x3400, pfd::FD_WINDOW, {0, 0, 0}, fd_zero, {0, -15, 15}, fd_pitch);  // 90 x 3
 ELEMENT_MOVING_IMAGE fd_roll_bar = frame::moving(0x3600, pfd::FD_WINDOW, {0, 25, -25}, fd_roll, {0, 0, 0}, fd_zero);   // 3 x 91
-ELEMENT_NEEDLE flap_needle = frame::needle(0x4000, pfd::FLAP_PIVOT, {2, 2}, FLAPS, pfd::flap_calibration, flap_pointer);  // 24 x 2
-ELEMENT_STRING flap_text = frame::string({184, 62}, {138, 20}, WHITE, flap_readout, {FLAPS});
-ELEMENT_ICON battery_mask = frame::indicator(0x4100, {0, 0}, frame::battery_mask<battery_master>);  // 320 x 440 blank screen
+ELEMENT_NEEDLE flap_needle = frame::needle(0x4000, pfd::FLAP_PIVOT, {2, 2}, tok::flap_handle, pfd::flap_calibration, flap_pointer);  // 24 x 2
+ELEMENT_STRING flap_text = frame::string({184, 62}, {138, 20}, WHITE, flap_readout, {tok::flap_handle});
+ELEMENT_ICON battery_mask = frame::indicator(0x4100, {0, 0}, frame::mask_while_off<battery_master>);  // 320 x 440 blank screen
 // clang-format on
 
 frame::Chain chain{background,

@@ -7,8 +7,6 @@
 // simulator flags off.
 #include "radio_panel.h"
 
-#include <cstdlib>
-
 #include "frame.h"
 
 namespace {
@@ -17,9 +15,9 @@ using namespace radio_panel;
 
 // ---- Module variables, in the order they are looked up --------------------------
 
-MODULE_VAR adf_extension = frame::var(0x12);  // BCD: thousands digit 2, tenths digit 0
-MODULE_VAR first_flag = frame::var(0x1a);     // switched off by 0x10128 while the panel is off
-MODULE_VAR second_flag = frame::var(0x15);    // switched off by 0x1012c while the panel is off
+MODULE_VAR adf_extension = frame::var(tok::adf_extension);
+MODULE_VAR first_flag = frame::var(tok::radio_flag_a);   // switched off while the panel is off
+MODULE_VAR second_flag = frame::var(tok::radio_flag_b);  // switched off while the panel is off
 
 // ---- State ---------------------------------------------------------------------------
 
@@ -40,35 +38,24 @@ bool shown() {
 
 // ---- Element callbacks ---------------------------------------------------------------
 
-int digit(UINT32 bcd, int k) { return static_cast<int>(bcd >> (4 * k) & 0xF); }
-
 template <SINT32& Selected>
 FLOAT64 bar(ELEMENT_ICON* e) {
-    return frame::indicator_icon(e, shown<Selected>());
+    return frame::show_lit_if(e, shown<Selected>());
 }
 
-// A NAV or COM frequency: "1%d%d.%d%d" of digits 3 to 0 (the leading 1 is not
-// stored), through a number, in "%.2f".
+// A NAV or COM frequency in MHz, in "%.2f".
 template <SINT32& Selected>
 FLOAT64 mhz(ELEMENT_STRING* e) {
-    const UINT32 n = frame::bcd(e->source[0]);
-    char digits[DIGIT_TEXT_CAPACITY];
-    wsprintfA(digits, "1%d%d.%d%d", digit(n, 3), digit(n, 2), digit(n, 1), digit(n, 0));
-    const auto value = static_cast<FLOAT32>(std::atof(digits));
+    const FLOAT32 value = frame::bcd_mhz(frame::bcd(e->source[0]));
     frame::print(e, "%.2f", static_cast<FLOAT64>(value));
     frame::light(e);
     frame::show_if(e, shown<Selected>());
     return 13.0;
 }
 
-// The ADF frequency: "%d%d%d%d.%d" of the extension's thousands digit, the
-// token's digits 2 to 0 and the extension's tenths digit, in "%.1f".
+// The ADF frequency in kHz from the token and the extension, in "%.1f".
 FLOAT64 adf_khz(ELEMENT_STRING* e) {
-    const UINT32 n = frame::bcd(e->source[0]);
-    const UINT32 x = frame::bcd(adf_extension);
-    char digits[DIGIT_TEXT_CAPACITY];
-    wsprintfA(digits, "%d%d%d%d.%d", digit(x, 2), digit(n, 2), digit(n, 1), digit(n, 0), digit(x, 0));
-    const auto value = static_cast<FLOAT32>(std::atof(digits));
+    const FLOAT32 value = frame::bcd_adf_khz(frame::bcd(e->source[0]), frame::bcd(adf_extension));
     frame::print(e, "%.1f", static_cast<FLOAT64>(value));
     frame::light(e);
     frame::show_if(e, shown<adf_selected>());
@@ -88,7 +75,7 @@ constexpr UINT32 YELLOW = 0xFFFF80, ORANGE = 0xFF8040;
 constexpr frame::TextStyle digits_in(UINT32 second) { return {"Quartz", 500, 0xFBFDB5, second}; }
 constexpr frame::TextStyle button(SINT32 weight, UINT32 second) { return {"Arial Narrow", weight, 0xFFFFFF, second}; }
 constexpr frame::TextStyle CAPTION{"Arial", 500, 0xFFFFFF, YELLOW};
-using frame::label;
+using frame::print_label;
 
 // ---- Element chain, in draw order ------------------------------------------------------
 
@@ -99,24 +86,24 @@ ELEMENT_ICON nav2_bar = frame::indicator(INDICATOR, NAV2_BAR, bar<nav2_selected>
 ELEMENT_ICON com1_bar = frame::indicator(INDICATOR, COM1_BAR, bar<com1_selected>);
 ELEMENT_ICON com2_bar = frame::indicator(INDICATOR, COM2_BAR, bar<com2_selected>);
 ELEMENT_ICON adf_bar = frame::indicator(INDICATOR, ADF_BAR, bar<adf_selected>);
-ELEMENT_STRING nav1_active = frame::string({12, 11}, {126, 18}, digits_in(YELLOW), mhz<nav1_selected>, {0x18});
-ELEMENT_STRING nav1_standby = frame::string({80, 11}, {58, 18}, digits_in(ORANGE), mhz<nav1_selected>, {0x368});
-ELEMENT_STRING nav2_active = frame::string({12, 11}, {126, 18}, digits_in(YELLOW), mhz<nav2_selected>, {0x1b});
-ELEMENT_STRING nav2_standby = frame::string({80, 11}, {58, 18}, digits_in(YELLOW), mhz<nav2_selected>, {0x369});
-ELEMENT_STRING com1_active = frame::string({12, 11}, {126, 18}, digits_in(YELLOW), mhz<com1_selected>, {0x17});
-ELEMENT_STRING com1_standby = frame::string({80, 11}, {58, 18}, digits_in(YELLOW), mhz<com1_selected>, {0x269});
-ELEMENT_STRING com2_active = frame::string({12, 11}, {126, 18}, digits_in(YELLOW), mhz<com2_selected>, {0x366});
-ELEMENT_STRING com2_standby = frame::string({80, 11}, {58, 18}, digits_in(YELLOW), mhz<com2_selected>, {0x367});
-ELEMENT_STRING adf_frequency = frame::string({13, 11}, {125, 18}, digits_in(ORANGE), adf_khz, {0x10});
-ELEMENT_STRING nav1_label = frame::string({28, 39}, {110, 12}, button(600, YELLOW), label<NAV1_LABEL>);
-ELEMENT_STRING nav2_label = frame::string({52, 39}, {86, 12}, button(600, ORANGE), label<NAV2_LABEL>);
-ELEMENT_STRING adf_label = frame::string({80, 55}, {58, 12}, button(600, YELLOW), label<ADF_LABEL>);
-ELEMENT_STRING com2_label = frame::string({52, 55}, {86, 12}, button(600, ORANGE), label<COM2_LABEL>);
-ELEMENT_STRING com1_label = frame::string({28, 55}, {110, 12}, button(600, YELLOW), label<COM1_LABEL>);
-ELEMENT_STRING vor1_key_label = frame::string({4, 30}, {134, 10}, button(400, YELLOW), label<VOR1_LABEL>);
-ELEMENT_STRING adf_key_label = frame::string({103, 29}, {35, 10}, button(400, YELLOW), label<ADF_LABEL>);
-ELEMENT_STRING active_label = frame::string({12, -2}, {126, 14}, CAPTION, label<ACTIVE_LABEL>);
-ELEMENT_STRING standby_label = frame::string({74, -2}, {64, 14}, CAPTION, label<STANDBY_LABEL>);
+ELEMENT_STRING nav1_active = frame::string({12, 11}, {126, 18}, digits_in(YELLOW), mhz<nav1_selected>, {tok::nav1_active});
+ELEMENT_STRING nav1_standby = frame::string({80, 11}, {58, 18}, digits_in(ORANGE), mhz<nav1_selected>, {tok::nav1_standby});
+ELEMENT_STRING nav2_active = frame::string({12, 11}, {126, 18}, digits_in(YELLOW), mhz<nav2_selected>, {tok::nav2_active});
+ELEMENT_STRING nav2_standby = frame::string({80, 11}, {58, 18}, digits_in(YELLOW), mhz<nav2_selected>, {tok::nav2_standby});
+ELEMENT_STRING com1_active = frame::string({12, 11}, {126, 18}, digits_in(YELLOW), mhz<com1_selected>, {tok::com1_active});
+ELEMENT_STRING com1_standby = frame::string({80, 11}, {58, 18}, digits_in(YELLOW), mhz<com1_selected>, {tok::com1_standby});
+ELEMENT_STRING com2_active = frame::string({12, 11}, {126, 18}, digits_in(YELLOW), mhz<com2_selected>, {tok::com2_active});
+ELEMENT_STRING com2_standby = frame::string({80, 11}, {58, 18}, digits_in(YELLOW), mhz<com2_selected>, {tok::com2_standby});
+ELEMENT_STRING adf_frequency = frame::string({13, 11}, {125, 18}, digits_in(ORANGE), adf_khz, {tok::adf_frequency});
+ELEMENT_STRING nav1_label = frame::string({28, 39}, {110, 12}, button(600, YELLOW), print_label<NAV1_LABEL>);
+ELEMENT_STRING nav2_label = frame::string({52, 39}, {86, 12}, button(600, ORANGE), print_label<NAV2_LABEL>);
+ELEMENT_STRING adf_label = frame::string({80, 55}, {58, 12}, button(600, YELLOW), print_label<ADF_LABEL>);
+ELEMENT_STRING com2_label = frame::string({52, 55}, {86, 12}, button(600, ORANGE), print_label<COM2_LABEL>);
+ELEMENT_STRING com1_label = frame::string({28, 55}, {110, 12}, button(600, YELLOW), print_label<COM1_LABEL>);
+ELEMENT_STRING vor1_key_label = frame::string({4, 30}, {134, 10}, button(400, YELLOW), print_label<VOR1_LABEL>);
+ELEMENT_STRING adf_key_label = frame::string({103, 29}, {35, 10}, button(400, YELLOW), print_label<ADF_LABEL>);
+ELEMENT_STRING active_label = frame::string({12, -2}, {126, 14}, CAPTION, print_label<ACTIVE_LABEL>);
+ELEMENT_STRING standby_label = frame::string({74, -2}, {64, 14}, CAPTION, print_label<STANDBY_LABEL>);
 // clang-format on
 
 frame::Chain chain{
@@ -165,15 +152,18 @@ SINT32 key(PIXPOINT* /*relative*/, UINT32 /*flags*/) {
     return 0;
 }
 
-constexpr PerRadio TRANSFER{0x10390, 0x10394, 0x10344, 0x1038c, 0};
-constexpr PerRadio TUNE_7{0x10069, 0x1006d, 0x10065, 0x10385, 0x10071};
-constexpr PerRadio TUNE_8{0x10068, 0x1006c, 0x10064, 0x10384, 0x10083};
-constexpr PerRadio TUNE_9{0x1006b, 0x1006f, 0x10067, 0x10388, 0x10072};
-constexpr PerRadio TUNE_10{0x1006a, 0x1006e, 0x10066, 0x10386, 0x10084};
-constexpr PerRadio TUNE_11{0, 0, 0, 0, 0x10070};
-constexpr PerRadio TUNE_12{0, 0, 0, 0, 0x10082};
-constexpr PerRadio TUNE_13{0, 0, 0, 0, 0x1039e};
-constexpr PerRadio TUNE_14{0, 0, 0, 0, 0x1039d};
+using namespace evt;
+// clang-format off
+constexpr PerRadio TRANSFER{nav1_transfer, nav2_transfer, com1_transfer, com2_transfer, 0};
+constexpr PerRadio TUNE_7{nav1_tune_left_up, nav2_tune_left_up, com1_tune_left_up, com2_tune_left_up, adf_tune_left_up};
+constexpr PerRadio TUNE_8{nav1_tune_left_down, nav2_tune_left_down, com1_tune_left_down, com2_tune_left_down, adf_tune_left_down};
+constexpr PerRadio TUNE_9{nav1_tune_right_up, nav2_tune_right_up, com1_tune_right_up, com2_tune_right_up, adf_tune_right_up};
+constexpr PerRadio TUNE_10{nav1_tune_right_down, nav2_tune_right_down, com1_tune_right_down, com2_tune_right_down, adf_tune_right_down};
+constexpr PerRadio TUNE_11{0, 0, 0, 0, adf_tune_outer_left_up};
+constexpr PerRadio TUNE_12{0, 0, 0, 0, adf_tune_outer_left_down};
+constexpr PerRadio TUNE_13{0, 0, 0, 0, adf_tune_outer_right_upper};
+constexpr PerRadio TUNE_14{0, 0, 0, 0, adf_tune_outer_right_lower};
+// clang-format on
 
 constexpr UINT32 SINGLE = MOUSE_LEFTSINGLE;
 constexpr UINT32 REPEAT = MOUSE_LEFTSINGLE | MOUSE_DOWN_REPEAT;
@@ -196,8 +186,8 @@ auto mouse_areas = frame::areas(
     frame::area({94, 53, 10, 15}, CURSOR_DOWNARROW, REPEAT, for_selected<TUNE_12>),
     frame::area({124, 37, 11, 14}, CURSOR_UPARROW, REPEAT, for_selected<TUNE_13>),
     frame::area({125, 53, 10, 15}, CURSOR_UPARROW, REPEAT, for_selected<TUNE_14>),
-    frame::area(VOR1_KEY, CURSOR_HAND, SINGLE, key<0x10132>),
-    frame::area(ADF_KEY, CURSOR_HAND, SINGLE, key<0x10136>),
+    frame::area(VOR1_KEY, CURSOR_HAND, SINGLE, key<evt::vor1_key>),
+    frame::area(ADF_KEY, CURSOR_HAND, SINGLE, key<evt::adf_key>),
     frame::area(POWER_KNOB, CURSOR_HAND, REPEAT, frame::toggle_with_cue<radio_power, frame::sound::switch_>));
 // clang-format on
 
@@ -208,8 +198,8 @@ auto mouse_areas = frame::areas(
 void update() {
     frame::lookup_all(adf_extension, first_flag, second_flag);
     if (radio_power != 0) return;
-    if (first_flag.value == 1.0) frame::send(0x10128);
-    if (radio_power == 0 && second_flag.value == 1.0) frame::send(0x1012c);
+    if (first_flag.value == 1.0) frame::send(evt::radio_flag_a_off);
+    if (radio_power == 0 && second_flag.value == 1.0) frame::send(evt::radio_flag_b_off);
 }
 
 // NAV 1 selected, the panel off.

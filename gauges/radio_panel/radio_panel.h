@@ -1,10 +1,7 @@
 // The radio tuning panel's layout: the two frequency windows, the transfer
-// button, the select buttons with their indicator bars, the two knobs, and the
-// size of the digit texts built from BCD tokens. The gauge and its artwork
-// share these.
+// button, the select buttons with their indicator bars and the two knobs. The
+// gauge and its artwork share these.
 #pragma once
-
-#include <cstddef>
 
 #include "records.h"
 
@@ -45,16 +42,5 @@ inline constexpr double TUNING_X = 114.5;
 inline constexpr double TUNING_Y = 52.5;
 inline constexpr double TUNING_OUTER = 17;
 inline constexpr double TUNING_INNER = 9.5;
-
-// Digit texts of BCD values. A 4-bit digit reaches 15, so each "%d" prints up
-// to two characters: "1%d%d.%d%d" (NAV, COM) up to 10, "%d%d%d%d.%d" (ADF) up
-// to 11. A buffer for the longer one and its terminator takes any 32-bit value.
-constexpr int decimal_chars(unsigned v) { return v < 10 ? 1 : 1 + decimal_chars(v / 10); }
-inline constexpr int DIGIT_CHARS = decimal_chars(0xF);
-inline constexpr int MHZ_TEXT_CHARS = 1 + 2 * DIGIT_CHARS + 1 + 2 * DIGIT_CHARS;
-inline constexpr int ADF_TEXT_CHARS = 4 * DIGIT_CHARS + 1 + DIGIT_CHARS;
-inline constexpr std::size_t DIGIT_TEXT_CAPACITY =
-    static_cast<std::size_t>(MHZ_TEXT_CHARS > ADF_TEXT_CHARS ? MHZ_TEXT_CHARS : ADF_TEXT_CHARS) + 1;
-static_assert(DIGIT_CHARS == 2 && MHZ_TEXT_CHARS == 10 && ADF_TEXT_CHARS == 11 && DIGIT_TEXT_CAPACITY == 12);
 
 }  // namespace radio_panel

@@ -11,13 +11,8 @@ namespace {
 
 using namespace spoilers;
 
-constexpr UINT32 SPEED_BRAKE_HANDLE = 0x145;  // 0 to 16383, the scale of the command's parameter
-constexpr UINT32 SPEED_BRAKE_ARMED = 0x144;   // above 0 while armed
-constexpr UINT32 SPEED_BRAKE_SET = 0x100fa;   // parameter: the commanded position
-constexpr UINT32 SPEED_BRAKE_ARM_TOGGLE = 0x1013d;
-
-MODULE_VAR speed_brake_handle = frame::var(SPEED_BRAKE_HANDLE);
-MODULE_VAR speed_brake_armed = frame::var(SPEED_BRAKE_ARMED);
+MODULE_VAR speed_brake_handle = frame::var(tok::speed_brake_handle);
+MODULE_VAR speed_brake_armed = frame::var(tok::speed_brake_armed);
 
 constexpr FLOAT64 NONE = frame::Band::INFINITE_BOUND;
 
@@ -46,20 +41,20 @@ ELEMENT_ICON back = handle_image(BACK, handle<frame::Band{14335, NONE}>);
 ELEMENT_ICON second = handle_image(SECOND, handle<frame::Band{2047, 6112}>);
 ELEMENT_ICON fourth = handle_image(FOURTH, handle<frame::Band{10207, 14335}>);
 ELEMENT_ICON upright = handle_image(UPRIGHT, handle<frame::Band{6111, 10208}>);
-ELEMENT_STRING spoiler_label = frame::string({8, 113}, {57, 12}, LABEL, frame::label<SPOILER_LABEL>);
-ELEMENT_STRING arm_label = frame::string({14, 164}, {51, 12}, LABEL, frame::label<ARM_LABEL>);
+ELEMENT_STRING spoiler_label = frame::string({8, 113}, {57, 12}, LABEL, frame::print_label<SPOILER_LABEL>);
+ELEMENT_STRING arm_label = frame::string({14, 164}, {51, 12}, LABEL, frame::print_label<ARM_LABEL>);
 frame::Chain chain{background, arming, forward, back, second, fourth, upright, spoiler_label, arm_label};
 
 // Mouse areas: the lever positions along the right of the slot, then the button.
 template <UINT32 Position>
 constexpr MOUSERECT lever(PIXBOX box) {
-    return frame::area(box, CURSOR_HAND, MOUSE_LEFTSINGLE, frame::send_only<SPEED_BRAKE_SET, Position>);
+    return frame::area(box, CURSOR_HAND, MOUSE_LEFTSINGLE, frame::send_only<evt::set_speed_brake_handle, Position>);
 }
 auto mouse_areas =
     frame::areas(lever<0x0>({37, 69, 27, 22}), lever<0x1000>({39, 94, 24, 21}), lever<0x2000>({35, 125, 28, 29}),
                  lever<0x3000>({39, 158, 27, 25}), lever<0x3fff>({40, 193, 25, 33}),
                  frame::area({10, 129, 22, 28}, CURSOR_HAND, MOUSE_LEFTSINGLE,
-                             frame::send_with_cue<SPEED_BRAKE_ARM_TOGGLE, frame::sound::click>));
+                             frame::send_with_cue<evt::toggle_speed_brake_arm, frame::sound::click>));
 
 void update() { frame::lookup_all(speed_brake_handle, speed_brake_armed); }
 

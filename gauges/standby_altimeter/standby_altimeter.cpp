@@ -10,13 +10,8 @@ namespace {
 
 using standby_altimeter::calibration;
 
-constexpr UINT32 ALTITUDE = 0x4a;
-
 FLOAT64 altitude_window(ELEMENT_STRING* e) {
-    const auto feet = static_cast<FLOAT32>(e->source[0].value);
-    frame::light(e);
-    frame::print(e, "%05.0f", static_cast<FLOAT64>(feet));
-    return feet;
+    return frame::print_lit(e, "%05.0f", frame::narrowed(e->source[0].value));
 }
 
 FLOAT64 altitude_needle(ELEMENT_NEEDLE* e) {
@@ -29,9 +24,9 @@ constexpr frame::TextStyle WINDOW_STYLE{"Arial", 500, 0xFFFFFF, 0xFFFF80};
 
 // Element chain, in draw order.
 ELEMENT_STATIC_IMAGE background = frame::background(0x100);              // 147 x 149, black
-ELEMENT_ICON dial_face = frame::indicator(0x1200, {0, 0}, frame::face);   // 147 x 149 lit face
-ELEMENT_STRING window = frame::string({50, 42}, {99, 24}, WINDOW_STYLE, altitude_window, {ALTITUDE});
-ELEMENT_NEEDLE needle = frame::needle(0x1100, standby_altimeter::PIVOT, {6, 7}, ALTITUDE, calibration, altitude_needle);  // 59 x 11
+ELEMENT_ICON dial_face = frame::indicator(0x1200, {0, 0}, frame::light_own);   // 147 x 149 lit face
+ELEMENT_STRING window = frame::string({50, 42}, {99, 24}, WINDOW_STYLE, altitude_window, {tok::altitude});
+ELEMENT_NEEDLE needle = frame::needle(0x1100, standby_altimeter::PIVOT, {6, 7}, tok::altitude, calibration, altitude_needle);  // 59 x 11
 frame::Chain chain{background, dial_face, window, needle};
 
 auto mouse_areas = frame::areas();

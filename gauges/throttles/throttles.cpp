@@ -12,46 +12,37 @@ namespace {
 
 using namespace throttles;
 
-constexpr UINT32 RIGHT_REVERSE = 0x294;   // above 0.26: reverse lever pulled
-constexpr UINT32 RIGHT_POSITION = 0xa3;   // 0 to 16384; image bands are tenths
-constexpr UINT32 LEFT_REVERSE = 0x281;
-constexpr UINT32 LEFT_POSITION = 0x80;
+MODULE_VAR right_reverse = frame::var(tok::right_reverse);    // above 0.26: reverse lever pulled
+MODULE_VAR right_position = frame::var(tok::right_throttle);  // 0 to 16384; image bands are tenths
+MODULE_VAR left_reverse = frame::var(tok::left_reverse);
+MODULE_VAR left_position = frame::var(tok::left_throttle);
 
-constexpr UINT32 LEFT_FORWARD = 0x101ac;
-constexpr UINT32 RIGHT_FORWARD = 0x101b1;
-constexpr UINT32 LEFT_BACK = 0x101ae;
-constexpr UINT32 RIGHT_BACK = 0x101b3;
-
-MODULE_VAR right_reverse = frame::var(RIGHT_REVERSE);
-MODULE_VAR right_position = frame::var(RIGHT_POSITION);
-MODULE_VAR left_reverse = frame::var(LEFT_REVERSE);
-MODULE_VAR left_position = frame::var(LEFT_POSITION);
+constexpr UINT32 LEFT_FORWARD = evt::left_throttle_forward;
+constexpr UINT32 RIGHT_FORWARD = evt::right_throttle_forward;
+constexpr UINT32 LEFT_BACK = evt::left_throttle_back;
+constexpr UINT32 RIGHT_BACK = evt::right_throttle_back;
 
 // Each image is shown while its condition holds, and hidden otherwise; every
 // comparison is strict, and one with a value that is not a number fails. The
 // source value (token 0) always chooses the base image.
 template <MODULE_VAR& Reverse>
 FLOAT64 reverse_pulled(ELEMENT_ICON* e) {
-    frame::show_if(e, Reverse.value > 0.26);
-    return e->source.value;
+    return frame::show_unlit_if(e, Reverse.value > 0.26);
 }
 
 template <MODULE_VAR& Position, MODULE_VAR& Reverse>
 FLOAT64 idle_stowed(ELEMENT_ICON* e) {
-    frame::show_if(e, Position.value < 1638 && Reverse.value < 0.27);
-    return e->source.value;
+    return frame::show_unlit_if(e, Position.value < 1638 && Reverse.value < 0.27);
 }
 
 template <MODULE_VAR& Position, SINT32 Above, SINT32 Below>
 FLOAT64 forward_step(ELEMENT_ICON* e) {
-    frame::show_if(e, Position.value > Above && Position.value < Below);
-    return e->source.value;
+    return frame::show_unlit_if(e, Position.value > Above && Position.value < Below);
 }
 
 template <MODULE_VAR& Position>
 FLOAT64 full_forward(ELEMENT_ICON* e) {
-    frame::show_if(e, Position.value > 14745);
-    return e->source.value;
+    return frame::show_unlit_if(e, Position.value > 14745);
 }
 
 // One lever image as an indicator icon at its place on the gauge.

@@ -4,26 +4,17 @@
 // changes nothing in the simulator.
 #include "transponder.h"
 
-#include <cstdlib>
-
 #include "frame.h"
 
 namespace {
 
 using namespace transponder;
 
-constexpr UINT32 CODE = 0x26;  // BCD, digit 3 the leftmost
-
 SINT32 transponder_on;  // 0 off, 1 on
-
-int digit(UINT32 bcd, int k) { return static_cast<int>(bcd >> (4 * k) & 0xF); }
 
 // The code passes through a number, so leading zeros do not show.
 FLOAT64 code_readout(ELEMENT_STRING* e) {
-    const UINT32 n = frame::bcd(e->source[0]);
-    char digits[CODE_TEXT_CAPACITY];
-    wsprintfA(digits, "%d%d%d%d", digit(n, 3), digit(n, 2), digit(n, 1), digit(n, 0));
-    const auto code = static_cast<FLOAT32>(std::atof(digits));
+    const FLOAT32 code = frame::bcd_code(frame::bcd(e->source[0]));
     frame::print(e, "%.0f", static_cast<FLOAT64>(code));
     frame::light(e);
     frame::show_if(e, transponder_on == 1);
@@ -36,8 +27,8 @@ constexpr char TRANSP_LABEL[] = "TRANSP%200.0f";
 
 // Element chain, in draw order.
 ELEMENT_STATIC_IMAGE background = frame::background(BACKGROUND);  // 104 x 65 panel
-ELEMENT_STRING code = frame::string({35, 12}, {71, 18}, {"Quartz", 200, 0xFFFFFF, 0xFFFF80}, code_readout, {CODE});
-ELEMENT_STRING label = frame::string({34, -2}, {72, 12}, {"Arial", 500, 0xFFFFFF, 0xFFFF80}, frame::label<TRANSP_LABEL>);
+ELEMENT_STRING code = frame::string({35, 12}, {71, 18}, {"Quartz", 200, 0xFFFFFF, 0xFFFF80}, code_readout, {tok::transponder_code});
+ELEMENT_STRING label = frame::string({34, -2}, {72, 12}, {"Arial", 500, 0xFFFFFF, 0xFFFF80}, frame::print_label<TRANSP_LABEL>);
 ELEMENT_ICON on_off = frame::icon(SWITCH, SWITCH_AT, 0, 2, switch_image);
 frame::Chain chain{background, code, label, on_off};
 
@@ -47,15 +38,15 @@ using frame::sound::click;
 
 // Mouse areas. Only the leftmost lower area shows the down arrow.
 auto mouse_areas = frame::areas(
-    frame::area({5, 31, 17, 16}, CURSOR_UPARROW, REPEAT, send_with_cue<0x10073, click>),
-    frame::area({24, 32, 16, 17}, CURSOR_UPARROW, REPEAT, send_with_cue<0x10074, click>),
-    frame::area({62, 31, 21, 16}, CURSOR_UPARROW, REPEAT, send_with_cue<0x10075, click>),
-    frame::area({85, 31, 16, 18}, CURSOR_UPARROW, REPEAT, send_with_cue<0x10076, click>),
+    frame::area({5, 31, 17, 16}, CURSOR_UPARROW, REPEAT, send_with_cue<evt::transponder_digit_3_up, click>),
+    frame::area({24, 32, 16, 17}, CURSOR_UPARROW, REPEAT, send_with_cue<evt::transponder_digit_2_up, click>),
+    frame::area({62, 31, 21, 16}, CURSOR_UPARROW, REPEAT, send_with_cue<evt::transponder_digit_1_up, click>),
+    frame::area({85, 31, 16, 18}, CURSOR_UPARROW, REPEAT, send_with_cue<evt::transponder_digit_0_up, click>),
     frame::area({14, 1, 13, 14}, CURSOR_HAND, MOUSE_LEFTSINGLE, frame::toggle_with_cue<transponder_on, frame::sound::switch_>),
-    frame::area({5, 48, 16, 15}, CURSOR_DOWNARROW, REPEAT, send_with_cue<0x10397, click>),
-    frame::area({24, 50, 17, 14}, CURSOR_UPARROW, REPEAT, send_with_cue<0x10398, click>),
-    frame::area({62, 49, 21, 15}, CURSOR_UPARROW, REPEAT, send_with_cue<0x10399, click>),
-    frame::area({85, 50, 18, 15}, CURSOR_UPARROW, REPEAT, send_with_cue<0x1039a, click>));
+    frame::area({5, 48, 16, 15}, CURSOR_DOWNARROW, REPEAT, send_with_cue<evt::transponder_digit_3_down, click>),
+    frame::area({24, 50, 17, 14}, CURSOR_UPARROW, REPEAT, send_with_cue<evt::transponder_digit_2_down, click>),
+    frame::area({62, 49, 21, 15}, CURSOR_UPARROW, REPEAT, send_with_cue<evt::transponder_digit_1_down, click>),
+    frame::area({85, 50, 18, 15}, CURSOR_UPARROW, REPEAT, send_with_cue<evt::transponder_digit_0_down, click>));
 
 void initial_state() { transponder_on = 0; }
 

@@ -1,9 +1,6 @@
 // The transponder head's layout: the code window, the two double knobs and the
-// on/off switch, and the size of the code text built from the BCD token. The
-// gauge and its artwork share these.
+// on/off switch. The gauge and its artwork share these.
 #pragma once
-
-#include <cstddef>
 
 #include "records.h"
 
@@ -28,14 +25,5 @@ inline constexpr int WINDOW_H = 18;
 inline constexpr PIXPOINT LEFT_KNOB{22, 47};
 inline constexpr PIXPOINT RIGHT_KNOB{83, 47};
 inline constexpr double KNOB_RADIUS = 15;
-
-// The code text "%d%d%d%d" of digits 3 to 0: a 4-bit digit reaches 15, so each
-// "%d" prints up to two characters. The buffer holds the longest text of any
-// 32-bit value and its terminator.
-constexpr int decimal_chars(unsigned v) { return v < 10 ? 1 : 1 + decimal_chars(v / 10); }
-inline constexpr int DIGIT_CHARS = decimal_chars(0xF);
-inline constexpr int CODE_TEXT_CHARS = 4 * DIGIT_CHARS;
-inline constexpr std::size_t CODE_TEXT_CAPACITY = static_cast<std::size_t>(CODE_TEXT_CHARS) + 1;
-static_assert(DIGIT_CHARS == 2 && CODE_TEXT_CHARS == 8 && CODE_TEXT_CAPACITY == 9);
 
 }  // namespace transponder

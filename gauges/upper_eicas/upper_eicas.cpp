@@ -15,31 +15,27 @@ using namespace upper_eicas;
 
 // ---- Module variables, looked up in this order at every update ------------------------
 
-MODULE_VAR left_egt = frame::var(0x237);       // degrees Rankine
-MODULE_VAR right_egt = frame::var(0x241);      // degrees Rankine
-MODULE_VAR gear_position = frame::var(0x14c);  // 0 up, 16383 down
-MODULE_VAR total_air_temperature = frame::var(0x15e);
-MODULE_VAR total_fuel = frame::var(0x182);     // gallons
-MODULE_VAR left_oil_pressure = frame::var(0x232);
-MODULE_VAR right_oil_pressure = frame::var(0x23c);
-MODULE_VAR door_open = frame::var(0x364);      // 0 closed, 1 open
-MODULE_VAR left_n1 = frame::var(0x270);
-MODULE_VAR right_n1 = frame::var(0x283);
-MODULE_VAR battery_master = frame::var(0x16c);
+MODULE_VAR left_egt = frame::var(tok::left_egt);              // degrees Rankine
+MODULE_VAR right_egt = frame::var(tok::right_egt);            // degrees Rankine
+MODULE_VAR gear_position = frame::var(tok::gear_position);    // 0 up, 16383 down
+MODULE_VAR total_air_temperature = frame::var(tok::total_air_temperature);
+MODULE_VAR total_fuel = frame::var(tok::total_fuel);          // gallons
+MODULE_VAR left_oil_pressure = frame::var(tok::left_oil_pressure);
+MODULE_VAR right_oil_pressure = frame::var(tok::right_oil_pressure);
+MODULE_VAR door_open = frame::var(tok::door_open);            // 0 closed, 1 open
+MODULE_VAR left_n1 = frame::var(tok::left_n1);
+MODULE_VAR right_n1 = frame::var(tok::right_n1);
+MODULE_VAR battery_master = frame::var(tok::battery_master);
 
-// The three bound overhead switches.
-MODULE_VAR apu = frame::var(0);           // "apu": 0 OFF, 1 ON, 2 START
-MODULE_VAR fastenbelts = frame::var(0);   // "fastenbelts": 0 off, 1 on
-MODULE_VAR nosmoking = frame::var(0);     // "nosmoking": 0 off, 1 on
-
-// A bound switch at this moment, through its pointer; 0 while the record holds
-// none, so nothing is ever read through an unset pointer.
-SINT32 shared(const MODULE_VAR& v) { return v.pointer != nullptr ? frame::bound(v) : 0; }
+// The three bound overhead switches, read through their bindings at every call.
+MODULE_VAR apu = frame::var(0);
+MODULE_VAR fastenbelts = frame::var(0);
+MODULE_VAR nosmoking = frame::var(0);
 
 void initialize() {
-    frame::bind(apu, "apu");
-    frame::bind(fastenbelts, "fastenbelts");
-    frame::bind(nosmoking, "nosmoking");
+    frame::bind(apu, named::apu::NAME);
+    frame::bind(fastenbelts, named::fastenbelts::NAME);
+    frame::bind(nosmoking, named::nosmoking::NAME);
 }
 
 void update() {
@@ -48,13 +44,10 @@ void update() {
 }
 
 // The first draw puts the APU selector and both passenger signs back to 0.
-void reset(MODULE_VAR& v) {
-    if (v.pointer != nullptr) frame::reset_bound(v);
-}
 void initial_state() {
-    reset(apu);
-    reset(fastenbelts);
-    reset(nosmoking);
+    frame::reset_shared(apu);
+    frame::reset_shared(fastenbelts);
+    frame::reset_shared(nosmoking);
 }
 
 // ---- Engine indications ---------------------------------------------------------------------
@@ -62,17 +55,8 @@ void initial_state() {
 // Degrees Rankine to degrees Celsius, not rounded.
 FLOAT64 celsius(const MODULE_VAR& rankine) { return (rankine.value - 492) * 5 / 9; }
 
-// Prints `v` into the string's text, lit, and returns it widened.
-FLOAT64 readout(ELEMENT_STRING* e, const char* format, FLOAT32 v) {
-    frame::light(e);
-    frame::print(e, format, static_cast<FLOAT64>(v));
-    return v;
-}
-
-FLOAT64 n1_needle(ELEMENT_NEEDLE* e) {
-    frame::light(e);
-    return e->source.value;
-}
+using frame::narrowed;
+using frame::print_lit;
 
 template <MODULE_VAR& Egt>
 FLOAT64 egt_needle(ELEMENT_NEEDLE* e) {
@@ -81,21 +65,21 @@ FLOAT64 egt_needle(ELEMENT_NEEDLE* e) {
 }
 
 // The left readout pads to four characters, the right one does not.
-FLOAT64 left_n1_readout(ELEMENT_STRING* e) { return readout(e, "%4.1f", static_cast<FLOAT32>(e->source[0].value)); }
-FLOAT64 right_n1_readout(ELEMENT_STRING* e) { return readout(e, "%.1f", static_cast<FLOAT32>(e->source[0].value)); }
+FLOAT64 left_n1_readout(ELEMENT_STRING* e) { return print_lit(e, "%4.1f", narrowed(e->source[0].value)); }
+FLOAT64 right_n1_readout(ELEMENT_STRING* e) { return print_lit(e, "%.1f", narrowed(e->source[0].value)); }
 
 template <MODULE_VAR& Egt>
 FLOAT64 egt_readout(ELEMENT_STRING* e) {
-    return readout(e, "%.0f", static_cast<FLOAT32>(celsius(Egt)));
+    return print_lit(e, "%.0f", narrowed(celsius(Egt)));
 }
 
 FLOAT64 tat_readout(ELEMENT_STRING* e) {
-    return readout(e, "%.0f C", static_cast<FLOAT32>(256 * total_air_temperature.value));
+    return print_lit(e, "%.0f C", narrowed(256 * total_air_temperature.value));
 }
 
 // Gallons to thousands of kilograms: 6.7 pounds a gallon, 0.45 kilograms a pound.
 FLOAT64 total_fuel_readout(ELEMENT_STRING* e) {
-    return readout(e, "%.1f", static_cast<FLOAT32>(6.7 * total_fuel.value * 0.45 / 1000));
+    return print_lit(e, "%.1f", narrowed(6.7 * total_fuel.value * 0.45 / 1000));
 }
 
 // Image 0 UP, 1 RETR (strictly between up and down), 2 DOWN (exactly 16383);
@@ -126,9 +110,9 @@ bool right_oil_normal(FLOAT32 /*own*/) { return right_oil_pressure.value > 4999.
 bool doors_open(FLOAT32 /*own*/) { return door_open.value == 1.0; }
 bool doors_closed(FLOAT32 /*own*/) { return door_open.value == 0.0; }
 bool engines_shut_down(FLOAT32 /*own*/) { return left_n1.value < 10.0 && right_n1.value < 10.0; }
-bool apu_at_start(FLOAT32 /*own*/) { return shared(apu) == 2; }
-bool fasten_belts_on(FLOAT32 /*own*/) { return shared(fastenbelts) == 1; }
-bool no_smoking_on(FLOAT32 /*own*/) { return shared(nosmoking) == 1; }
+bool apu_at_start(FLOAT32 /*own*/) { return frame::shared(apu) == named::apu::START; }
+bool fasten_belts_on(FLOAT32 /*own*/) { return frame::shared(fastenbelts) == named::fastenbelts::ON; }
+bool no_smoking_on(FLOAT32 /*own*/) { return frame::shared(nosmoking) == named::nosmoking::ON; }
 
 // A message line: a label string shown while its condition holds.
 template <const char* Format, Condition Shown>
@@ -180,33 +164,32 @@ constexpr frame::TextStyle YELLOW_BLACK{"Arial Narrow", 500, YELLOW, BLACK};
 
 constexpr PIXPOINT LINE_BOX{98, 14};
 constexpr PIXPOINT line_at(SINT32 y) { return {115, y}; }
-constexpr UINT32 PARKING_BRAKE = 0x143;
 
-using frame::label;
+using frame::print_label;
 
 // clang-format off
 ELEMENT_STATIC_IMAGE background = frame::background(BACKGROUND);  // 211 x 230, black
-ELEMENT_ICON dials = frame::indicator(DIALS, {0, 0}, frame::face);
-ELEMENT_NEEDLE left_n1_needle = frame::needle(NEEDLE, LEFT_N1_PIVOT, NEEDLE_PIVOT, 0x270, left_n1_calibration, n1_needle);
-ELEMENT_NEEDLE right_n1_needle = frame::needle(NEEDLE, RIGHT_N1_PIVOT, NEEDLE_PIVOT, 0x283, right_n1_calibration, n1_needle);
+ELEMENT_ICON dials = frame::indicator(DIALS, {0, 0}, frame::light_own);
+ELEMENT_NEEDLE left_n1_needle = frame::needle(NEEDLE, LEFT_N1_PIVOT, NEEDLE_PIVOT, tok::left_n1, left_n1_calibration, frame::light_own);
+ELEMENT_NEEDLE right_n1_needle = frame::needle(NEEDLE, RIGHT_N1_PIVOT, NEEDLE_PIVOT, tok::right_n1, right_n1_calibration, frame::light_own);
 ELEMENT_NEEDLE left_egt_needle = frame::needle(NEEDLE, LEFT_EGT_PIVOT, NEEDLE_PIVOT, 0, left_egt_calibration, egt_needle<left_egt>);
 ELEMENT_NEEDLE right_egt_needle = frame::needle(NEEDLE, RIGHT_EGT_PIVOT, NEEDLE_PIVOT, 0, right_egt_calibration, egt_needle<right_egt>);
-ELEMENT_STRING left_n1_text = frame::string(LEFT_N1_READOUT, {184, 14}, WHITE_PALE, left_n1_readout, {0x270});
-ELEMENT_STRING right_n1_text = frame::string(RIGHT_N1_READOUT, {127, 14}, WHITE_ORANGE, right_n1_readout, {0x283});
+ELEMENT_STRING left_n1_text = frame::string(LEFT_N1_READOUT, {184, 14}, WHITE_PALE, left_n1_readout, {tok::left_n1});
+ELEMENT_STRING right_n1_text = frame::string(RIGHT_N1_READOUT, {127, 14}, WHITE_ORANGE, right_n1_readout, {tok::right_n1});
 ELEMENT_STRING left_egt_text = frame::string(LEFT_EGT_READOUT, {180, 14}, WHITE_PALE, egt_readout<left_egt>);
 ELEMENT_STRING right_egt_text = frame::string(RIGHT_EGT_READOUT, {125, 14}, WHITE_PALE, egt_readout<right_egt>);
-ELEMENT_STRING n1_label = frame::string({46, 52}, {167, 16}, CYAN_PALE, label<N1_LABEL>);
-ELEMENT_STRING egt_label = frame::string({45, 111}, {168, 16}, CYAN_YELLOW, label<EGT_LABEL>);
-ELEMENT_STRING tat_label = frame::string({5, 2}, {208, 16}, CYAN_PALE, label<TAT_LABEL>);
+ELEMENT_STRING n1_label = frame::string({46, 52}, {167, 16}, CYAN_PALE, print_label<N1_LABEL>);
+ELEMENT_STRING egt_label = frame::string({45, 111}, {168, 16}, CYAN_YELLOW, print_label<EGT_LABEL>);
+ELEMENT_STRING tat_label = frame::string({5, 2}, {208, 16}, CYAN_PALE, print_label<TAT_LABEL>);
 ELEMENT_STRING tat_text = frame::string({27, 2}, {186, 16}, WHITE_ORANGE, tat_readout);
 ELEMENT_ICON gear = frame::icon(GEAR_WORDS, GEAR_AT, 0, 3, gear_indicator);
-ELEMENT_STRING gear_label = frame::string({138, 161}, {75, 14}, CYAN_PALE, label<GEAR_LABEL>);
-ELEMENT_STRING total_fuel_label = frame::string({94, 209}, {119, 14}, CYAN_PALE, label<TOTAL_FUEL_LABEL>);
+ELEMENT_STRING gear_label = frame::string({138, 161}, {75, 14}, CYAN_PALE, print_label<GEAR_LABEL>);
+ELEMENT_STRING total_fuel_label = frame::string({94, 209}, {119, 14}, CYAN_PALE, print_label<TOTAL_FUEL_LABEL>);
 ELEMENT_STRING total_fuel_text = frame::string({153, 206}, {60, 18}, WHITE_ORANGE, total_fuel_readout);
-ELEMENT_STRING kgs_label = frame::string({183, 206}, {30, 14}, CYAN_PALE, label<KGS_LABEL>);
-ELEMENT_STRING thousand_label = frame::string({183, 216}, {30, 14}, CYAN_PALE, label<THOUSAND_LABEL>);
-ELEMENT_STRING brakes_on = frame::string(line_at(2), LINE_BOX, RED_PALE, message<BRAKES_ON, brakes_set>, {PARKING_BRAKE});
-ELEMENT_STRING brakes_off = frame::string(line_at(2), LINE_BOX, YELLOW_ORANGE, message<BRAKES_OFF, brakes_released>, {PARKING_BRAKE});
+ELEMENT_STRING kgs_label = frame::string({183, 206}, {30, 14}, CYAN_PALE, print_label<KGS_LABEL>);
+ELEMENT_STRING thousand_label = frame::string({183, 216}, {30, 14}, CYAN_PALE, print_label<THOUSAND_LABEL>);
+ELEMENT_STRING brakes_on = frame::string(line_at(2), LINE_BOX, RED_PALE, message<BRAKES_ON, brakes_set>, {tok::parking_brake});
+ELEMENT_STRING brakes_off = frame::string(line_at(2), LINE_BOX, YELLOW_ORANGE, message<BRAKES_OFF, brakes_released>, {tok::parking_brake});
 ELEMENT_STRING left_oil_low_line = frame::string(line_at(13), LINE_BOX, RED_PALE, message<L_OIL_LOW, left_oil_low>);
 ELEMENT_STRING left_oil_line = frame::string(line_at(13), LINE_BOX, YELLOW_ORANGE, message<L_OIL, left_oil_normal>);
 ELEMENT_STRING right_oil_low_line = frame::string(line_at(24), LINE_BOX, RED_PALE, message<R_OIL_LOW, right_oil_low>);
@@ -214,14 +197,14 @@ ELEMENT_STRING right_oil_line = frame::string(line_at(24), LINE_BOX, YELLOW_ORAN
 ELEMENT_STRING doors_open_line = frame::string(line_at(35), LINE_BOX, RED_PALE, message<DOORS_OPEN, doors_open>);
 ELEMENT_STRING doors_line = frame::string(line_at(35), LINE_BOX, YELLOW_ORANGE, message<DOORS, doors_closed>);
 ELEMENT_STRING shutdown_line = frame::string(line_at(46), LINE_BOX, RED_YELLOW, message<ENG_SHUTDOWN, engines_shut_down>);
-ELEMENT_STRING cabin_alt_line = frame::string(line_at(57), LINE_BOX, YELLOW_PALE, label<CABIN_ALT_AUTO>);
-ELEMENT_STRING pack_r_line = frame::string(line_at(68), LINE_BOX, YELLOW_ORANGE, label<PACK_R>);
-ELEMENT_STRING pack_l_line = frame::string(line_at(79), LINE_BOX, YELLOW_YELLOW, label<PACK_L>);
-ELEMENT_STRING satcom_line = frame::string(line_at(90), LINE_BOX, YELLOW_PALE, label<SATCOM>);
+ELEMENT_STRING cabin_alt_line = frame::string(line_at(57), LINE_BOX, YELLOW_PALE, print_label<CABIN_ALT_AUTO>);
+ELEMENT_STRING pack_r_line = frame::string(line_at(68), LINE_BOX, YELLOW_ORANGE, print_label<PACK_R>);
+ELEMENT_STRING pack_l_line = frame::string(line_at(79), LINE_BOX, YELLOW_YELLOW, print_label<PACK_L>);
+ELEMENT_STRING satcom_line = frame::string(line_at(90), LINE_BOX, YELLOW_PALE, print_label<SATCOM>);
 ELEMENT_STRING apu_line = frame::string(line_at(102), LINE_BOX, YELLOW_BLACK, message<APU_AVAIL, apu_at_start>);
 ELEMENT_STRING belts_line = frame::string(line_at(101), LINE_BOX, YELLOW_PALE, message<FASTEN_SEAT_BELTS, fasten_belts_on>);
 ELEMENT_STRING smoking_line = frame::string(line_at(112), LINE_BOX, YELLOW_PALE, message<NO_SMOKING, no_smoking_on>);
-ELEMENT_ICON battery_mask = frame::indicator(MASK, {0, 0}, frame::battery_mask<battery_master>);  // 211 x 230
+ELEMENT_ICON battery_mask = frame::indicator(MASK, {0, 0}, frame::mask_while_off<battery_master>);  // 211 x 230
 // clang-format on
 
 frame::Chain chain{background,      dials,           left_n1_needle,     right_n1_needle, left_egt_needle,

@@ -10,39 +10,14 @@ namespace {
 
 using namespace upper_panel_lights;
 
-constexpr UINT32 PITOT_HEAT = 0xd;
-constexpr UINT32 NAV_LIGHTS = 0x26b;
-constexpr UINT32 LOGO_LIGHTS = 0x26c;
-constexpr UINT32 WING_LIGHTS = 0x26d;
-constexpr UINT32 RECOGNITION_LIGHTS = 0x26e;
-constexpr UINT32 TAXI_LIGHT = 0x171;
-constexpr UINT32 BEACON = 0x170;
-constexpr UINT32 STROBE_LIGHTS = 0xb;
-constexpr UINT32 LANDING_LIGHTS = 0xe;
-constexpr UINT32 PANEL_LIGHTS = 0xa;
-
-constexpr UINT32 PITOT_HEAT_TOGGLE = 0x10142;
-constexpr UINT32 NAV_LIGHTS_TOGGLE = 0x1034b;
-constexpr UINT32 LOGO_LIGHTS_TOGGLE = 0x10348;
-constexpr UINT32 WING_LIGHTS_TOGGLE = 0x1034a;
-constexpr UINT32 RECOGNITION_LIGHTS_TOGGLE = 0x10349;
-constexpr UINT32 TAXI_LIGHT_TOGGLE = 0x102c0;
-constexpr UINT32 BEACON_TOGGLE = 0x102bf;
-constexpr UINT32 STROBE_LIGHTS_TOGGLE = 0x10018;
-constexpr UINT32 LANDING_LIGHTS_TOGGLE = 0x100d7;
-constexpr UINT32 PANEL_LIGHTS_TOGGLE = 0x100d6;
-
 // Module variables, looked up at every update in this order.
-MODULE_VAR pitot_heat = frame::var(PITOT_HEAT);
-MODULE_VAR nav_lights = frame::var(NAV_LIGHTS);
-MODULE_VAR logo_lights = frame::var(LOGO_LIGHTS);
-MODULE_VAR wing_lights = frame::var(WING_LIGHTS);
-MODULE_VAR recognition_lights = frame::var(RECOGNITION_LIGHTS);
+MODULE_VAR pitot_heat = frame::var(tok::pitot_heat);
+MODULE_VAR nav_lights = frame::var(tok::nav_lights);
+MODULE_VAR logo_lights = frame::var(tok::logo_lights);
+MODULE_VAR wing_lights = frame::var(tok::wing_lights);
+MODULE_VAR recognition_lights = frame::var(tok::recognition_lights);
 
-// A lever shows its own token: 0 up (off), 1 down (on). Not lit.
-FLOAT64 lever(ELEMENT_ICON* e) { return e->source.value; }
-
-using frame::indicator_while_on;
+using frame::show_while_on;
 
 constexpr char TAXI_BCN_STB_LABEL[] = "TAXI  BCN    STB%200.0f";
 constexpr char LANDING_PNL_LABEL[] = "LANDING               PNL%200.0f";
@@ -54,26 +29,27 @@ constexpr char PITOT_LABEL[] = "PITOT%200.0f";
 constexpr frame::TextStyle LABEL{"Arial", 500, 0xFFFFFF, 0xFFFF80};
 constexpr frame::TextStyle ORANGE_LABEL{"Arial", 500, 0xFFFFFF, 0xFF8040};
 
-// Element chain, in draw order.
+// Element chain, in draw order. A lever shows its own token: 0 up (off), 1 down
+// (on); not lit.
 ELEMENT_STATIC_IMAGE background = frame::background(0x100);  // panel, button frames, lever bases
-ELEMENT_STRING taxi_bcn_stb = frame::string({1, 41}, {192, 10}, LABEL, frame::label<TAXI_BCN_STB_LABEL>);
-ELEMENT_STRING landing_pnl = frame::string({105, 48}, {88, 10}, LABEL, frame::label<LANDING_PNL_LABEL>);
-ELEMENT_ICON pitot_bar = frame::indicator(BAR, PITOT_BAR, indicator_while_on<pitot_heat>);
-ELEMENT_ICON taxi = frame::icon(LEVER, TAXI_LEVER, TAXI_LIGHT, 2, lever);
-ELEMENT_ICON beacon = frame::icon(LEVER, BEACON_LEVER, BEACON, 2, lever);
-ELEMENT_ICON strobe = frame::icon(LEVER, STROBE_LEVER, STROBE_LIGHTS, 2, lever);
-ELEMENT_ICON left_landing = frame::icon(LANDING_LEVER, LEFT_LANDING_LEVER, LANDING_LIGHTS, 2, lever);
-ELEMENT_ICON right_landing = frame::icon(LANDING_LEVER, RIGHT_LANDING_LEVER, LANDING_LIGHTS, 2, lever);
-ELEMENT_ICON panel = frame::icon(LEVER, PANEL_LEVER, PANEL_LIGHTS, 2, lever);
-ELEMENT_ICON nav_bar = frame::indicator(BAR, NAV_BAR, indicator_while_on<nav_lights>);
-ELEMENT_ICON logo_bar = frame::indicator(BAR, LOGO_BAR, indicator_while_on<logo_lights>);
-ELEMENT_ICON wing_bar = frame::indicator(BAR, WING_BAR, indicator_while_on<wing_lights>);
-ELEMENT_ICON rec_bar = frame::indicator(BAR, REC_BAR, indicator_while_on<recognition_lights>);
-ELEMENT_STRING rec_label = frame::string({170, 8}, {23, 10}, LABEL, frame::label<REC_LABEL>);
-ELEMENT_STRING wing_label = frame::string({144, 8}, {49, 10}, ORANGE_LABEL, frame::label<WING_LABEL>);
-ELEMENT_STRING logo_label = frame::string({118, 8}, {75, 10}, LABEL, frame::label<LOGO_LABEL>);
-ELEMENT_STRING nav_label = frame::string({92, 8}, {101, 10}, ORANGE_LABEL, frame::label<NAV_LABEL>);
-ELEMENT_STRING pitot_label = frame::string({24, 6}, {169, 10}, LABEL, frame::label<PITOT_LABEL>);
+ELEMENT_STRING taxi_bcn_stb = frame::string({1, 41}, {192, 10}, LABEL, frame::print_label<TAXI_BCN_STB_LABEL>);
+ELEMENT_STRING landing_pnl = frame::string({105, 48}, {88, 10}, LABEL, frame::print_label<LANDING_PNL_LABEL>);
+ELEMENT_ICON pitot_bar = frame::indicator(BAR, PITOT_BAR, show_while_on<pitot_heat>);
+ELEMENT_ICON taxi = frame::icon(LEVER, TAXI_LEVER, tok::taxi_light, 2, frame::pass_own);
+ELEMENT_ICON beacon = frame::icon(LEVER, BEACON_LEVER, tok::beacon, 2, frame::pass_own);
+ELEMENT_ICON strobe = frame::icon(LEVER, STROBE_LEVER, tok::strobe_lights, 2, frame::pass_own);
+ELEMENT_ICON left_landing = frame::icon(LANDING_LEVER, LEFT_LANDING_LEVER, tok::landing_lights, 2, frame::pass_own);
+ELEMENT_ICON right_landing = frame::icon(LANDING_LEVER, RIGHT_LANDING_LEVER, tok::landing_lights, 2, frame::pass_own);
+ELEMENT_ICON panel = frame::icon(LEVER, PANEL_LEVER, tok::panel_lights, 2, frame::pass_own);
+ELEMENT_ICON nav_bar = frame::indicator(BAR, NAV_BAR, show_while_on<nav_lights>);
+ELEMENT_ICON logo_bar = frame::indicator(BAR, LOGO_BAR, show_while_on<logo_lights>);
+ELEMENT_ICON wing_bar = frame::indicator(BAR, WING_BAR, show_while_on<wing_lights>);
+ELEMENT_ICON rec_bar = frame::indicator(BAR, REC_BAR, show_while_on<recognition_lights>);
+ELEMENT_STRING rec_label = frame::string({170, 8}, {23, 10}, LABEL, frame::print_label<REC_LABEL>);
+ELEMENT_STRING wing_label = frame::string({144, 8}, {49, 10}, ORANGE_LABEL, frame::print_label<WING_LABEL>);
+ELEMENT_STRING logo_label = frame::string({118, 8}, {75, 10}, LABEL, frame::print_label<LOGO_LABEL>);
+ELEMENT_STRING nav_label = frame::string({92, 8}, {101, 10}, ORANGE_LABEL, frame::print_label<NAV_LABEL>);
+ELEMENT_STRING pitot_label = frame::string({24, 6}, {169, 10}, LABEL, frame::print_label<PITOT_LABEL>);
 frame::Chain chain{background,   taxi_bcn_stb,  landing_pnl, pitot_bar, taxi,       beacon,   strobe,
                    left_landing, right_landing, panel,       nav_bar,   logo_bar,   wing_bar, rec_bar,
                    rec_label,    wing_label,    logo_label,  nav_label, pitot_label};
@@ -84,17 +60,17 @@ using frame::sound::switch_;
 
 // Mouse areas: the five buttons, then the six levers.
 auto mouse_areas = frame::areas(
-    frame::area(PITOT_BUTTON, CURSOR_HAND, MOUSE_LEFTSINGLE, send_with_cue<PITOT_HEAT_TOGGLE, click>),
-    frame::area(NAV_BUTTON, CURSOR_HAND, MOUSE_LEFTSINGLE, send_with_cue<NAV_LIGHTS_TOGGLE, click>),
-    frame::area(LOGO_BUTTON, CURSOR_HAND, MOUSE_LEFTSINGLE, send_with_cue<LOGO_LIGHTS_TOGGLE, click>),
-    frame::area(WING_BUTTON, CURSOR_HAND, MOUSE_LEFTSINGLE, send_with_cue<WING_LIGHTS_TOGGLE, click>),
-    frame::area(REC_BUTTON, CURSOR_HAND, MOUSE_LEFTSINGLE, send_with_cue<RECOGNITION_LIGHTS_TOGGLE, click>),
-    frame::area({0, 42, 15, 26}, CURSOR_HAND, MOUSE_LEFTSINGLE, send_with_cue<TAXI_LIGHT_TOGGLE, switch_>),
-    frame::area({19, 42, 16, 27}, CURSOR_HAND, MOUSE_LEFTSINGLE, send_with_cue<BEACON_TOGGLE, switch_>),
-    frame::area({38, 41, 17, 28}, CURSOR_HAND, MOUSE_LEFTSINGLE, send_with_cue<STROBE_LIGHTS_TOGGLE, switch_>),
-    frame::area({89, 49, 18, 32}, CURSOR_HAND, MOUSE_LEFTSINGLE, send_with_cue<LANDING_LIGHTS_TOGGLE, switch_>),
-    frame::area({127, 49, 18, 32}, CURSOR_HAND, MOUSE_LEFTSINGLE, send_with_cue<LANDING_LIGHTS_TOGGLE, switch_>),
-    frame::area({167, 48, 17, 34}, CURSOR_HAND, MOUSE_LEFTSINGLE, send_with_cue<PANEL_LIGHTS_TOGGLE, switch_>));
+    frame::area(PITOT_BUTTON, CURSOR_HAND, MOUSE_LEFTSINGLE, send_with_cue<evt::toggle_pitot_heat, click>),
+    frame::area(NAV_BUTTON, CURSOR_HAND, MOUSE_LEFTSINGLE, send_with_cue<evt::toggle_nav_lights, click>),
+    frame::area(LOGO_BUTTON, CURSOR_HAND, MOUSE_LEFTSINGLE, send_with_cue<evt::toggle_logo_lights, click>),
+    frame::area(WING_BUTTON, CURSOR_HAND, MOUSE_LEFTSINGLE, send_with_cue<evt::toggle_wing_lights, click>),
+    frame::area(REC_BUTTON, CURSOR_HAND, MOUSE_LEFTSINGLE, send_with_cue<evt::toggle_recognition_lights, click>),
+    frame::area({0, 42, 15, 26}, CURSOR_HAND, MOUSE_LEFTSINGLE, send_with_cue<evt::toggle_taxi_light, switch_>),
+    frame::area({19, 42, 16, 27}, CURSOR_HAND, MOUSE_LEFTSINGLE, send_with_cue<evt::toggle_beacon, switch_>),
+    frame::area({38, 41, 17, 28}, CURSOR_HAND, MOUSE_LEFTSINGLE, send_with_cue<evt::toggle_strobe_lights, switch_>),
+    frame::area({89, 49, 18, 32}, CURSOR_HAND, MOUSE_LEFTSINGLE, send_with_cue<evt::toggle_landing_lights, switch_>),
+    frame::area({127, 49, 18, 32}, CURSOR_HAND, MOUSE_LEFTSINGLE, send_with_cue<evt::toggle_landing_lights, switch_>),
+    frame::area({167, 48, 17, 34}, CURSOR_HAND, MOUSE_LEFTSINGLE, send_with_cue<evt::toggle_panel_lights, switch_>));
 
 void update() { frame::lookup_all(pitot_heat, nav_lights, logo_lights, wing_lights, recognition_lights); }
 

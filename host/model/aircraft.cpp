@@ -56,7 +56,7 @@ Atmosphere isa(double altitude_ft) {
     return {t - 273.15, sigma, 38.967854 * std::sqrt(t)};
 }
 double baro_correction_ft(const ValueStore& v) {
-    const double baro = v.get(tok::baro);
+    const double baro = v.get(tok::barometer);
     return baro > 0 ? (baro - 29.92) * 1000.0 : 0.0;
 }
 // Level-flight N1 for an indicated airspeed, altitude and configuration.
@@ -69,16 +69,16 @@ double minimum_speed(double flaps) { return 115 + (1 - flaps) * 85; }
 }  // namespace
 
 void Aircraft::adopt(const ValueStore& v) {
-    flap_target = v.get(tok::flaps);
+    flap_target = v.get(tok::flap_handle);
     flap_position_ = flap_target;
-    speed_brake_target = v.get(tok::speed_brake);
-    for (int i = 0; i < 2; ++i) lit_[i] = on(v, tok::fuel_control[i]) && v.get(tok::n2[i]) >= STARTER_CUTOUT_N2;
+    speed_brake_target = v.get(tok::speed_brake_handle);
+    for (int i = 0; i < 2; ++i) lit_[i] = on(v, engine::fuel_control[i]) && v.get(engine::n2[i]) >= STARTER_CUTOUT_N2;
     written_altitude_ = std::nan("");
     captured_ = glideslope_ = false;
     speed_integral_ = 0;
     landed_ = false;
     // The next waypoint: the nearest one ahead on the route.
-    const GeoPoint here{v.get(tok::latitude) / LAT_UNITS, v.get(tok::longitude) / LON_UNITS};
+    const GeoPoint here{v.get(tok::present_latitude) / LAT_UNITS, v.get(tok::present_longitude) / LON_UNITS};
     waypoint = 0;
     double best = 1e9;
     for (std::size_t i = 0; i < model::route().size(); ++i) {
@@ -111,7 +111,7 @@ void Aircraft::step(ValueStore& v, double dt) {
 }
 
 void Aircraft::clock(ValueStore& v, double dt) {
-    v.set(tok::tick, v.get(tok::tick) + 1);
+    v.set(tok::tick_counter, v.get(tok::tick_counter) + 1);
     sub_second_ += dt;
     if (sub_second_ + 1e-9 < 1.0) return;
     sub_second_ -= 1.0;
@@ -126,15 +126,15 @@ void Aircraft::clock(ValueStore& v, double dt) {
 
 void Aircraft::engines(ValueStore& v, double dt) {
     const Atmosphere air = isa(true_altitude_ft_);
-    const bool ground = on(v, tok::on_ground);
-    const double tanks = v.get(tok::fuel_left) + v.get(tok::fuel_centre) + v.get(tok::fuel_right);
+    const bool ground = on(v, role::on_ground);
+    const double tanks = v.get(tok::left_tank) + v.get(tok::centre_tank) + v.get(tok::right_tank);
     for (int i = 0; i < 2; ++i) {
-        const bool fuel_on = on(v, tok::fuel_control[i]) && tanks > 0;
-        const bool starter = on(v, tok::starter[i]);
-        double n1 = v.get(tok::n1[i]), n2 = v.get(tok::n2[i]);
-        double egt = celsius(v.get(tok::egt[i]));
-        double oil_t = celsius(v.get(tok::oil_temperature[i]));
-        double oil_p = v.get(tok::oil_pressure[i]);
+        const bool fuel_on = on(v, engine::fuel_control[i]) && tanks > 0;
+        const bool starter = on(v, engine::starter[i]);
+        double n1 = v.get(engine::n1[i]), n2 = v.get(engine::n2[i]);
+        double egt = celsius(v.get(engine::egt[i]));
+        double oil_t = celsius(v.get(engine::oil_temperature[i]));
+        double oil_p = v.get(engine::oil_pressure[i]);
         if (!fuel_on) lit_[i] = false;
         double egt_target = air.sat_c;
         if (lit_[i] && n2 < 58) {  // light-off to idle
@@ -143,12 +143,12 @@ void Aircraft::engines(ValueStore& v, double dt) {
             egt_target = 470;
             fuel_flow_[i] = 350;
         } else if (lit_[i]) {
-            const double lever = std::clamp(v.get(tok::throttle[i]) / 16384.0, 0.0, 1.0);
-            const bool reverse = v.get(tok::reverser[i]) > 0.26;
+            const double lever = std::clamp(v.get(engine::throttle[i]) / 16384.0, 0.0, 1.0);
+            const bool reverse = v.get(engine::reverser[i]) > 0.26;
             const double command = reverse ? 70.0 : IDLE_N1 + (100 - IDLE_N1) * lever;
             n1 = toward(n1, lag(n1, command, 1.2, dt), n1 < command ? N1_UP : N1_DOWN, dt);
             n2 = lag(n2, 60 + 0.4 * n1, 1.0, dt);
-            egt_target = 380 + 3.3 * (n1 - IDLE_N1) + (on(v, i == 0 ? tok::anti_ice_left : tok::anti_ice_right) ? 12 : 0);
+            egt_target = 380 + 3.3 * (n1 - IDLE_N1) + (on(v, i == 0 ? tok::left_anti_ice : tok::right_anti_ice) ? 12 : 0);
             const double x = std::clamp((n1 - IDLE_N1) / (100 - IDLE_N1), 0.0, 1.0);
             fuel_flow_[i] = (450 + 4200 * x * x) * (0.45 + 0.55 * air.sigma);
         } else {
@@ -158,23 +158,23 @@ void Aircraft::engines(ValueStore& v, double dt) {
             fuel_flow_[i] = 0;
             if (fuel_on && starter && n2 >= LIGHT_OFF_N2) lit_[i] = true;
         }
-        if (starter && n2 >= STARTER_CUTOUT_N2) v.set(tok::starter[i], 0);
+        if (starter && n2 >= STARTER_CUTOUT_N2) v.set(engine::starter[i], 0);
         egt = lag(egt, egt_target, egt_target > egt ? 3.0 : 25.0, dt);
         const double x = std::clamp((n1 - IDLE_N1) / (100 - IDLE_N1), 0.0, 1.0);
         const double epr = lit_[i] ? 1.0 + 0.40 * x * x : 1.0;
         oil_p = lag(oil_p, 144.0 * (lit_[i] ? 10 + 0.5 * n2 : 0.6 * n2), 1.0, dt);
         oil_t = lag(oil_t, lit_[i] ? 60 + 0.4 * n2 : air.sat_c, 40.0, dt);
-        v.set(tok::n1[i], n1);
-        v.set(tok::n2[i], n2);
-        v.set(tok::egt[i], rankine(egt));
-        v.set(tok::epr[i], lag(v.get(tok::epr[i]), epr, 1.0, dt));
-        v.set(tok::oil_pressure[i], oil_p);
-        v.set(tok::oil_temperature[i], rankine(oil_t));
+        v.set(engine::n1[i], n1);
+        v.set(engine::n2[i], n2);
+        v.set(engine::egt[i], rankine(egt));
+        v.set(engine::epr[i], lag(v.get(engine::epr[i]), epr, 1.0, dt));
+        v.set(engine::oil_pressure[i], oil_p);
+        v.set(engine::oil_temperature[i], rankine(oil_t));
     }
 }
 
 void Aircraft::fuel(ValueStore& v, double dt) {
-    constexpr UINT32 TANKS[] = {tok::fuel_left, tok::fuel_centre, tok::fuel_right};
+    constexpr UINT32 TANKS[] = {tok::left_tank, tok::centre_tank, tok::right_tank};
     for (int i = 0; i < 2; ++i) {
         double gallons = fuel_flow_[i] * dt / 3600.0 / KG_PER_GALLON;
         const int own = feed == 3 ? (i == 0 ? 0 : 2) : feed;
@@ -186,17 +186,17 @@ void Aircraft::fuel(ValueStore& v, double dt) {
             gallons -= take;
         }
     }
-    v.set(tok::fuel_total, v.get(tok::fuel_left) + v.get(tok::fuel_centre) + v.get(tok::fuel_right));
+    v.set(tok::total_fuel, v.get(tok::left_tank) + v.get(tok::centre_tank) + v.get(tok::right_tank));
 }
 
 void Aircraft::flight(ValueStore& v, double dt) {
     // Moving surfaces.
-    v.set(tok::gear, toward(v.get(tok::gear), v.get(tok::gear_handle) >= 8192 ? 16383 : 0, GEAR_RATE, dt));
+    v.set(tok::gear_position, toward(v.get(tok::gear_position), v.get(tok::gear_handle) >= 8192 ? 16383 : 0, GEAR_RATE, dt));
     flap_position_ = toward(flap_position_, flap_target, FLAP_RATE, dt);
     // Between the last two detents the indication stays at the 25 detent until the flaps are at 30.
-    v.set(tok::flaps, flap_position_ > 13653.33 && flap_position_ < 16384 ? 13653.33 : flap_position_);
+    v.set(tok::flap_handle, flap_position_ > 13653.33 && flap_position_ < 16384 ? 13653.33 : flap_position_);
     const double flaps = flap_position_ / 16384.0;
-    const double gear = v.get(tok::gear) / 16383.0;
+    const double gear = v.get(tok::gear_position) / 16383.0;
 
     const double field = FIELD_ELEVATION_FT;
     const Atmosphere air = isa(true_altitude_ft_);
@@ -208,38 +208,38 @@ void Aircraft::flight(ValueStore& v, double dt) {
     bool ground = true_altitude_ft_ <= field + 0.01 && vs <= 0.0;
     const double tas = ias / std::sqrt(air.sigma);
     const double tas_fps = std::max(tas, 1.0) * FPS_PER_KT;
-    const bool ap = on(v, tok::ap_master);
+    const bool ap = on(v, tok::autopilot);
 
     // Speed brake: armed, it deploys on the ground with the levers at idle.
-    const bool idle = v.get(tok::throttle_left) < 800 && v.get(tok::throttle_right) < 800;
-    if (ground && on(v, tok::spoilers_armed) && idle && ias > 60) speed_brake_target = 16383;
-    v.set(tok::speed_brake, toward(v.get(tok::speed_brake), speed_brake_target, SPEED_BRAKE_RATE, dt));
-    const double brake = v.get(tok::speed_brake) / 16383.0;
+    const bool idle = v.get(tok::left_throttle) < 800 && v.get(tok::right_throttle) < 800;
+    if (ground && on(v, tok::speed_brake_armed) && idle && ias > 60) speed_brake_target = 16383;
+    v.set(tok::speed_brake_handle, toward(v.get(tok::speed_brake_handle), speed_brake_target, SPEED_BRAKE_RATE, dt));
+    const double brake = v.get(tok::speed_brake_handle) / 16383.0;
 
     // Thrust as mean N1, reversers pulling back.
     double thrust = 0;
     for (int i = 0; i < 2; ++i) {
-        const double n1 = v.get(tok::n1[i]);
-        thrust += (v.get(tok::reverser[i]) > 0.26 ? -(n1 - IDLE_N1) : n1) / 2;
+        const double n1 = v.get(engine::n1[i]);
+        thrust += (v.get(engine::reverser[i]) > 0.26 ? -(n1 - IDLE_N1) : n1) / 2;
     }
 
     // Autothrottle: the levers follow the selected airspeed or Mach.
     const bool go_around = on(v, tok::go_around);
-    const bool speed_mode = on(v, tok::ap_airspeed_hold) || on(v, tok::ap_mach_hold);
+    const bool speed_mode = on(v, tok::airspeed_hold) || on(v, tok::mach_hold);
     const double gamma_decel = 32.17 * (vs / 60.0) / tas_fps / FPS_PER_KT;  // knots a second lost to the climb
     if (go_around || (!ground && on(v, tok::autothrottle_arm) && speed_mode)) {
         double lever_target = 16384 * 0.95;
         if (!go_around) {
-            const double target = on(v, tok::ap_airspeed_hold)
-                                      ? v.get(tok::ap_airspeed)
-                                      : v.get(tok::ap_mach) * air.sound_kt * std::sqrt(air.sigma);
+            const double target = on(v, tok::airspeed_hold)
+                                      ? v.get(tok::selected_airspeed)
+                                      : v.get(tok::selected_mach) * air.sound_kt * std::sqrt(air.sigma);
             const double error = target - ias;
             speed_integral_ = std::clamp(speed_integral_ + error * dt * 0.05, -10.0, 10.0);
             const double n1 = level_n1(ias, true_altitude_ft_, flaps, gear) + (gamma_decel + 3.0 * brake) / 0.10 +
                               2.0 * error + speed_integral_;
             lever_target = std::clamp((n1 - IDLE_N1) / (100 - IDLE_N1), 0.0, 0.98) * 16384;
         }
-        for (UINT32 lever : tok::throttle) v.set(lever, toward(v.get(lever), lever_target, LEVER_RATE, dt));
+        for (UINT32 lever : engine::throttle) v.set(lever, toward(v.get(lever), lever_target, LEVER_RATE, dt));
     }
 
     // Speed.
@@ -255,18 +255,18 @@ void Aircraft::flight(ValueStore& v, double dt) {
     }
 
     // Vertical: the autopilot's mode, else the path the aircraft is on.
-    const double selected_vs = v.get(tok::ap_vertical_speed);
+    const double selected_vs = v.get(tok::selected_vertical_speed);
     double vs_target = vs;
-    const double error = v.get(tok::ap_altitude) - (true_altitude_ft_ + baro_correction_ft(v));
+    const double error = v.get(tok::selected_altitude) - (true_altitude_ft_ + baro_correction_ft(v));
     if (ground) {
         vs_target = (ias >= 145 && thrust > 70 && !landed_) ? 1500 : 0;  // rotation on the takeoff run
     } else if (ap) {
         if (go_around) {
             vs_target = 2000;
-        } else if (on(v, tok::ap_approach) && glideslope_) {
-            const double dev = v.get(tok::nav1_glideslope) / 127.0 * 0.7;  // degrees above the path
+        } else if (on(v, tok::approach_mode) && glideslope_) {
+            const double dev = v.get(tok::glideslope_deviation) / 127.0 * 0.7;  // degrees above the path
             vs_target = -tas_fps * 60 * std::tan(3.0 * DEG) - 800 * dev;
-        } else if (on(v, tok::ap_altitude_hold)) {
+        } else if (on(v, tok::altitude_hold)) {
             const double limit = std::max(std::abs(selected_vs), 500.0);
             vs_target = std::clamp(error * 4.0, -limit, limit);
         } else {
@@ -276,12 +276,12 @@ void Aircraft::flight(ValueStore& v, double dt) {
         if (ias < vmin) vs_target = std::min(vs_target, (ias - vmin) * 100);
         if (ias > 350) vs_target = std::max(vs_target, (ias - 350) * 100);
     }
-    if (on(v, tok::ap_approach) && !glideslope_ && v.get(tok::nav1_has_ils) == 1.0 &&
-        std::abs(v.get(tok::nav1_glideslope)) < 20 && std::abs(v.get(tok::nav1_deviation)) < 60) {
+    if (on(v, tok::approach_mode) && !glideslope_ && v.get(tok::deviation_flag) == 1.0 &&
+        std::abs(v.get(tok::glideslope_deviation)) < 20 && std::abs(v.get(tok::localizer_deviation)) < 60) {
         glideslope_ = true;
-        v.set(tok::ap_altitude_hold, 0);
+        v.set(tok::altitude_hold, 0);
     }
-    if (!on(v, tok::ap_approach)) glideslope_ = false;
+    if (!on(v, tok::approach_mode)) glideslope_ = false;
     vs = toward(vs, lag(vs, vs_target, 1.5, dt), VS_ACCEL, dt);
     true_altitude_ft_ += vs / 60.0 * dt;
     if (true_altitude_ft_ <= field) {  // on the ground
@@ -294,17 +294,17 @@ void Aircraft::flight(ValueStore& v, double dt) {
 
     // Lateral: the autopilot turns to the heading its mode asks for.
     double desired = heading;
-    if (ap && !ground && !on(v, tok::ap_wing_leveler)) {
-        if (on(v, tok::ap_heading_hold)) {
-            desired = v.get(tok::ap_heading);
-        } else if (on(v, tok::ap_nav) || on(v, tok::ap_approach) || on(v, tok::ap_back_course)) {
-            if (v.get(tok::gps_drives_nav) == 1.0) {
+    if (ap && !ground && !on(v, tok::level_mode)) {
+        if (on(v, tok::heading_hold)) {
+            desired = v.get(tok::selected_heading);
+        } else if (on(v, tok::nav_mode) || on(v, tok::approach_mode) || on(v, tok::back_course)) {
+            if (v.get(tok::nav_source) == 1.0) {
                 desired = v.get(tok::waypoint_bearing);
-            } else if (v.get(tok::nav1_signal) > 256) {
-                const bool ils = v.get(tok::nav1_has_ils) == 1.0;
-                const double offset = v.get(tok::nav1_deviation) / 127.0 * (ils ? 2.5 : 10.0);  // degrees
-                const double course = ils ? nav1_course_ : v.get(tok::course);
-                desired = on(v, tok::ap_back_course) ? course + 180 - std::clamp(offset * 10, -30.0, 30.0)
+            } else if (v.get(tok::nav1_reception) > 256) {
+                const bool ils = v.get(tok::deviation_flag) == 1.0;
+                const double offset = v.get(tok::localizer_deviation) / 127.0 * (ils ? 2.5 : 10.0);  // degrees
+                const double course = ils ? nav1_course_ : v.get(tok::selected_course);
+                desired = on(v, tok::back_course) ? course + 180 - std::clamp(offset * 10, -30.0, 30.0)
                                                      : course + std::clamp(offset * (ils ? 12.0 : 4.0), -30.0, 30.0);
             }
         }
@@ -318,11 +318,11 @@ void Aircraft::flight(ValueStore& v, double dt) {
     const double path = std::asin(std::clamp(vs / 60.0 / tas_fps, -0.5, 0.5)) / DEG;
     const double rotation = ground && vs_target > 0 ? 8.0 : 0.0;
     pitch = toward(pitch, ground ? rotation : alpha + path, PITCH_RATE, dt);
-    v.set(tok::elevator_trim,
-          toward(v.get(tok::elevator_trim), std::clamp(0.05 * (alpha - 2.0) + 0.04 * flaps, -0.4, 0.4), TRIM_RATE, dt));
+    v.set(tok::trim_e,
+          toward(v.get(tok::trim_e), std::clamp(0.05 * (alpha - 2.0) + 0.04 * flaps, -0.4, 0.4), TRIM_RATE, dt));
 
     // Position over the ground, with the wind.
-    const double wind = v.get(tok::wind_speed), from = v.get(tok::wind_direction);
+    const double wind = v.get(role::wind_speed), from = v.get(role::wind_direction);
     double north = tas * std::cos(heading * DEG), east = tas * std::sin(heading * DEG);
     if (ground) {
         north = ias * std::cos(heading * DEG);
@@ -332,7 +332,7 @@ void Aircraft::flight(ValueStore& v, double dt) {
         east -= wind * std::sin(from * DEG);
     }
     const double gs = std::hypot(north, east);
-    const GeoPoint here{v.get(tok::latitude) / LAT_UNITS, v.get(tok::longitude) / LON_UNITS};
+    const GeoPoint here{v.get(tok::present_latitude) / LAT_UNITS, v.get(tok::present_longitude) / LON_UNITS};
     const GeoPoint there = moved(here, std::atan2(east, north) / DEG, gs * dt / 3600.0);
 
     const double mach = tas / air.sound_kt;
@@ -340,28 +340,28 @@ void Aircraft::flight(ValueStore& v, double dt) {
     written_altitude_ = true_altitude_ft_ + baro_correction_ft(v);
     v.set(tok::airspeed, ias);
     v.set(tok::altitude, written_altitude_);
-    v.set(tok::altitude_m, true_altitude_ft_ / FT_PER_M);
+    v.set(tok::altitude_metres, true_altitude_ft_ / FT_PER_M);
     v.set(tok::ground_elevation, field / FT_PER_M * 256.0);
     v.set(tok::vertical_speed, vs / 60.0);
     v.set(tok::bank, -bank);
     v.set(tok::pitch, -pitch);
     v.set(tok::heading, heading);
-    v.set(tok::latitude, there.lat * LAT_UNITS);
-    v.set(tok::longitude, there.lon * LON_UNITS);
+    v.set(tok::present_latitude, there.lat * LAT_UNITS);
+    v.set(tok::present_longitude, there.lon * LON_UNITS);
     v.set(tok::ground_speed, gs);
-    v.set(tok::on_ground, ground ? 1 : 0);
-    v.set(tok::oat, air.sat_c);
-    v.set(tok::tat, tat / 256.0);
-    v.set(tok::fd_bank, -bank_target);
-    v.set(tok::fd_pitch, -(ground ? rotation : alpha + std::asin(std::clamp(vs_target / 60.0 / tas_fps, -0.5, 0.5)) / DEG));
+    v.set(role::on_ground, ground ? 1 : 0);
+    v.set(tok::outside_air_temperature, air.sat_c);
+    v.set(tok::total_air_temperature, tat / 256.0);
+    v.set(tok::bank_command, -bank_target);
+    v.set(tok::pitch_command, -(ground ? rotation : alpha + std::asin(std::clamp(vs_target / 60.0 / tas_fps, -0.5, 0.5)) / DEG));
 }
 
 void Aircraft::radios(ValueStore& v) {
-    const GeoPoint here{v.get(tok::latitude) / LAT_UNITS, v.get(tok::longitude) / LON_UNITS};
+    const GeoPoint here{v.get(tok::present_latitude) / LAT_UNITS, v.get(tok::present_longitude) / LON_UNITS};
     const double heading = v.get(tok::heading);
     const double height = true_altitude_ft_ - FIELD_ELEVATION_FT;
 
-    const Navaid* n1 = tuned(bcd_to_khz(static_cast<UINT32>(v.get(tok::nav1))), false, here);
+    const Navaid* n1 = tuned(bcd_to_khz(static_cast<UINT32>(v.get(tok::nav1_active))), false, here);
     double deviation = 0, glideslope = 0;
     if (n1 != nullptr) {
         const double to = bearing_deg(here, n1->where);
@@ -372,22 +372,22 @@ void Aircraft::radios(ValueStore& v) {
             const double above = std::atan2(height, d_ft) / DEG - 3.0;
             glideslope = std::clamp(above / 0.7 * 127, -127.0, 127.0);
         } else {
-            const double course = v.get(tok::course);
+            const double course = v.get(tok::selected_course);
             const double off = std::abs(angle_diff(to, course)) <= 90 ? angle_diff(to, course)
                                                                      : angle_diff(course, wrap360(to + 180));
             deviation = std::clamp(off / 10.0 * 127, -127.0, 127.0);
         }
     }
-    v.set(tok::nav1_signal, n1 != nullptr ? 1000 : 0);
+    v.set(tok::nav1_reception, n1 != nullptr ? 1000 : 0);
     v.set(tok::nav1_distance, n1 != nullptr ? distance_nm(here, n1->where) : 0);
-    v.set(tok::nav1_deviation, deviation);
-    v.set(tok::nav1_glideslope, glideslope);
-    v.set(tok::nav1_has_ils, n1 != nullptr && n1->kind == NavaidKind::ils ? 1 : 0);
+    v.set(tok::localizer_deviation, deviation);
+    v.set(tok::glideslope_deviation, glideslope);
+    v.set(tok::deviation_flag, n1 != nullptr && n1->kind == NavaidKind::ils ? 1 : 0);
 
-    const Navaid* n2 = tuned(bcd_to_khz(static_cast<UINT32>(v.get(tok::nav2))), false, here);
-    v.set(tok::nav2_signal, n2 != nullptr ? 1000 : 0);
+    const Navaid* n2 = tuned(bcd_to_khz(static_cast<UINT32>(v.get(tok::nav2_active))), false, here);
+    v.set(tok::nav2_reception, n2 != nullptr ? 1000 : 0);
     v.set(tok::nav2_distance, n2 != nullptr ? distance_nm(here, n2->where) : 0);
-    v.set(tok::nav2_bearing, n2 != nullptr ? wrap360(bearing_deg(here, n2->where) - heading) : 90);
+    v.set(tok::vor_bearing, n2 != nullptr ? wrap360(bearing_deg(here, n2->where) - heading) : 90);
 
     const Navaid* adf = tuned(adf_khz(static_cast<UINT32>(v.get(tok::adf_frequency)),
                                       static_cast<UINT32>(v.get(tok::adf_extension))),
@@ -396,7 +396,7 @@ void Aircraft::radios(ValueStore& v) {
 }
 
 void Aircraft::follow_route(ValueStore& v) {
-    const GeoPoint here{v.get(tok::latitude) / LAT_UNITS, v.get(tok::longitude) / LON_UNITS};
+    const GeoPoint here{v.get(tok::present_latitude) / LAT_UNITS, v.get(tok::present_longitude) / LON_UNITS};
     const auto points = model::route();
     if (distance_nm(here, points[waypoint].where) < 1.0 && waypoint + 1 < points.size()) ++waypoint;
     const GeoPoint next = points[waypoint].where;

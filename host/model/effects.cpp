@@ -15,37 +15,37 @@ void flag(ValueStore& v, UINT32 token, bool value) { v.set(token, value ? 1.0 : 
 // Lateral modes exclude one another: heading hold, NAV, approach, back course.
 void lateral(ValueStore& v, UINT32 mode) {
     const bool now = !on(v, mode);
-    for (UINT32 t : {tok::ap_heading_hold, tok::ap_nav, tok::ap_approach, tok::ap_back_course}) flag(v, t, false);
+    for (UINT32 t : {tok::heading_hold, tok::nav_mode, tok::approach_mode, tok::back_course}) flag(v, t, false);
     flag(v, mode, now);
-    if (now && (mode == tok::ap_approach || mode == tok::ap_back_course)) flag(v, tok::ap_nav, true);
+    if (now && (mode == tok::approach_mode || mode == tok::back_course)) flag(v, tok::nav_mode, true);
 }
-void heading_hold(Aircraft&, ValueStore& v, UINT32) { lateral(v, tok::ap_heading_hold); }
-void nav_mode(Aircraft&, ValueStore& v, UINT32) { lateral(v, tok::ap_nav); }
+void heading_hold(Aircraft&, ValueStore& v, UINT32) { lateral(v, tok::heading_hold); }
+void nav_mode(Aircraft&, ValueStore& v, UINT32) { lateral(v, tok::nav_mode); }
 void approach_mode(Aircraft&, ValueStore& v, UINT32) {
-    lateral(v, tok::ap_approach);  // altitude hold stays until the glideslope is captured
+    lateral(v, tok::approach_mode);  // altitude hold stays until the glideslope is captured
 }
-void back_course_mode(Aircraft&, ValueStore& v, UINT32) { lateral(v, tok::ap_back_course); }
+void back_course_mode(Aircraft&, ValueStore& v, UINT32) { lateral(v, tok::back_course); }
 
 // Speed modes: IAS and MACH exclude each other.
 void airspeed_mode(Aircraft&, ValueStore& v, UINT32) {
-    flag(v, tok::ap_airspeed_hold, !on(v, tok::ap_airspeed_hold));
-    if (on(v, tok::ap_airspeed_hold)) flag(v, tok::ap_mach_hold, false);
+    flag(v, tok::airspeed_hold, !on(v, tok::airspeed_hold));
+    if (on(v, tok::airspeed_hold)) flag(v, tok::mach_hold, false);
 }
 void mach_mode(Aircraft&, ValueStore& v, UINT32) {
-    flag(v, tok::ap_mach_hold, !on(v, tok::ap_mach_hold));
-    if (on(v, tok::ap_mach_hold)) flag(v, tok::ap_airspeed_hold, false);
+    flag(v, tok::mach_hold, !on(v, tok::mach_hold));
+    if (on(v, tok::mach_hold)) flag(v, tok::airspeed_hold, false);
 }
-void autopilot_engage(Aircraft&, ValueStore& v, UINT32) { flag(v, tok::ap_master, !on(v, tok::ap_master)); }
+void autopilot_engage(Aircraft&, ValueStore& v, UINT32) { flag(v, tok::autopilot, !on(v, tok::autopilot)); }
 void go_around(Aircraft&, ValueStore& v, UINT32) {
     flag(v, tok::go_around, !on(v, tok::go_around));
     if (on(v, tok::go_around)) {  // the approach is given up
-        flag(v, tok::ap_approach, false);
-        flag(v, tok::ap_altitude_hold, false);
+        flag(v, tok::approach_mode, false);
+        flag(v, tok::altitude_hold, false);
     }
 }
 
 void gear_up(Aircraft&, ValueStore& v, UINT32) {
-    if (!on(v, tok::on_ground)) v.set(tok::gear_handle, 0);  // the handle is locked down on the ground
+    if (!on(v, role::on_ground)) v.set(tok::gear_handle, 0);  // the handle is locked down on the ground
 }
 void gear_down(Aircraft&, ValueStore& v, UINT32) { v.set(tok::gear_handle, 16384); }
 void flaps_command(Aircraft& a, ValueStore&, UINT32 param) {
@@ -65,21 +65,21 @@ void gps_map(Aircraft& a, ValueStore&, UINT32) { a.gps_map = !a.gps_map; }
 template <int Engine, int Direction>
 void throttle(Aircraft&, ValueStore& v, UINT32) {
     constexpr double STEP = 16384.0 / 16;
-    const UINT32 lever = tok::throttle[Engine];
-    const UINT32 reverser = tok::reverser[Engine];
+    const UINT32 lever = engine::throttle[Engine];
+    const UINT32 reverser = engine::reverser[Engine];
     if (Direction > 0) {
         if (v.get(reverser) > 0) v.set(reverser, 0);
         else v.set(lever, std::min(16384.0, v.get(lever) + STEP));
     } else if (v.get(lever) > 0) {
         v.set(lever, std::max(0.0, v.get(lever) - STEP));
-    } else if (on(v, tok::on_ground)) {
+    } else if (on(v, role::on_ground)) {
         v.set(reverser, 1);
     }
 }
 
 void clock_window(ValueStore& v, int d) {
-    const double day = v.get(tok::clock_window) + d;
-    v.set(tok::clock_window, day > 31 ? 1 : day < 1 ? 31 : day);
+    const double day = v.get(tok::clock_lower_window) + d;
+    v.set(tok::clock_lower_window, day > 31 ? 1 : day < 1 ? 31 : day);
 }
 void clock_window_up(Aircraft&, ValueStore& v, UINT32) { clock_window(v, 1); }
 void clock_window_down(Aircraft&, ValueStore& v, UINT32) { clock_window(v, -1); }
@@ -91,119 +91,119 @@ constexpr double NAV_LO = 108, NAV_HI = 117, COM_LO = 118, COM_HI = 136;
 // clang-format off
 constexpr Effect EFFECTS[] = {
     // Mode control panel: modes.
-    {0x102f0, "flight director switch", Act::toggle, tok::flight_director},
-    {0x10144, "autothrottle arm switch", Act::toggle, tok::autothrottle_arm},
-    {0x100bf, "LVL: wing leveler", Act::toggle, tok::ap_wing_leveler},
-    {0x10143, "IAS: airspeed hold (MACH off)", Act::custom, 0, 0, 0, 0, 0, airspeed_mode},
-    {0x1017e, "MACH: Mach hold (IAS off)", Act::custom, 0, 0, 0, 0, 0, mach_mode},
-    {0x10101, "Y/D: yaw damper", Act::toggle, tok::yaw_damper},
-    {0x10145, "GO/A: go-around (approach and altitude hold off)", Act::custom, 0, 0, 0, 0, 0, go_around},
-    {0x10106, "heading HLD (other lateral modes off)", Act::custom, 0, 0, 0, 0, 0, heading_hold},
-    {0x100be, "altitude HLD", Act::toggle, tok::ap_altitude_hold},
-    {0x100c1, "NAV (other lateral modes off)", Act::custom, 0, 0, 0, 0, 0, nav_mode},
-    {0x100c0, "BC: back course with NAV", Act::custom, 0, 0, 0, 0, 0, back_course_mode},
-    {0x100bc, "APPR: localizer and glideslope with NAV", Act::custom, 0, 0, 0, 0, 0, approach_mode},
-    {0x10100, "AP 1 engage", Act::custom, 0, 0, 0, 0, 0, autopilot_engage},
-    {0x100ff, "autopilot disengage", Act::set, tok::ap_master, 0},
+    {evt::flip_flight_director, "flight director switch", Act::toggle, tok::flight_director},
+    {evt::flip_autothrottle_arm, "autothrottle arm switch", Act::toggle, tok::autothrottle_arm},
+    {evt::level_button, "LVL: wing leveler", Act::toggle, tok::level_mode},
+    {evt::airspeed_hold_button, "IAS: airspeed hold (MACH off)", Act::custom, 0, 0, 0, 0, 0, airspeed_mode},
+    {evt::mach_hold_button, "MACH: Mach hold (IAS off)", Act::custom, 0, 0, 0, 0, 0, mach_mode},
+    {evt::yaw_damper_button, "Y/D: yaw damper", Act::toggle, tok::yaw_damper},
+    {evt::go_around_button, "GO/A: go-around (approach and altitude hold off)", Act::custom, 0, 0, 0, 0, 0, go_around},
+    {evt::heading_hold_button, "heading HLD (other lateral modes off)", Act::custom, 0, 0, 0, 0, 0, heading_hold},
+    {evt::altitude_hold_button, "altitude HLD", Act::toggle, tok::altitude_hold},
+    {evt::nav_button, "NAV (other lateral modes off)", Act::custom, 0, 0, 0, 0, 0, nav_mode},
+    {evt::back_course_button, "BC: back course with NAV", Act::custom, 0, 0, 0, 0, 0, back_course_mode},
+    {evt::approach_button, "APPR: localizer and glideslope with NAV", Act::custom, 0, 0, 0, 0, 0, approach_mode},
+    {evt::autopilot_button, "AP 1 engage", Act::custom, 0, 0, 0, 0, 0, autopilot_engage},
+    {evt::autopilot_disengage, "autopilot disengage", Act::set, tok::autopilot, 0},
     // Mode control panel: targets.
-    {0x10168, "airspeed target +1 kt", Act::step, tok::ap_airspeed, 1, 100, 399},
-    {0x10169, "airspeed target -1 kt", Act::step, tok::ap_airspeed, -1, 100, 399},
-    {0x1017c, "Mach target +0.01", Act::step, tok::ap_mach, 0.01, 0.40, 0.89},
-    {0x1017d, "Mach target -0.01", Act::step, tok::ap_mach, -0.01, 0.40, 0.89},
-    {0x10157, "heading target +1 deg", Act::wrap_step, tok::ap_heading, 1, 0, 360},
-    {0x10158, "heading target -1 deg", Act::wrap_step, tok::ap_heading, -1, 0, 360},
-    {0x10166, "vertical speed target +100 ft/min", Act::step, tok::ap_vertical_speed, 100, -6000, 6000},
-    {0x10167, "vertical speed target -100 ft/min", Act::step, tok::ap_vertical_speed, -100, -6000, 6000},
-    {0x10164, "altitude target +100 ft", Act::step, tok::ap_altitude, 100, 0, 50000},
-    {0x10165, "altitude target -100 ft", Act::step, tok::ap_altitude, -100, 0, 50000},
+    {evt::airspeed_up, "airspeed target +1 kt", Act::step, tok::selected_airspeed, 1, 100, 399},
+    {evt::airspeed_down, "airspeed target -1 kt", Act::step, tok::selected_airspeed, -1, 100, 399},
+    {evt::mach_up, "Mach target +0.01", Act::step, tok::selected_mach, 0.01, 0.40, 0.89},
+    {evt::mach_down, "Mach target -0.01", Act::step, tok::selected_mach, -0.01, 0.40, 0.89},
+    {evt::heading_up, "heading target +1 deg", Act::wrap_step, tok::selected_heading, 1, 0, 360},
+    {evt::heading_down, "heading target -1 deg", Act::wrap_step, tok::selected_heading, -1, 0, 360},
+    {evt::vertical_speed_up, "vertical speed target +100 ft/min", Act::step, tok::selected_vertical_speed, 100, -6000, 6000},
+    {evt::vertical_speed_down, "vertical speed target -100 ft/min", Act::step, tok::selected_vertical_speed, -100, -6000, 6000},
+    {evt::altitude_up, "altitude target +100 ft", Act::step, tok::selected_altitude, 100, 0, 50000},
+    {evt::altitude_down, "altitude target -100 ft", Act::step, tok::selected_altitude, -100, 0, 50000},
     // Display control panel, map mode selector.
-    {0x1015b, "barometric setting +0.01 inHg", Act::step, tok::baro, 0.01, 28.0, 31.5},
-    {0x1015c, "barometric setting -0.01 inHg", Act::step, tok::baro, -0.01, 28.0, 31.5},
-    {0x1007f, "selected course +1 deg", Act::wrap_step, tok::course, 1, 0, 360},
-    {0x1007e, "selected course -1 deg", Act::wrap_step, tok::course, -1, 0, 360},
-    {0x10347, "NAV/GPS: the navigation source", Act::toggle, tok::gps_drives_nav},
-    {0x10173, "GPS map display", Act::custom, 0, 0, 0, 0, 0, gps_map},
+    {evt::barometer_increase, "barometric setting +0.01 inHg", Act::step, tok::barometer, 0.01, 28.0, 31.5},
+    {evt::barometer_decrease, "barometric setting -0.01 inHg", Act::step, tok::barometer, -0.01, 28.0, 31.5},
+    {evt::course_increase, "selected course +1 deg", Act::wrap_step, tok::selected_course, 1, 0, 360},
+    {evt::course_decrease, "selected course -1 deg", Act::wrap_step, tok::selected_course, -1, 0, 360},
+    {evt::toggle_nav_source, "NAV/GPS: the navigation source", Act::toggle, tok::nav_source},
+    {evt::toggle_gps_display, "GPS map display", Act::custom, 0, 0, 0, 0, 0, gps_map},
     // Radio panel: transfer, tuning (standby frequencies; the ADF has one frequency).
-    {0x10390, "NAV 1 active <-> standby", Act::swap, tok::nav1, 0, 0, 0, tok::nav1_standby},
-    {0x10394, "NAV 2 active <-> standby", Act::swap, tok::nav2, 0, 0, 0, tok::nav2_standby},
-    {0x10344, "COM 1 active <-> standby", Act::swap, tok::com1, 0, 0, 0, tok::com1_standby},
-    {0x1038c, "COM 2 active <-> standby", Act::swap, tok::com2, 0, 0, 0, tok::com2_standby},
-    {0x10069, "NAV 1 standby +1 MHz", Act::radio_whole, tok::nav1_standby, 1, NAV_LO, NAV_HI},
-    {0x10068, "NAV 1 standby -1 MHz", Act::radio_whole, tok::nav1_standby, -1, NAV_LO, NAV_HI},
-    {0x1006b, "NAV 1 standby +50 kHz", Act::radio_fraction, tok::nav1_standby, 50},
-    {0x1006a, "NAV 1 standby -50 kHz", Act::radio_fraction, tok::nav1_standby, -50},
-    {0x1006d, "NAV 2 standby +1 MHz", Act::radio_whole, tok::nav2_standby, 1, NAV_LO, NAV_HI},
-    {0x1006c, "NAV 2 standby -1 MHz", Act::radio_whole, tok::nav2_standby, -1, NAV_LO, NAV_HI},
-    {0x1006f, "NAV 2 standby +50 kHz", Act::radio_fraction, tok::nav2_standby, 50},
-    {0x1006e, "NAV 2 standby -50 kHz", Act::radio_fraction, tok::nav2_standby, -50},
-    {0x10065, "COM 1 standby +1 MHz", Act::radio_whole, tok::com1_standby, 1, COM_LO, COM_HI},
-    {0x10064, "COM 1 standby -1 MHz", Act::radio_whole, tok::com1_standby, -1, COM_LO, COM_HI},
-    {0x10067, "COM 1 standby +50 kHz", Act::radio_fraction, tok::com1_standby, 50},
-    {0x10066, "COM 1 standby -50 kHz", Act::radio_fraction, tok::com1_standby, -50},
-    {0x10385, "COM 2 standby +1 MHz", Act::radio_whole, tok::com2_standby, 1, COM_LO, COM_HI},
-    {0x10384, "COM 2 standby -1 MHz", Act::radio_whole, tok::com2_standby, -1, COM_LO, COM_HI},
-    {0x10388, "COM 2 standby +50 kHz", Act::radio_fraction, tok::com2_standby, 50},
-    {0x10386, "COM 2 standby -50 kHz", Act::radio_fraction, tok::com2_standby, -50},
-    {0x10070, "ADF hundreds +1", Act::digit, tok::adf_frequency, 1, 2, 9},
-    {0x10082, "ADF hundreds -1", Act::digit, tok::adf_frequency, -1, 2, 9},
-    {0x10071, "ADF tens +1", Act::digit, tok::adf_frequency, 1, 1, 9},
-    {0x10083, "ADF tens -1", Act::digit, tok::adf_frequency, -1, 1, 9},
-    {0x10072, "ADF units +1", Act::digit, tok::adf_frequency, 1, 0, 9},
-    {0x10084, "ADF units -1", Act::digit, tok::adf_frequency, -1, 0, 9},
-    {0x1039e, "ADF tenths +1", Act::digit, tok::adf_extension, 1, 0, 9},
-    {0x1039d, "ADF tenths -1", Act::digit, tok::adf_extension, -1, 0, 9},
-    {0x10132, "VOR 1 identifier on", Act::set, tok::nav1_sound, 1},
-    {0x10136, "ADF identifier on", Act::set, tok::adf_sound, 1},
-    {0x10128, "VOR 1 identifier on/off", Act::toggle, tok::nav1_sound},
-    {0x1012c, "ADF identifier on/off", Act::toggle, tok::adf_sound},
+    {evt::nav1_transfer, "NAV 1 active <-> standby", Act::swap, tok::nav1_active, 0, 0, 0, tok::nav1_standby},
+    {evt::nav2_transfer, "NAV 2 active <-> standby", Act::swap, tok::nav2_active, 0, 0, 0, tok::nav2_standby},
+    {evt::com1_transfer, "COM 1 active <-> standby", Act::swap, tok::com1_active, 0, 0, 0, tok::com1_standby},
+    {evt::com2_transfer, "COM 2 active <-> standby", Act::swap, tok::com2_active, 0, 0, 0, tok::com2_standby},
+    {evt::nav1_tune_left_up, "NAV 1 standby +1 MHz", Act::radio_whole, tok::nav1_standby, 1, NAV_LO, NAV_HI},
+    {evt::nav1_tune_left_down, "NAV 1 standby -1 MHz", Act::radio_whole, tok::nav1_standby, -1, NAV_LO, NAV_HI},
+    {evt::nav1_tune_right_up, "NAV 1 standby +50 kHz", Act::radio_fraction, tok::nav1_standby, 50},
+    {evt::nav1_tune_right_down, "NAV 1 standby -50 kHz", Act::radio_fraction, tok::nav1_standby, -50},
+    {evt::nav2_tune_left_up, "NAV 2 standby +1 MHz", Act::radio_whole, tok::nav2_standby, 1, NAV_LO, NAV_HI},
+    {evt::nav2_tune_left_down, "NAV 2 standby -1 MHz", Act::radio_whole, tok::nav2_standby, -1, NAV_LO, NAV_HI},
+    {evt::nav2_tune_right_up, "NAV 2 standby +50 kHz", Act::radio_fraction, tok::nav2_standby, 50},
+    {evt::nav2_tune_right_down, "NAV 2 standby -50 kHz", Act::radio_fraction, tok::nav2_standby, -50},
+    {evt::com1_tune_left_up, "COM 1 standby +1 MHz", Act::radio_whole, tok::com1_standby, 1, COM_LO, COM_HI},
+    {evt::com1_tune_left_down, "COM 1 standby -1 MHz", Act::radio_whole, tok::com1_standby, -1, COM_LO, COM_HI},
+    {evt::com1_tune_right_up, "COM 1 standby +50 kHz", Act::radio_fraction, tok::com1_standby, 50},
+    {evt::com1_tune_right_down, "COM 1 standby -50 kHz", Act::radio_fraction, tok::com1_standby, -50},
+    {evt::com2_tune_left_up, "COM 2 standby +1 MHz", Act::radio_whole, tok::com2_standby, 1, COM_LO, COM_HI},
+    {evt::com2_tune_left_down, "COM 2 standby -1 MHz", Act::radio_whole, tok::com2_standby, -1, COM_LO, COM_HI},
+    {evt::com2_tune_right_up, "COM 2 standby +50 kHz", Act::radio_fraction, tok::com2_standby, 50},
+    {evt::com2_tune_right_down, "COM 2 standby -50 kHz", Act::radio_fraction, tok::com2_standby, -50},
+    {evt::adf_tune_outer_left_up, "ADF hundreds +1", Act::digit, tok::adf_frequency, 1, 2, 9},
+    {evt::adf_tune_outer_left_down, "ADF hundreds -1", Act::digit, tok::adf_frequency, -1, 2, 9},
+    {evt::adf_tune_left_up, "ADF tens +1", Act::digit, tok::adf_frequency, 1, 1, 9},
+    {evt::adf_tune_left_down, "ADF tens -1", Act::digit, tok::adf_frequency, -1, 1, 9},
+    {evt::adf_tune_right_up, "ADF units +1", Act::digit, tok::adf_frequency, 1, 0, 9},
+    {evt::adf_tune_right_down, "ADF units -1", Act::digit, tok::adf_frequency, -1, 0, 9},
+    {evt::adf_tune_outer_right_upper, "ADF tenths +1", Act::digit, tok::adf_extension, 1, 0, 9},
+    {evt::adf_tune_outer_right_lower, "ADF tenths -1", Act::digit, tok::adf_extension, -1, 0, 9},
+    {evt::vor1_key, "VOR 1 identifier on", Act::set, tok::radio_flag_a, 1},
+    {evt::adf_key, "ADF identifier on", Act::set, tok::radio_flag_b, 1},
+    {evt::radio_flag_a_off, "VOR 1 identifier on/off", Act::toggle, tok::radio_flag_a},
+    {evt::radio_flag_b_off, "ADF identifier on/off", Act::toggle, tok::radio_flag_b},
     // Transponder: each code digit 0..7.
-    {0x10073, "transponder digit 1 +1", Act::digit, tok::transponder, 1, 3, 7},
-    {0x10074, "transponder digit 2 +1", Act::digit, tok::transponder, 1, 2, 7},
-    {0x10075, "transponder digit 3 +1", Act::digit, tok::transponder, 1, 1, 7},
-    {0x10076, "transponder digit 4 +1", Act::digit, tok::transponder, 1, 0, 7},
-    {0x10397, "transponder digit 1 -1", Act::digit, tok::transponder, -1, 3, 7},
-    {0x10398, "transponder digit 2 -1", Act::digit, tok::transponder, -1, 2, 7},
-    {0x10399, "transponder digit 3 -1", Act::digit, tok::transponder, -1, 1, 7},
-    {0x1039a, "transponder digit 4 -1", Act::digit, tok::transponder, -1, 0, 7},
+    {evt::transponder_digit_3_up, "transponder digit 1 +1", Act::digit, tok::transponder_code, 1, 3, 7},
+    {evt::transponder_digit_2_up, "transponder digit 2 +1", Act::digit, tok::transponder_code, 1, 2, 7},
+    {evt::transponder_digit_1_up, "transponder digit 3 +1", Act::digit, tok::transponder_code, 1, 1, 7},
+    {evt::transponder_digit_0_up, "transponder digit 4 +1", Act::digit, tok::transponder_code, 1, 0, 7},
+    {evt::transponder_digit_3_down, "transponder digit 1 -1", Act::digit, tok::transponder_code, -1, 3, 7},
+    {evt::transponder_digit_2_down, "transponder digit 2 -1", Act::digit, tok::transponder_code, -1, 2, 7},
+    {evt::transponder_digit_1_down, "transponder digit 3 -1", Act::digit, tok::transponder_code, -1, 1, 7},
+    {evt::transponder_digit_0_down, "transponder digit 4 -1", Act::digit, tok::transponder_code, -1, 0, 7},
     // Clock.
-    {0x100fd, "clock window (day) +1", Act::custom, 0, 0, 0, 0, 0, clock_window_up},
-    {0x100fe, "clock window (day) -1", Act::custom, 0, 0, 0, 0, 0, clock_window_down},
+    {evt::clock_rightmost_area, "clock window (day) +1", Act::custom, 0, 0, 0, 0, 0, clock_window_up},
+    {evt::clock_lower_right_area, "clock window (day) -1", Act::custom, 0, 0, 0, 0, 0, clock_window_down},
     // Pedestal.
-    {0x101ac, "left thrust lever forward 1/16 (stows the reverser first)", Act::custom, 0, 0, 0, 0, 0, throttle<0, 1>},
-    {0x101b1, "right thrust lever forward 1/16 (stows the reverser first)", Act::custom, 0, 0, 0, 0, 0, throttle<1, 1>},
-    {0x101ae, "left thrust lever back 1/16 (reverser at idle on the ground)", Act::custom, 0, 0, 0, 0, 0, throttle<0, -1>},
-    {0x101b3, "right thrust lever back 1/16 (reverser at idle on the ground)", Act::custom, 0, 0, 0, 0, 0, throttle<1, -1>},
-    {0x103bd, "fuel controls at panel start-up: left as they are", Act::custom, 0, 0, 0, 0, 0, no_effect},
-    {0x103be, "left fuel control run/cut off", Act::toggle, tok::fuel_control_left},
-    {0x103bf, "right fuel control run/cut off", Act::toggle, tok::fuel_control_right},
-    {0x101a5, "engines fed from the left tank", Act::custom, 0, 0, 0, 0, 0, feed<0>},
-    {0x101a9, "engines fed from the centre tank", Act::custom, 0, 0, 0, 0, 0, feed<1>},
-    {0x101a6, "engines fed from the right tank", Act::custom, 0, 0, 0, 0, 0, feed<2>},
-    {0x101a4, "crossfeed: each engine from its own wing tank", Act::custom, 0, 0, 0, 0, 0, feed<3>},
-    {0x100a2, "flaps to the commanded position (4 s a detent)", Act::custom, 0, 0, 0, 0, 0, flaps_command},
-    {0x100fa, "speed brake to the commanded position (2 s full travel)", Act::custom, 0, 0, 0, 0, 0, speed_brake_command},
-    {0x1013d, "speed brake arm", Act::toggle, tok::spoilers_armed},
-    {0x1021f, "gear up (8 s; not on the ground)", Act::custom, 0, 0, 0, 0, 0, gear_up},
-    {0x10220, "gear down (8 s)", Act::custom, 0, 0, 0, 0, 0, gear_down},
-    {0x100d8, "parking brake set/release", Act::custom, 0, 0, 0, 0, 0, parking_brake},
-    {0x102fb, "autobrake one position toward RTO", Act::custom, 0, 0, 0, 0, 0, autobrake_toward_rto},
-    {0x102fa, "autobrake one position toward MAX", Act::custom, 0, 0, 0, 0, 0, autobrake_toward_max},
+    {evt::left_throttle_forward, "left thrust lever forward 1/16 (stows the reverser first)", Act::custom, 0, 0, 0, 0, 0, throttle<0, 1>},
+    {evt::right_throttle_forward, "right thrust lever forward 1/16 (stows the reverser first)", Act::custom, 0, 0, 0, 0, 0, throttle<1, 1>},
+    {evt::left_throttle_back, "left thrust lever back 1/16 (reverser at idle on the ground)", Act::custom, 0, 0, 0, 0, 0, throttle<0, -1>},
+    {evt::right_throttle_back, "right thrust lever back 1/16 (reverser at idle on the ground)", Act::custom, 0, 0, 0, 0, 0, throttle<1, -1>},
+    {evt::fuel_controls_at_start, "fuel controls at panel start-up: left as they are", Act::custom, 0, 0, 0, 0, 0, no_effect},
+    {evt::flip_left_fuel_control, "left fuel control run/cut off", Act::toggle, tok::left_fuel_control},
+    {evt::flip_right_fuel_control, "right fuel control run/cut off", Act::toggle, tok::right_fuel_control},
+    {evt::select_left_tank, "engines fed from the left tank", Act::custom, 0, 0, 0, 0, 0, feed<0>},
+    {evt::select_centre_tank, "engines fed from the centre tank", Act::custom, 0, 0, 0, 0, 0, feed<1>},
+    {evt::select_right_tank, "engines fed from the right tank", Act::custom, 0, 0, 0, 0, 0, feed<2>},
+    {evt::select_crossfeed, "crossfeed: each engine from its own wing tank", Act::custom, 0, 0, 0, 0, 0, feed<3>},
+    {evt::set_flap_handle, "flaps to the commanded position (4 s a detent)", Act::custom, 0, 0, 0, 0, 0, flaps_command},
+    {evt::set_speed_brake_handle, "speed brake to the commanded position (2 s full travel)", Act::custom, 0, 0, 0, 0, 0, speed_brake_command},
+    {evt::toggle_speed_brake_arm, "speed brake arm", Act::toggle, tok::speed_brake_armed},
+    {evt::gear_up, "gear up (8 s; not on the ground)", Act::custom, 0, 0, 0, 0, 0, gear_up},
+    {evt::gear_down, "gear down (8 s)", Act::custom, 0, 0, 0, 0, 0, gear_down},
+    {evt::parking_brake, "parking brake set/release", Act::custom, 0, 0, 0, 0, 0, parking_brake},
+    {evt::autobrake_toward_rto, "autobrake one position toward RTO", Act::custom, 0, 0, 0, 0, 0, autobrake_toward_rto},
+    {evt::autobrake_toward_max, "autobrake one position toward MAX", Act::custom, 0, 0, 0, 0, 0, autobrake_toward_max},
     // Overhead.
-    {0x10142, "pitot heat", Act::toggle, tok::pitot_heat},
-    {0x1034b, "navigation lights", Act::toggle, tok::nav_lights},
-    {0x10348, "logo lights", Act::toggle, tok::logo_lights},
-    {0x1034a, "wing lights", Act::toggle, tok::wing_lights},
-    {0x10349, "recognition lights", Act::toggle, tok::recognition_lights},
-    {0x102c0, "taxi light", Act::toggle, tok::taxi_light},
-    {0x102bf, "beacon", Act::toggle, tok::beacon},
-    {0x10018, "strobe lights", Act::toggle, tok::strobe_lights},
-    {0x100d7, "landing lights", Act::toggle, tok::landing_lights},
-    {0x100d6, "panel lights", Act::toggle, tok::panel_lights},
-    {0x103b4, "left anti-ice", Act::toggle, tok::anti_ice_left},
-    {0x103b5, "right anti-ice", Act::toggle, tok::anti_ice_right},
-    {0x102fc, "left starter engage/release (spools N2 to 25 %, lights at 20 % with fuel)", Act::toggle, tok::starter[0]},
-    {0x102fd, "right starter engage/release", Act::toggle, tok::starter[1]},
-    {0x102c1, "battery master", Act::toggle, tok::battery},
+    {evt::toggle_pitot_heat, "pitot heat", Act::toggle, tok::pitot_heat},
+    {evt::toggle_nav_lights, "navigation lights", Act::toggle, tok::nav_lights},
+    {evt::toggle_logo_lights, "logo lights", Act::toggle, tok::logo_lights},
+    {evt::toggle_wing_lights, "wing lights", Act::toggle, tok::wing_lights},
+    {evt::toggle_recognition_lights, "recognition lights", Act::toggle, tok::recognition_lights},
+    {evt::toggle_taxi_light, "taxi light", Act::toggle, tok::taxi_light},
+    {evt::toggle_beacon, "beacon", Act::toggle, tok::beacon},
+    {evt::toggle_strobe_lights, "strobe lights", Act::toggle, tok::strobe_lights},
+    {evt::toggle_landing_lights, "landing lights", Act::toggle, tok::landing_lights},
+    {evt::toggle_panel_lights, "panel lights", Act::toggle, tok::panel_lights},
+    {evt::toggle_left_anti_ice, "left anti-ice", Act::toggle, tok::left_anti_ice},
+    {evt::toggle_right_anti_ice, "right anti-ice", Act::toggle, tok::right_anti_ice},
+    {evt::left_starter, "left starter engage/release (spools N2 to 25 %, lights at 20 % with fuel)", Act::toggle, engine::starter[0]},
+    {evt::right_starter, "right starter engage/release", Act::toggle, engine::starter[1]},
+    {evt::toggle_battery, "battery master", Act::toggle, tok::battery_master},
 };
 // clang-format on
 

@@ -11,6 +11,7 @@ namespace art {
 namespace {
 
 using namespace apu_panel;
+using namespace named::apu;
 
 constexpr double PI = std::numbers::pi;
 constexpr double CX = KNOB_SIZE / 2.0;

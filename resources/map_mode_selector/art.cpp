@@ -11,6 +11,7 @@ namespace art {
 namespace {
 
 using namespace map_mode_selector;
+using namespace named::rose;
 
 constexpr double CX = KNOB_CENTRE.x + 0.5;
 constexpr double CY = KNOB_CENTRE.y + 0.5;

@@ -53,13 +53,13 @@ void knob(cairo_t* cr, double pointer_degrees) {
     cairo_restore(cr);
 }
 
-void knob_off(cairo_t* cr, int /*w*/, int /*h*/) { knob(cr, POINTER_DEGREES[0]); }
-void knob_on(cairo_t* cr, int /*w*/, int /*h*/) { knob(cr, POINTER_DEGREES[1]); }
+void knob_off(cairo_t* cr, int /*w*/, int /*h*/) { knob(cr, POINTER_DEGREES[named::nosmoking::OFF]); }
+void knob_on(cairo_t* cr, int /*w*/, int /*h*/) { knob(cr, POINTER_DEGREES[named::nosmoking::ON]); }
 
 constexpr Bitmap BITMAPS[] = {
     {0x100, WIDTH, HEIGHT, background},
-    {KNOB, KNOB_SIZE, KNOB_SIZE, knob_off},
-    {KNOB + 1, KNOB_SIZE, KNOB_SIZE, knob_on},
+    {KNOB + named::nosmoking::OFF, KNOB_SIZE, KNOB_SIZE, knob_off},
+    {KNOB + named::nosmoking::ON, KNOB_SIZE, KNOB_SIZE, knob_on},
 };
 
 }  // namespace

@@ -18,7 +18,8 @@
 
 namespace {
 
-namespace tok = host::model::tok;
+namespace engine = host::model::engine;
+namespace role = host::model::role;
 using host::ValueStore;
 using host::model::Aircraft;
 using testing_support::Scenario;
@@ -34,40 +35,40 @@ struct Case {
 
 TEST(Effects, EachEventActsOnItsTokenAsAPilotExpects) {
     const Case cases[] = {
-        {0x102c1, 0, tok::battery, 0, 1},                  // battery toggles
-        {0x102c1, 0, tok::battery, 1, 0},
-        {0x10157, 0, tok::ap_heading, 359, 0},             // heading target wraps
-        {0x10158, 0, tok::ap_heading, 0, 359},
-        {0x10164, 0, tok::ap_altitude, 35000, 35100},      // altitude target in hundreds
-        {0x10165, 0, tok::ap_altitude, 0, 0},              // not below 0
-        {0x10166, 0, tok::ap_vertical_speed, -100, 0},
-        {0x10167, 0, tok::ap_vertical_speed, -6000, -6000},
-        {0x10168, 0, tok::ap_airspeed, 250, 251},
-        {0x1017d, 0, tok::ap_mach, 0.80, 0.79},
-        {0x1015b, 0, tok::baro, 29.92, 29.93},
-        {0x1007e, 0, tok::course, 0, 359},
-        {0x10347, 0, tok::gps_drives_nav, 0, 1},
+        {0x102c1, 0, tok::battery_master, 0, 1},                  // battery toggles
+        {0x102c1, 0, tok::battery_master, 1, 0},
+        {0x10157, 0, tok::selected_heading, 359, 0},             // heading target wraps
+        {0x10158, 0, tok::selected_heading, 0, 359},
+        {0x10164, 0, tok::selected_altitude, 35000, 35100},      // altitude target in hundreds
+        {0x10165, 0, tok::selected_altitude, 0, 0},              // not below 0
+        {0x10166, 0, tok::selected_vertical_speed, -100, 0},
+        {0x10167, 0, tok::selected_vertical_speed, -6000, -6000},
+        {0x10168, 0, tok::selected_airspeed, 250, 251},
+        {0x1017d, 0, tok::selected_mach, 0.80, 0.79},
+        {0x1015b, 0, tok::barometer, 29.92, 29.93},
+        {0x1007e, 0, tok::selected_course, 0, 359},
+        {0x10347, 0, tok::nav_source, 0, 1},
         {0x10069, 0, tok::nav1_standby, 0x1790, 0x0890},   // 117.90 + 1 MHz wraps to 108.90
         {0x1006b, 0, tok::nav1_standby, 0x1095, 0x1000},   // 110.95 + 50 kHz stays in the MHz: 110.00
         {0x1006a, 0, tok::nav1_standby, 0x1000, 0x1095},
         {0x10064, 0, tok::com1_standby, 0x1850, 0x3650},   // 118.50 - 1 MHz wraps to 136.50
         {0x10070, 0, tok::adf_frequency, 0x365, 0x465},    // ADF hundreds
         {0x1039d, 0, tok::adf_extension, 0x100, 0x109},    // ADF tenths wrap below 0
-        {0x10073, 0, tok::transponder, 0x7451, 0x0451},    // code digits run 0 to 7
-        {0x1039a, 0, tok::transponder, 0x2450, 0x2457},
-        {0x10390, 0, tok::nav1, 0x1030, 0x1390},           // transfer: standby becomes active
-        {0x100a2, 0x3fff, tok::flaps, 0, 0},               // the flaps start moving, next frames
+        {0x10073, 0, tok::transponder_code, 0x7451, 0x0451},    // code digits run 0 to 7
+        {0x1039a, 0, tok::transponder_code, 0x2450, 0x2457},
+        {0x10390, 0, tok::nav1_active, 0x1030, 0x1390},           // transfer: standby becomes active
+        {0x100a2, 0x3fff, tok::flap_handle, 0, 0},               // the flaps start moving, next frames
         {0x100d8, 0, tok::parking_brake, 0.5, 0},          // any set value releases
         {0x100d8, 0, tok::parking_brake, 0, 1},
-        {0x101ac, 0, tok::throttle_left, 0, 1024},         // a lever step is 1/16 of the travel
-        {0x101ae, 0, tok::throttle_left, 1024, 0},
+        {0x101ac, 0, tok::left_throttle, 0, 1024},         // a lever step is 1/16 of the travel
+        {0x101ae, 0, tok::left_throttle, 1024, 0},
         {0x1021f, 0, tok::gear_handle, 16384, 0},          // gear up, in the air
         {0x10220, 0, tok::gear_handle, 0, 16384},
-        {0x10100, 0, tok::ap_master, 0, 1},
-        {0x100ff, 0, tok::ap_master, 1, 0},                // disengage only disengages
-        {0x100ff, 0, tok::ap_master, 0, 0},
-        {0x102fc, 0, tok::starter[0], 0, 1},
-        {0x103bf, 0, tok::fuel_control_right, 0, 1},
+        {0x10100, 0, tok::autopilot, 0, 1},
+        {0x100ff, 0, tok::autopilot, 1, 0},                // disengage only disengages
+        {0x100ff, 0, tok::autopilot, 0, 0},
+        {0x102fc, 0, engine::starter[0], 0, 1},
+        {0x103bf, 0, tok::right_fuel_control, 0, 1},
     };
     for (const Case& c : cases) {
         ValueStore v;
@@ -82,27 +83,27 @@ TEST(Effects, EachEventActsOnItsTokenAsAPilotExpects) {
 TEST(Effects, ModesThatExcludeEachOtherAndCommandsKeptByTheModel) {
     ValueStore v;
     Aircraft a;
-    v.set(tok::ap_nav, 1);
+    v.set(tok::nav_mode, 1);
     a.on_event(0x10106, 0, v);  // heading hold takes over from NAV
-    EXPECT_EQ(v.get(tok::ap_heading_hold), 1);
-    EXPECT_EQ(v.get(tok::ap_nav), 0);
+    EXPECT_EQ(v.get(tok::heading_hold), 1);
+    EXPECT_EQ(v.get(tok::nav_mode), 0);
     a.on_event(0x100bc, 0, v);  // approach: NAV with it, heading hold off
-    EXPECT_EQ(v.get(tok::ap_approach), 1);
-    EXPECT_EQ(v.get(tok::ap_nav), 1);
-    EXPECT_EQ(v.get(tok::ap_heading_hold), 0);
-    v.set(tok::ap_airspeed_hold, 1);
+    EXPECT_EQ(v.get(tok::approach_mode), 1);
+    EXPECT_EQ(v.get(tok::nav_mode), 1);
+    EXPECT_EQ(v.get(tok::heading_hold), 0);
+    v.set(tok::airspeed_hold, 1);
     a.on_event(0x1017e, 0, v);  // MACH replaces IAS
-    EXPECT_EQ(v.get(tok::ap_mach_hold), 1);
-    EXPECT_EQ(v.get(tok::ap_airspeed_hold), 0);
-    v.set(tok::on_ground, 1);
+    EXPECT_EQ(v.get(tok::mach_hold), 1);
+    EXPECT_EQ(v.get(tok::airspeed_hold), 0);
+    v.set(role::on_ground, 1);
     v.set(tok::gear_handle, 16384);
     a.on_event(0x1021f, 0, v);  // the handle stays down on the ground
     EXPECT_EQ(v.get(tok::gear_handle), 16384);
     a.on_event(0x101ae, 0, v);  // lever at idle on the ground: reverser
-    EXPECT_EQ(v.get(tok::reverser_left), 1);
+    EXPECT_EQ(v.get(tok::left_reverse), 1);
     a.on_event(0x101ac, 0, v);  // forward stows it first
-    EXPECT_EQ(v.get(tok::reverser_left), 0);
-    EXPECT_EQ(v.get(tok::throttle_left), 0);
+    EXPECT_EQ(v.get(tok::left_reverse), 0);
+    EXPECT_EQ(v.get(tok::left_throttle), 0);
     a.on_event(0x100a2, 0x2aaa, v);
     EXPECT_EQ(a.flap_target, 0x2aaa);
     a.on_event(0x102fa, 0, v);
@@ -145,10 +146,10 @@ struct Flying {
 
 TEST(Motion, EachFrameIsOneEighteenthOfASecond) {
     Flying a("cruise");
-    const double tick = a.get(tok::tick);
+    const double tick = a.get(tok::tick_counter);
     const double seconds = a.get(tok::clock_seconds);
     for (int i = 0; i < 18 * 5; ++i) a.s.host().run_frame();
-    EXPECT_EQ(a.get(tok::tick), tick + 90);
+    EXPECT_EQ(a.get(tok::tick_counter), tick + 90);
     EXPECT_EQ(a.get(tok::clock_seconds), seconds + 5);
     // 257 kt for 5 s: about 0.36 nm eastwards, with the 20 kt wind from 270.
     EXPECT_NEAR(a.get(tok::ground_speed), 461 + 20, 3);
@@ -162,15 +163,15 @@ TEST(Motion, MovingPartsRunAtTheirRates) {
         double target;
         double seconds;
     } rates[] = {
-        {"gear down", R"({"cmd":"set","tokens":{"0x14b":16384}})", tok::gear, 16383, 8},
-        {"flaps to 5", "", tok::flaps, 2730, 4},
-        {"speed brake out", "", tok::speed_brake, 16383, 2},
+        {"gear down", R"({"cmd":"set","tokens":{"0x14b":16384}})", tok::gear_position, 16383, 8},
+        {"flaps to 5", "", tok::flap_handle, 2730, 4},
+        {"speed brake out", "", tok::speed_brake_handle, 16383, 2},
     };
     for (const Rate& r : rates) {
         Flying a("cruise");
         if (!r.line.empty()) a.s.ok(r.line);
-        if (r.token == tok::flaps) a.s.host().model().aircraft().on_event(0x100a2, 0xaaa, a.s.host().values());
-        if (r.token == tok::speed_brake) a.s.host().model().aircraft().on_event(0x100fa, 0x3fff, a.s.host().values());
+        if (r.token == tok::flap_handle) a.s.host().model().aircraft().on_event(0x100a2, 0xaaa, a.s.host().values());
+        if (r.token == tok::speed_brake_handle) a.s.host().model().aircraft().on_event(0x100fa, 0x3fff, a.s.host().values());
         const int frames = a.frames_until([&] { return a.get(r.token) >= r.target; }, 18 * 30);
         EXPECT_NEAR(frames / 18.0, r.seconds, 0.15) << r.what;
     }
@@ -196,29 +197,29 @@ TEST(Motion, EnginesStartFromColdAndDarkAndBurnFuel) {
     Flying a("cold_and_dark");
     for (const char* e : {"0x102c1", "0x103be", "0x102fc"})  // battery, left fuel control, left starter
         a.s.host().model().aircraft().on_event(std::stoul(e, nullptr, 16), 0, a.s.host().values());
-    EXPECT_EQ(a.get(tok::starter[0]), 1);
-    const double fuel = a.get(tok::fuel_total);
+    EXPECT_EQ(a.get(engine::starter[0]), 1);
+    const double fuel = a.get(tok::total_fuel);
     double hottest = 0;
     const int started = a.frames_until(
         [&] {
-            hottest = std::max(hottest, (a.get(tok::egt[0]) - 492) * 5 / 9);
-            return a.get(tok::n2[0]) > 67 && a.get(tok::starter[0]) == 0;
+            hottest = std::max(hottest, (a.get(engine::egt[0]) - 492) * 5 / 9);
+            return a.get(engine::n2[0]) > 67 && a.get(engine::starter[0]) == 0;
         },
         18 * 120);
     ASSERT_GT(started, 18 * 20);  // a start takes tens of seconds
     for (int i = 0; i < 18 * 20; ++i) a.s.host().run_frame();
-    EXPECT_NEAR(a.get(tok::n1[0]), 21, 1);
-    EXPECT_GT(a.get(tok::oil_pressure[0]), 5000);  // no low oil pressure alert at idle
+    EXPECT_NEAR(a.get(engine::n1[0]), 21, 1);
+    EXPECT_GT(a.get(engine::oil_pressure[0]), 5000);  // no low oil pressure alert at idle
     EXPECT_LT(hottest, 666);
-    EXPECT_LT(a.get(tok::fuel_total), fuel);
-    EXPECT_EQ(a.get(tok::n1[1]), 0);  // the other engine stays off
+    EXPECT_LT(a.get(tok::total_fuel), fuel);
+    EXPECT_EQ(a.get(engine::n1[1]), 0);  // the other engine stays off
 }
 
 TEST(Presets, EachPresetLoadsAndBadInputChangesNothing) {
     for (const char* name : {"cold_and_dark", "ready_for_takeoff", "cruise", "approach"}) {
         Scenario s;
         s.ok(std::string(R"({"cmd":"model","on":true,"preset":")") + name + "\"}");
-        EXPECT_GT(s.host().values().get(tok::fuel_total), 0) << name;
+        EXPECT_GT(s.host().values().get(tok::total_fuel), 0) << name;
     }
     Scenario s;
     s.ok(R"({"cmd":"set","tokens":{"0x3d":123}})");
