@@ -11,8 +11,7 @@ void Model::enable(bool on) {
 }
 
 void Model::load_preset(const std::string& name, ValueStore& values) {
-    const model::TokenValues tokens = model::read_state_file(model::preset_file(name));  // throws before any change
-    for (const auto& [token, v] : tokens) values.set(token, v);
+    model::set_state_file(model::preset_file(name), values);  // throws before any change
     aircraft_.adopt(values);
     preset_ = true;
 }

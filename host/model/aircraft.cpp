@@ -276,6 +276,9 @@ void Aircraft::flight(ValueStore& v, double dt) {
         if (ias < vmin) vs_target = std::min(vs_target, (ias - vmin) * 100);
         if (ias > 350) vs_target = std::max(vs_target, (ias - 350) * 100);
     }
+    // Below 40 ft with the gear down the aircraft flares: the descent eases to a touchdown.
+    const double height = true_altitude_ft_ - field;
+    if (!ground && vs < 0 && gear > 0.99 && height < 40) vs_target = std::max(vs_target, -150 - 15 * height);
     if (on(v, tok::approach_mode) && !glideslope_ && v.get(tok::deviation_flag) == 1.0 &&
         std::abs(v.get(tok::glideslope_deviation)) < 20 && std::abs(v.get(tok::localizer_deviation)) < 60) {
         glideslope_ = true;

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "errors.h"
+#include "tokens.h"
 
 namespace host::model {
 
@@ -102,6 +103,8 @@ Flight Flight::parse(const std::string& text, const std::string& name) {
     if (!header) throw HostError(name + ": empty flight file (expected a header \"t,0x...\")");
     if (f.rows.empty()) throw HostError(name + ": no rows after the header");
     f.stepwise.resize(f.tokens.size());
+    f.period.resize(f.tokens.size());
+    for (std::size_t c = 0; c < f.tokens.size(); ++c) f.period[c] = circle_of(f.tokens[c]);
     for (std::size_t c = 0; c < f.tokens.size(); ++c)
         f.stepwise[c] = is_bcd_token(f.tokens[c]) ||
                         std::all_of(f.rows.begin(), f.rows.end(), [c](const auto& r) { return r[c] == 0.0 || r[c] == 1.0; });
@@ -114,8 +117,14 @@ double Flight::value(std::size_t c, double t) const {
     const auto i = static_cast<std::size_t>(std::upper_bound(times.begin(), times.end(), t) - times.begin()) - 1;
     const double a = rows[i][c];
     if (stepwise[c]) return a;
-    const double b = rows[i + 1][c];
-    return a + (b - a) * (t - times[i]) / (times[i + 1] - times[i]);
+    double b = rows[i + 1][c];
+    const double p = period[c];
+    if (p > 0) {  // the short way round
+        if (b - a > p / 2) b -= p;
+        if (a - b > p / 2) b += p;
+    }
+    const double x = a + (b - a) * (t - times[i]) / (times[i + 1] - times[i]);
+    return p > 0 ? std::fmod(std::fmod(x, p) + p, p) : x;
 }
 
 void Flight::apply(double t, ValueStore& values) const {
@@ -130,6 +139,20 @@ void FlightPlayer::frame(ValueStore& values, double dt) {
         return;
     }
     t_ += dt;
+}
+
+double circle_of(UINT32 token) {
+    switch (token) {
+        case tok::heading: case tok::selected_heading: case tok::selected_course: case tok::adf_bearing:
+        case tok::vor_bearing: case tok::waypoint_bearing: case tok::arrow_direction:
+            return 360;
+        case tok::clock_minutes: case tok::clock_seconds:
+            return 60;
+        case tok::clock_hours:
+            return 24;
+        default:
+            return 0;
+    }
 }
 
 std::string flight_number(UINT32 token, double value) {

@@ -8,6 +8,8 @@
 // column is a token. Playing a flight sets its tokens every frame: numeric
 // columns interpolated linearly between the rows, BCD columns and columns
 // holding only 0 and 1 (switches and flags) held from the last row reached.
+// Directions (headings, courses, bearings) and the clock's hours, minutes and
+// seconds are interpolated the short way round their circle (359 to 1 passes 0).
 #pragma once
 
 #include <cstddef>
@@ -25,6 +27,7 @@ namespace host::model {
 struct Flight {
     std::vector<UINT32> tokens;
     std::vector<bool> stepwise;              // per column: held, not interpolated
+    std::vector<double> period;              // per column: 360, 60 or 24 for a circular quantity, else 0
     std::vector<double> times;
     std::vector<std::vector<double>> rows;  // one value per token
 
@@ -72,6 +75,9 @@ private:
     double t_ = 0;
     std::size_t rows_ = 0;
 };
+
+// The period of a circular token (degrees, clock units), 0 for the others.
+double circle_of(UINT32 token);
 
 // A number as the flight files write it: the shortest text that reads back
 // the same double; BCD values in hexadecimal.

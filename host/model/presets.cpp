@@ -3,53 +3,33 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <set>
 
 #include <nlohmann/json.hpp>
 
 #include "errors.h"
-#include "scenario.h"
-#include "values.h"
+#include "command_fields.h"
 
 namespace host::model {
 
 using json = nlohmann::ordered_json;
 
-namespace {
-UINT32 token_of(const std::string& key, const std::string& where) {
-    if (key.rfind("0x", 0) != 0 || key.size() < 3 || key.size() > 10)
-        throw HostError(where + "token \"" + key + "\" is not a \"0x...\" token");
-    std::size_t used = 0;
-    unsigned long t = 0;
-    try {
-        t = std::stoul(key.substr(2), &used, 16);
-    } catch (const std::exception&) {
-        used = 0;
-    }
-    if (used != key.size() - 2) throw HostError(where + "token \"" + key + "\" is not a \"0x...\" token");
-    return static_cast<UINT32>(t);
-}
-}  // namespace
-
-TokenValues read_state_file(const std::filesystem::path& file) {
+void set_state_file(const std::filesystem::path& file, ValueStore& values) {
     const std::string name = file.string();
     std::ifstream in(file);
     if (!in) throw HostError("cannot read state file " + name);
     const json state = json::parse(in, nullptr, false);
     if (state.is_discarded()) throw HostError(name + ": not a JSON document");
-    if (!state.is_object() || !state.contains("tokens") || !state["tokens"].is_object())
-        throw HostError(name + ": expected an object {\"tokens\": {...}}");
+    if (!state.is_object() || !state.contains("tokens")) throw HostError(name + ": expected an object {\"tokens\": {...}}");
     for (const auto& [key, value] : state.items())
-        if (key != "tokens" && key != "comment") throw HostError(name + ": unknown key \"" + key + "\"");
-    TokenValues values;
-    for (const auto& [key, value] : state["tokens"].items()) {
-        const UINT32 token = token_of(key, name + ": ");
-        const double v = read_number(value, name + ": value of token " + key);
-        if (is_bcd_token(token) && !ValueStore::valid_bcd(v))
-            throw HostError(name + ": token " + key + " takes a 32-bit BCD integer (0 to 0xffffffff)");
-        values.emplace_back(token, v);
+        if (key != "tokens") throw HostError(name + ": unknown key \"" + key + "\" (expected \"tokens\")");
+    try {
+        set_tokens(*std::make_unique<ValueStore>(), state["tokens"]);  // every value checked before any is set
+    } catch (const std::exception& e) {
+        throw HostError(name + ": " + e.what());
     }
-    return values;
+    set_tokens(values, state["tokens"]);
 }
 
 std::vector<std::filesystem::path> preset_folders() {

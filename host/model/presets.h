@@ -4,19 +4,17 @@
 
 #include <filesystem>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "records.h"
+#include "values.h"
 
 namespace host::model {
 
-using TokenValues = std::vector<std::pair<UINT32, double>>;
-
-// Reads a state file {"tokens": {"0x3d": 250, "0x18": "0x1030", ...}} with the
-// value forms of the scenario command "set". Throws HostError naming the file
-// and the problem; nothing is returned then.
-TokenValues read_state_file(const std::filesystem::path& file);
+// Sets the tokens of a state file {"tokens": {"0x3d": 250, "0x18": "0x1030", ...}}
+// with the value forms and checks of the scenario command "set". Throws
+// HostError naming the file and the problem; nothing is set then.
+void set_state_file(const std::filesystem::path& file, ValueStore& values);
 
 // The folders searched for presets, in order: $VORTANE_STATES, panels/states
 // under the working directory, the project's panels/states.

@@ -66,7 +66,9 @@ TEST(FlightFile, NumbersAreInterpolatedBcdAndFlagsHeld) {
         EXPECT_EQ(f.value(1, c.t), c.nav1) << c.t;
         EXPECT_EQ(f.value(2, c.t), c.hold) << c.t;
     }
-    EXPECT_DOUBLE_EQ(f.value(3, 1), 180);  // a plain number: 350 to 10 passes through 180
+    EXPECT_DOUBLE_EQ(f.value(3, 1), 0);      // a heading: 350 to 10 the short way, through north
+    EXPECT_DOUBLE_EQ(f.value(3, 0.5), 355);
+    EXPECT_DOUBLE_EQ(f.value(3, 3), 15);
 }
 
 TEST(FlightCommands, PlayedFramesSetTheTokensAndARecordingPlaysBackTheSame) {

@@ -229,10 +229,10 @@ TEST(Presets, EachPresetLoadsAndBadInputChangesNothing) {
         std::string error;
     } files[] = {
         {"{\"tokens\": {\"0x3d\": 250, ", "not a JSON document"},
-        {R"({"tokens": {"0x3d": 250, "speed": 3}})", "token \"speed\" is not a \"0x...\" token"},
+        {R"({"tokens": {"0x3d": 250, "speed": 3}})", "token \"speed\" is not a number"},
         {R"({"tokens": {"0x3d": "fast"}})", "value of token 0x3d must be a number"},
         {R"({"tokens": {"0x18": 1.5}})", "token 0x18 takes a 32-bit BCD integer"},
-        {R"({"tokenz": {}})", "expected an object {\"tokens\": {...}}"},
+        {R"({"tokens": {}, "tokenz": {}})", "unknown key \"tokenz\""},
     };
     for (const auto& f : files) {
         std::ofstream(bad) << f.content;

@@ -12,6 +12,9 @@
 #include "paths.h"
 #include "scenario.h"
 #ifdef VORTANE_RENDER
+#include <unistd.h>
+
+#include "flight_render.h"
 #include "panel.h"
 #include "render.h"
 #include "render_command.h"
@@ -26,12 +29,15 @@ struct RenderRequest {
     std::string gauge;
     std::string output;
     std::string state;
+    std::string preset;
     std::optional<int> window;
+    std::string flight;
+    host::FlightPictures pictures;
 };
 
 // Loads the gauges, sets the state, runs two host frames (the first applies
 // each gauge's initial state) and draws.
-void render(host::Host& panel_host, host::ScenarioRunner& runner, const RenderRequest& request) {
+void render(host::Host& panel_host, const RenderRequest& request) {
     std::optional<host::Panel> panel;
     if (!request.panel.empty()) {
         panel = host::load_panel(request.panel);
@@ -40,7 +46,22 @@ void render(host::Host& panel_host, host::ScenarioRunner& runner, const RenderRe
     } else {
         panel_host.load({request.gauge});
     }
-    if (!request.state.empty()) host::apply_state_file(runner, request.state);
+    // The aircraft: a preset with the model on (cruise unless a state file is
+    // given), then the state file's tokens over it.
+    const std::string preset = !request.preset.empty() ? request.preset : request.state.empty() ? "cruise" : "";
+    if (!preset.empty()) {
+        panel_host.model().load_preset(preset, panel_host.values());
+        panel_host.model().enable(true);
+    }
+    if (!request.state.empty()) host::apply_state_file(panel_host.values(), request.state);
+    if (!request.flight.empty()) {
+        host::FlightPictures pictures = request.pictures;
+        pictures.output = request.output;
+        pictures.window = request.window;
+        const int n = host::render_flight(panel_host, *panel, request.flight, pictures, isatty(2) ? &std::cerr : nullptr);
+        std::cout << "panelhost render: " << n << " pictures to " << request.output << "\n";
+        return;
+    }
     panel_host.run_frame();
     panel_host.run_frame();
 
@@ -77,9 +98,17 @@ int main(int argc, char** argv) {
     auto* panel_opt = render_cmd->add_option("--panel", request.panel, "panel file (INI): all windows, or --window N");
     auto* gauge_opt = render_cmd->add_option("--gauge", request.gauge, "one gauge module, drawn at its own size");
     panel_opt->excludes(gauge_opt);
-    render_cmd->add_option("-o,--output", request.output, "PNG file to write")->required();
+    render_cmd->add_option("-o,--output", request.output, "PNG file to write (with --flight: NAME.webp or DIR/)")->required();
     render_cmd->add_option("--state", request.state, "JSON file {\"tokens\": {\"0x3d\": 250, ...}}");
     render_cmd->add_option("--window", request.window, "only window N of the panel ([WindowNN])")->needs(panel_opt);
+    render_cmd->add_option("--preset", request.preset,
+                           "aircraft preset of panels/states/ with the model on (default: cruise, unless --state is given)");
+    auto* flight_opt = render_cmd->add_option("--flight", request.flight,
+                                              "play this flight file and draw it: -o NAME.webp (animated) or -o DIR/ (PNGs)")
+                           ->needs(panel_opt);
+    render_cmd->add_option("--from", request.pictures.from, "flight time of the first picture, seconds (default 0)")->needs(flight_opt);
+    render_cmd->add_option("--to", request.pictures.to, "flight time of the last picture, seconds (default: the end)")->needs(flight_opt);
+    render_cmd->add_option("--fps", request.pictures.fps, "pictures a second of flight time (default 10)")->needs(flight_opt);
 
 #endif
 
@@ -116,7 +145,7 @@ int main(int argc, char** argv) {
 #ifdef VORTANE_RENDER
     if (render_cmd->parsed()) {
         try {
-            render(panel_host, runner, request);
+            render(panel_host, request);
         } catch (const std::exception& e) {
             std::cerr << "panelhost render: " << e.what() << "\n";
             return 1;
