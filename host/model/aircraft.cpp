@@ -259,7 +259,10 @@ void Aircraft::flight(ValueStore& v, double dt) {
     double vs_target = vs;
     const double error = v.get(tok::selected_altitude) - (true_altitude_ft_ + baro_correction_ft(v));
     if (ground) {
-        vs_target = (ias >= 145 && thrust > 70 && !landed_) ? 1500 : 0;  // rotation on the takeoff run
+        climbing_out_ = ias >= 145 && thrust > 70 && !landed_;  // rotation on the takeoff run
+        vs_target = climbing_out_ ? 1800 : 0;
+    } else if (climbing_out_ && !ap) {
+        vs_target = 1800;  // the climb-out until the autopilot takes over
     } else if (ap) {
         if (go_around) {
             vs_target = 2000;
@@ -294,6 +297,7 @@ void Aircraft::flight(ValueStore& v, double dt) {
     }
     ground = true_altitude_ft_ <= field + 0.01 && vs <= 0.0;
     if (!ground && ias > 150) landed_ = false;
+    if (ap) climbing_out_ = false;
 
     // Lateral: the autopilot turns to the heading its mode asks for.
     double desired = heading;

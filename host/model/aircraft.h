@@ -55,6 +55,7 @@ private:
     double flap_position_ = 0;           // the flaps as they are; the token shows the detent reached
     double nav1_course_ = 0;             // the localizer course of the ILS received
     bool landed_ = false;                // touched down (autobrake)
+    bool climbing_out_ = false;          // rotated on the takeoff run, the autopilot not yet engaged
     std::array<double, 2> fuel_flow_{};  // kilograms an hour
     double sub_second_ = 0;
     double written_altitude_ = -1e9;     // the indicated altitude written last frame
