@@ -157,7 +157,7 @@ int main(int argc, char** argv) {
     std::size_t next = 0;
     double stopped_at = -1;
     constexpr int FRAMES_PER_ROW = 18;
-    for (int frame = 0; frame < 18 * 60 * 15; ++frame) {
+    for (int frame = 0; frame < 18 * 60 * 25; ++frame) {
         const double t = frame / 18.0;
         if (next < steps.size() && steps[next].when(v, t)) {
             std::cout << std::lround(t) << " s: " << steps[next].what << "\n";
