@@ -145,10 +145,13 @@ auto Host::call(Gauge& gauge, Fn&& fn) {
 
 void Host::service(Gauge& gauge, SINT32 id) {
     if (gauge.header->gauge_callback == nullptr) return;
+    const SINT32 previous = std::exchange(service_, id);
     call(gauge, [&] { gauge.header->gauge_callback(gauge.header, id, 0); });
+    service_ = previous;
 }
 
 void Host::run_frame() {
+    if (model_.active()) model_.frame(values_);  // the aircraft moves by one frame first
     for (auto& g : gauges_) service(*g, PANEL_SERVICE_PRE_UPDATE);
     for (auto& g : gauges_) service(*g, PANEL_SERVICE_PRE_DRAW);
     for (auto& g : gauges_) evaluate(*g);
@@ -227,7 +230,8 @@ SINT32 Host::op_trigger_key_event(UINT32 event_id, UINT32 param) {
     Host* h = active_;
     if (h == nullptr || h->caller_ == nullptr) return 0;
     h->record({Operation::Kind::trigger_key_event, 0, event_id, param, {}});
-    h->model_.on_event(event_id, param, h->values_);
+    h->model_.on_event(event_id, param, h->values_,
+                       h->service_ == PANEL_SERVICE_PRE_DRAW ? model::EventSource::start_up : model::EventSource::control);
     return 1;
 }
 

@@ -118,6 +118,7 @@ private:
     std::filesystem::path module_dir_;
     std::vector<std::unique_ptr<Gauge>> gauges_;
     Gauge* caller_ = nullptr;
+    SINT32 service_ = -1;  // the service being sent, -1 outside the gauge callback
     ValueStore values_;
     NamedVariables named_;
     Model model_;

@@ -13,6 +13,9 @@
 #include "paths.h"
 #include "scenario.h"
 #ifdef VORTANE_RENDER
+#include <unistd.h>
+
+#include "flight_render.h"
 #include "panel.h"
 #include "render.h"
 #include "render_command.h"
@@ -28,8 +31,11 @@ struct RenderRequest {
     std::string gauge;
     std::string output;
     std::string state;
+    std::string preset;
     std::optional<int> window;
     int scale = 1;
+    std::string flight;
+    host::FlightPictures pictures;
 };
 
 // The image enlarged `scale` times, each pixel a square block: for looking
@@ -57,7 +63,22 @@ void render(host::Host& panel_host, const RenderRequest& request) {
     } else {
         panel_host.load({request.gauge});
     }
+    // The aircraft: a preset with the model on (cruise unless a state file is
+    // given), then the state file's tokens over it.
+    const std::string preset = !request.preset.empty() ? request.preset : request.state.empty() ? "cruise" : "";
+    if (!preset.empty()) {
+        panel_host.model().load_preset(preset, panel_host.values());
+        panel_host.model().enable(true);
+    }
     if (!request.state.empty()) host::apply_state_file(panel_host.values(), request.state);
+    if (!request.flight.empty()) {
+        host::FlightPictures pictures = request.pictures;
+        pictures.output = request.output;
+        pictures.window = request.window;
+        const int n = host::render_flight(panel_host, *panel, request.flight, pictures, isatty(2) ? &std::cerr : nullptr);
+        std::cout << "panelhost render: " << n << " pictures to " << request.output << "\n";
+        return;
+    }
     panel_host.run_frame();
     panel_host.run_frame();
 
@@ -117,9 +138,17 @@ int main(int argc, char** argv) {
     auto* panel_opt = render_cmd->add_option("--panel", request.panel, "panel file (INI): all windows, or --window N");
     auto* gauge_opt = render_cmd->add_option("--gauge", request.gauge, "one gauge module, drawn at its own size");
     panel_opt->excludes(gauge_opt);
-    render_cmd->add_option("-o,--output", request.output, "PNG file to write")->required();
+    render_cmd->add_option("-o,--output", request.output, "PNG file to write (with --flight: NAME.webp or DIR/)")->required();
     render_cmd->add_option("--state", request.state, "JSON file {\"tokens\": {\"0x3d\": 250, ...}}");
     render_cmd->add_option("--window", request.window, "only window N of the panel ([WindowNN])")->needs(panel_opt);
+    render_cmd->add_option("--preset", request.preset,
+                           "aircraft preset of panels/states/ with the model on (default: cruise, unless --state is given)");
+    auto* flight_opt = render_cmd->add_option("--flight", request.flight,
+                                              "play this flight file and draw it: -o NAME.webp (animated) or -o DIR/ (PNGs)")
+                           ->needs(panel_opt);
+    render_cmd->add_option("--from", request.pictures.from, "flight time of the first picture, seconds (default 0)")->needs(flight_opt);
+    render_cmd->add_option("--to", request.pictures.to, "flight time of the last picture, seconds (default: the end)")->needs(flight_opt);
+    render_cmd->add_option("--fps", request.pictures.fps, "pictures a second of flight time (default 10)")->needs(flight_opt);
     render_cmd->add_option("--scale", request.scale, "enlarge the image N times, pixel by pixel (default 1)")
         ->check(CLI::Range(1, 8));
     web::ServeOptions serve_options;
