@@ -1,9 +1,6 @@
 // Passenger signs panel: black background; the rotary knob turned left (OFF)
 // and right (ON), the panel's selector knob with its white pointer, and white
 // index marks at its two positions.
-#include <cmath>
-#include <numbers>
-
 #include "art.h"
 #include "pass_signs/pass_signs.h"
 
@@ -12,7 +9,6 @@ namespace {
 
 using namespace pass_signs;
 
-constexpr double PI = std::numbers::pi;
 constexpr double CX = KNOB_SIZE / 2.0;
 constexpr double CY = KNOB_SIZE / 2.0;
 constexpr double SKIRT = KNOB_SIZE / 2.0 - 4.5;
