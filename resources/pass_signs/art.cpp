@@ -2,6 +2,7 @@
 // and right (ON), the panel's selector knob with its white pointer, and white
 // index marks at its two positions.
 #include "art.h"
+
 #include "pass_signs/pass_signs.h"
 
 namespace art {
