@@ -51,8 +51,9 @@ void centred_text(cairo_t* cr, double x, double y, double size, std::string_view
 void white_needle(cairo_t* cr, int width, int height, PIXPOINT pivot, double hub_radius);
 // A round lit dial face: near-black disc with a grey bezel ring.
 void dial_disc(cairo_t* cr, double cx, double cy, double radius);
-// A selector knob: a dark bar knob on a grey skirt of radius `skirt` about
-// (cx, cy), its white pointer line at `pointer_degrees` clockwise from up.
+// A selector knob: a light metal skirt of radius `skirt` about (cx, cy) under a
+// dark knurled body with a raised bar grip; a white line along the grip and a
+// white wedge on the skirt point at `pointer_degrees` clockwise from up.
 void bar_knob(cairo_t* cr, double cx, double cy, double skirt, double pointer_degrees);
 // A push button seen from the front in the rectangle (x, y, w, h): a metal
 // bezel round a dark grey face lit from above, the face inset by 2 pixels.

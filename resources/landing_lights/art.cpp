@@ -42,10 +42,12 @@ void panel_up(cairo_t* cr, int w, int h) { toggle_lever(cr, w, h, -1, 5, 5); }
 void panel_down(cairo_t* cr, int w, int h) { toggle_lever(cr, w, h, 1, 5); }
 // The landing lever's image runs 2 pixels past the panel's top and 11 past its
 // bottom: its bat reaches 13 pixels from the nut (at 25.5 on the panel), so its
-// tip stays on the panel both ways.
+// tip stays on the panel both ways. The bat is 6 pixels wide: thrown up, the
+// right lever's tip stands beside the end of the "LANDING" label with a gap.
 constexpr double LANDING_REACH = 13;
-void landing_up(cairo_t* cr, int w, int h) { toggle_lever(cr, w, h, -1, 8, LANDING_REACH); }
-void landing_down(cairo_t* cr, int w, int h) { toggle_lever(cr, w, h, 1, 8, LANDING_REACH); }
+constexpr double LANDING_BAT = 6;
+void landing_up(cairo_t* cr, int w, int h) { toggle_lever(cr, w, h, -1, LANDING_BAT, LANDING_REACH); }
+void landing_down(cairo_t* cr, int w, int h) { toggle_lever(cr, w, h, 1, LANDING_BAT, LANDING_REACH); }
 
 constexpr Bitmap BITMAPS[] = {
     {0x100, WIDTH, HEIGHT, background},

@@ -30,6 +30,11 @@ constexpr Rgb GROUND{0.62, 0.38, 0.16};
 constexpr Rgb MAGENTA{1.0, 0.2, 1.0};
 constexpr Rgb CARD_GREY{0.20, 0.21, 0.24};
 
+// The columns of the vertical speed window that the altitude readout window
+// covers, plus one: the pointer and the selected-speed marker start right of
+// them, so the readout's last digit and its window's edge stay clear.
+constexpr int VS_READOUT_CLEAR = ALTITUDE_READOUT_BOX.x + ALTITUDE_READOUT_BOX.w - VS_WINDOW.x + 1;
+
 void rect(cairo_t* cr, double x, double y, double w, double h) { cairo_rectangle(cr, x, y, w, h); }
 
 void line(cairo_t* cr, double x0, double y0, double x1, double y1, double width) {
@@ -179,11 +184,9 @@ void screen(cairo_t* cr, int w, int h) {
     cairo_fill(cr);
     text(cr, 172, 48, 9, "FLAP", 0.5);
 
-    // Readout windows in the middle of the tapes.
-    readout_window(cr, SPEED_READOUT_BOX, true, SPEED_TAPE.index_y);
-    readout_window(cr, ALTITUDE_READOUT_BOX, false, ALTITUDE_TAPE.index_y);
-
     // Vertical speed scale: 1, 2 and 3 thousand feet per minute up and down.
+    // Its left edge lies under the altitude readout window, so the marks that
+    // fall in the window's rows start right of it.
     set(cr, BAR_GREY);
     cairo_move_to(cr, VS_WINDOW.x, VS_WINDOW.y);
     cairo_line_to(cr, VS_WINDOW.x + VS_WINDOW_WIDTH, VS_WINDOW.y + 20);
@@ -192,12 +195,19 @@ void screen(cairo_t* cr, int w, int h) {
     cairo_close_path(cr);
     cairo_fill(cr);
     set(cr, WHITE);
+    const PIXBOX box = ALTITUDE_READOUT_BOX;
     for (int fpm = -3000; fpm <= 3000; fpm += 500) {
         const double y = vs_row(fpm, VS_POINTER_HEIGHT);
         const bool major = fpm % 1000 == 0;
-        line(cr, VS_WINDOW.x, y, VS_WINDOW.x + (major ? 7 : 4), y, fpm == 0 ? 2 : 1.2);
+        const bool beside_readout = y > box.y - 1 && y < box.y + box.h + 1;
+        const double x0 = beside_readout ? VS_WINDOW.x + VS_READOUT_CLEAR : VS_WINDOW.x;
+        line(cr, x0, y, x0 + (major ? 7 : 4), y, fpm == 0 ? 2 : 1.2);
         if (major && fpm != 0) text(cr, VS_WINDOW.x + 13, y, 10, std::to_string(std::abs(fpm) / 1000), 0.5);
     }
+
+    // Readout windows in the middle of the tapes, over the scale's edge.
+    readout_window(cr, SPEED_READOUT_BOX, true, SPEED_TAPE.index_y);
+    readout_window(cr, ALTITUDE_READOUT_BOX, false, ALTITUDE_TAPE.index_y);
 
     // Lubber line over the compass card.
     const double lx = ROSE_CENTRE.x + 0.5;
@@ -340,12 +350,13 @@ void bank_pointer(cairo_t* cr, int w, int /*h*/) {
 }
 
 void vs_pointer(cairo_t* cr, int w, int h) {
+    const double x0 = VS_READOUT_CLEAR;
     set(cr, WHITE);
-    cairo_move_to(cr, 0, h / 2.0);
-    cairo_line_to(cr, 5, 0);
+    cairo_move_to(cr, x0, h / 2.0);
+    cairo_line_to(cr, x0 + 4, 0);
     cairo_line_to(cr, w, 0);
     cairo_line_to(cr, w, h);
-    cairo_line_to(cr, 5, h);
+    cairo_line_to(cr, x0 + 4, h);
     cairo_close_path(cr);
     cairo_fill(cr);
 }
@@ -420,7 +431,7 @@ void diamond(cairo_t* cr, int w, int h) {
 // Selected vertical speed: a magenta bracket with a bar at its middle.
 void vs_marker(cairo_t* cr, int w, int h) {
     set(cr, MAGENTA);
-    rect(cr, 0, h / 2.0 - 1.5, w, 3);
+    rect(cr, VS_READOUT_CLEAR, h / 2.0 - 1.5, w - VS_READOUT_CLEAR, 3);
     cairo_fill(cr);
     rect(cr, w - 4, 0.5, 4, h - 1);
     cairo_fill(cr);
