@@ -62,7 +62,7 @@ struct Gauge {
     std::size_t index = 0;  // place in Host::gauges(), load order
     std::unique_ptr<Module> module;
     GAUGEHDR* header = nullptr;
-    std::vector<ELEMENT_HEADER*> elements;    // chain order, 0 = root
+    std::vector<ELEMENT_HEADER*> elements;    // chain order, 0 = root; native modules only
     std::unique_ptr<ElementRecords> records;  // the same elements, read and run through their kinds
     std::vector<UINT32> declared_flags;       // image flags as loaded
     std::vector<MOUSERECT*> areas;            // child areas, 1 = areas[0]
