@@ -232,6 +232,15 @@ void Host::click(Gauge& gauge, std::size_t area, int repeat, int drag, std::opti
         for (int i = 0; i < drag; ++i) press(MOUSE_LEFTDRAG);
 }
 
+void Host::hold(Gauge& gauge, std::size_t area, UINT32 flags, PIXPOINT point) {
+    if (area == 0 || area > gauge.areas.size())
+        throw HostError("gauge \"" + gauge.name + "\" has no area " + std::to_string(area));
+    MOUSERECT& rect = *gauge.areas[area - 1];
+    if (rect.callback == nullptr || (rect.flags & flags) == 0) return;
+    PIXPOINT given{point.x - rect.box.x, point.y - rect.box.y};
+    call(gauge, [&] { rect.callback(&given, flags); });
+}
+
 std::vector<Operation> Host::take_log() {
     std::vector<Operation> out;
     out.swap(log_);

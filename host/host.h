@@ -104,6 +104,12 @@ public:
     // centre when no point is given.
     void click(Gauge& gauge, std::size_t area, int repeat = 0, int drag = 0,
                std::optional<PIXPOINT> point = std::nullopt);
+    // One further call of child area `area` (1-based) while the button stays
+    // down: `flags` MOUSE_DOWN_REPEAT for a repeat of an area that repeats,
+    // MOUSE_LEFTDRAG for a drag step of an area that takes drags; an area
+    // without that flag is not called. `point` in gauge pixels. The live
+    // panel's held buttons and drags.
+    void hold(Gauge& gauge, std::size_t area, UINT32 flags, PIXPOINT point);
 
     // Plays the sound cues the gauges ask for, besides recording them (on
     // Windows; the native host records only).

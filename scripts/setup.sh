@@ -11,10 +11,13 @@ declare -A groups=(
   # Compiler and build; Cairo draws the bitmaps and panels, with the fonts the
   # gauges name (Liberation for Arial, DSEG7 for the segment displays);
   # scenario JSON and the command line of the host; Unicorn runs the 32-bit
-  # modules under x86-32 emulation (--win32).
-  [run]="cmake ninja-build g++ pkg-config libcairo2-dev fonts-liberation fonts-dseg nlohmann-json3-dev libcli11-dev libunicorn-dev"
-  # GoogleTest, Google Benchmark, and Python for the transcript checks.
-  [test]="libgtest-dev libbenchmark-dev python3"
+  # modules under x86-32 emulation (--win32); cpp-httplib serves the live
+  # panel and libpng encodes its pictures.
+  [run]="cmake ninja-build g++ pkg-config libcairo2-dev fonts-liberation fonts-dseg nlohmann-json3-dev libcli11-dev libunicorn-dev libcpp-httplib-dev libpng-dev"
+  # GoogleTest, Google Benchmark, Python for the transcript checks; Node.js
+  # and Debian's chromium for the browser tests (npm installs the pinned
+  # playwright-core, never a browser).
+  [test]="libgtest-dev libbenchmark-dev python3 nodejs npm chromium"
   # The MinGW-w64 compilers (win32 thread model: no threading library in a
   # module) and resource compilers (windres) for both widths; zip for the
   # release archive.
@@ -36,6 +39,9 @@ done
 
 missing=()
 for p in "${packages[@]}"; do
+  # A Node.js already installed (from any source, with its own npm) serves.
+  [[ $p == nodejs ]] && command -v node >/dev/null && continue
+  [[ $p == npm ]] && command -v npm >/dev/null && continue
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 

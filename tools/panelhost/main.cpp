@@ -1,6 +1,7 @@
 // panelhost: the command-line panel host.
 //   panelhost script FILE|-   runs a scenario (one JSON command a line)
 //   panelhost render ...      draws a panel or one gauge to a PNG file
+//   panelhost serve ...       the live panel in the browser (host/web/)
 // The Windows host has no drawing: only `script`.
 //   panelhost --win32 DIR ... runs DIR/<deliverable>.gau, the 32-bit Windows
 //   modules, under x86-32 emulation instead of the native modules.
@@ -17,6 +18,7 @@
 #include "panel.h"
 #include "render.h"
 #include "render_command.h"
+#include "serve.h"
 #endif
 
 namespace {
@@ -88,6 +90,8 @@ int main(int argc, char** argv) {
     render_cmd->add_option("-o,--output", request.output, "PNG file to write")->required();
     render_cmd->add_option("--state", request.state, "JSON file {\"tokens\": {\"0x3d\": 250, ...}}");
     render_cmd->add_option("--window", request.window, "only window N of the panel ([WindowNN])")->needs(panel_opt);
+    web::ServeOptions serve_options;
+    CLI::App* serve_cmd = web::add_serve_command(app, serve_options);
 
 #endif
 
@@ -130,6 +134,7 @@ int main(int argc, char** argv) {
         runner.run(in, std::cout);
     }
 #ifdef VORTANE_RENDER
+    if (serve_cmd->parsed()) return web::serve(panel_host, serve_options, std::cout, std::cerr);
     if (render_cmd->parsed()) {
         try {
             render(panel_host, request);
