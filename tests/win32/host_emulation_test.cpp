@@ -13,6 +13,7 @@ namespace {
 const std::filesystem::path FIXTURES = VORTANE_WIN32_GAUGE_FIXTURES;
 
 struct FaultCase {
+    const char* name;
     const char* command;  // the first call into the module after loading
     const char* problem;  // what the error reply says
 };
@@ -40,9 +41,12 @@ TEST_P(EmulatedFault, IsAnErrorReplyNamingModuleAndAddressAndTheHostGoesOn) {
     EXPECT_EQ((*runner.handle(R"({"cmd":"log"})"))["ok"], true);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Callbacks, EmulatedFault,
-    testing::Values(FaultCase{R"({"cmd":"eval","gauge":"faulting_gauge"})", "invalid memory access"},
-                    FaultCase{R"({"cmd":"click","gauge":"faulting_gauge","area":1})", "stopped after"}));
+INSTANTIATE_TEST_SUITE_P(Callbacks, EmulatedFault,
+                         testing::Values(FaultCase{"needle_reads_null", R"({"cmd":"eval","gauge":"faulting_gauge"})",
+                                                   "invalid memory access"},
+                                         FaultCase{"area_never_returns",
+                                                   R"({"cmd":"click","gauge":"faulting_gauge","area":1})",
+                                                   "stopped after"}),
+                         [](const testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
