@@ -47,6 +47,6 @@ INSTANTIATE_TEST_SUITE_P(Callbacks, EmulatedFault,
                                          FaultCase{"area_never_returns",
                                                    R"({"cmd":"click","gauge":"faulting_gauge","area":1})",
                                                    "stopped after"}),
-                         [](const testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<FaultCase>& p) { return std::string(p.param.name); });
 
 }  // namespace
