@@ -20,8 +20,9 @@ declare -A groups=(
   # playwright-core, never a browser).
   [test]="libgtest-dev libbenchmark-dev python3 nodejs npm chromium"
   # The MinGW-w64 compilers (win32 thread model: no threading library in a
-  # module) and resource compilers (windres) for both widths.
-  [windows]="g++-mingw-w64-i686-win32 g++-mingw-w64-x86-64-win32 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64"
+  # module) and resource compilers (windres) for both widths; zip for the
+  # release archive.
+  [windows]="g++-mingw-w64-i686-win32 g++-mingw-w64-x86-64-win32 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64 zip"
   # Reading the 32-bit modules' PE headers; running panelhost.exe.
   [windows-test]="python3 python3-pefile wine64"
 )

@@ -39,43 +39,19 @@ void append_raw(std::string& out, const T& v) {
 // number, which is not drawn). Two equal snapshots draw the same picture.
 void snapshot(const host::Gauge& gauge, std::string& out) {
     out.clear();
-    for (const ELEMENT_HEADER* h : gauge.elements) {
-        append_raw(out, h->image_flags);
-        switch (h->kind) {
-            case ELEMENT_TYPE_NEEDLE:
-                append_raw(out, reinterpret_cast<const ELEMENT_NEEDLE*>(h)->host_value);
-                break;
-            case ELEMENT_TYPE_STRING: {
-                const auto* e = reinterpret_cast<const ELEMENT_STRING*>(h);
-                out.append(e->text, strnlen(e->text, STRING_TEXT_CAPACITY));
-                out.push_back('\0');
-                break;
-            }
-            case ELEMENT_TYPE_SLIDER: {
-                const auto* e = reinterpret_cast<const ELEMENT_SLIDER*>(h);
-                append_raw(out, e->host_x);
-                append_raw(out, e->host_y);
-                break;
-            }
-            case ELEMENT_TYPE_ICON:
-                append_raw(out, reinterpret_cast<const ELEMENT_ICON*>(h)->host_value);
-                break;
-            case ELEMENT_TYPE_MOVING_IMAGE: {
-                const auto* e = reinterpret_cast<const ELEMENT_MOVING_IMAGE*>(h);
-                append_raw(out, e->host_x);
-                append_raw(out, e->host_y);
-                break;
-            }
-            case ELEMENT_TYPE_SPRITE: {
-                const auto* e = reinterpret_cast<const ELEMENT_SPRITE*>(h);
-                append_raw(out, e->host_x);
-                append_raw(out, e->host_y);
-                append_raw(out, e->host_rot);
-                break;
-            }
-            default:
-                break;
+    // Through the record layer, so emulated modules (whose records are in
+    // guest memory) are seen the same way as native ones.
+    const host::ElementRecords& records = *gauge.records;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const host::ElementFields e = records.read(i);
+        append_raw(out, e.flags);
+        if (e.kind == ELEMENT_TYPE_STRING) {
+            out.append(e.text);
+            out.push_back('\0');
+            continue;
         }
+        const host::ElementKind* kind = host::element_kind(e.kind);
+        for (std::size_t c = 0; kind != nullptr && c < kind->channels; ++c) append_raw(out, e.results[c]);
     }
 }
 

@@ -3,6 +3,8 @@
 //   panelhost render ...      draws a panel or one gauge to a PNG file
 //   panelhost serve ...       the live panel in the browser (host/web/)
 // The Windows host has no drawing: only `script`.
+//   panelhost --win32 DIR ... runs DIR/<deliverable>.gau, the 32-bit Windows
+//   modules, under x86-32 emulation instead of the native modules.
 #include <CLI/CLI.hpp>
 #include <filesystem>
 #include <fstream>
@@ -124,6 +126,12 @@ int main(int argc, char** argv) {
     std::string modules;
     app.add_option("--modules", modules, "folder of the gauge modules (default: modules/ beside this program)");
 
+#ifdef VORTANE_EMULATION
+    std::string win32_dir;
+    auto* win32_opt =
+        app.add_option("--win32", win32_dir, "run the 32-bit Windows modules (.gau) of this folder under emulation");
+    app.get_option("--modules")->excludes(win32_opt);
+#endif
 #ifdef _WIN32
     bool play_sounds = false;
     app.add_flag("--play-sounds", play_sounds, "play the gauges' sound cues too (they are always recorded)");
@@ -164,9 +172,16 @@ int main(int argc, char** argv) {
     }
 #endif
 
-    const std::filesystem::path module_dir =
+    std::filesystem::path module_dir =
         modules.empty() ? host::default_module_dir(argv[0]) : std::filesystem::path(modules);
-    host::Host panel_host(module_dir);
+    host::ModuleFormat format = host::ModuleFormat::native;
+#ifdef VORTANE_EMULATION
+    if (!win32_dir.empty()) {
+        module_dir = win32_dir;
+        format = host::ModuleFormat::win32;
+    }
+#endif
+    host::Host panel_host(module_dir, format);
 #ifdef _WIN32
     host::Host::play_sounds(play_sounds);
 #endif
