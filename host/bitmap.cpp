@@ -1,12 +1,19 @@
 #include "bitmap.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 
 #include "errors.h"
 
 namespace host {
+
+std::string bitmap_file_name(std::uint32_t id) {
+    char name[16];
+    std::snprintf(name, sizeof name, "%x.bmp", static_cast<unsigned>(id));
+    return name;
+}
 
 namespace {
 constexpr std::size_t FILE_HEADER = 14;

@@ -5,10 +5,14 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <utility>
 #include <vector>
 
 namespace host {
+
+// The file name of bitmap `id` in a module's bitmap folder: "<hex id>.bmp".
+std::string bitmap_file_name(std::uint32_t id);
 
 struct PaletteBitmap {
     int width = 0;

@@ -83,7 +83,7 @@ std::unique_ptr<Gauge> Host::open_gauge(const std::string& name) const {
     std::set<const ELEMENT_HEADER*> seen;
     for (ELEMENT_HEADER* e = *header->element_list; e != nullptr;
          e = e->next_list != nullptr ? e->next_list[0] : nullptr) {
-        if (e->kind > ELEMENT_TYPE_SPRITE) throw bad("element " + std::to_string(gauge->elements.size()) + " has unknown kind");
+        if (element_kind(e->kind) == nullptr) throw bad("element " + std::to_string(gauge->elements.size()) + " has unknown kind");
         if (!seen.insert(e).second || gauge->elements.size() == MAX_ELEMENTS) throw bad("element chain does not end");
         gauge->elements.push_back(e);
         gauge->declared_flags.push_back(e->image_flags);
@@ -95,6 +95,7 @@ std::unique_ptr<Gauge> Host::open_gauge(const std::string& name) const {
             if (rect[i].type == MOUSE_RECT_CHILD) gauge->areas.push_back(&rect[i]);
         }
     }
+    gauge->records = std::make_unique<NativeRecords>(gauge->elements);
     gauge->bitmaps = gauge->module->bitmap_folder();
     if (const auto size = gauge->module->bitmap_size(gauge->elements[0]->bitmap)) {
         gauge->width = size->first;
@@ -158,65 +159,14 @@ void Host::refresh(MODULE_VAR& var) const {
     var.value = values_.read(var.token);
 }
 
-namespace {
-template <class Element, class Callback>
-FLOAT64 run(Element* e, Callback callback) {
-    return callback != nullptr ? callback(e) : 0.0;
-}
-}  // namespace
-
 void Host::evaluate(Gauge& gauge) {
     call(gauge, [&] {
-        for (ELEMENT_HEADER* h : gauge.elements) {
-            switch (h->kind) {
-                case ELEMENT_TYPE_NEEDLE: {
-                    auto* e = reinterpret_cast<ELEMENT_NEEDLE*>(h);
-                    refresh(e->source);
-                    e->host_value = run(e, e->callback);
-                    break;
-                }
-                case ELEMENT_TYPE_STRING: {
-                    auto* e = reinterpret_cast<ELEMENT_STRING*>(h);
-                    for (MODULE_VAR& s : e->source) refresh(s);
-                    e->host_value = run(e, e->callback);
-                    e->text[STRING_TEXT_CAPACITY - 1] = '\0';
-                    break;
-                }
-                case ELEMENT_TYPE_SLIDER: {
-                    auto* e = reinterpret_cast<ELEMENT_SLIDER*>(h);
-                    refresh(e->source_x);
-                    refresh(e->source_y);
-                    e->host_x = run(e, e->callback_x);
-                    e->host_y = run(e, e->callback_y);
-                    break;
-                }
-                case ELEMENT_TYPE_ICON: {
-                    auto* e = reinterpret_cast<ELEMENT_ICON*>(h);
-                    refresh(e->source);
-                    e->host_value = run(e, e->callback);
-                    break;
-                }
-                case ELEMENT_TYPE_MOVING_IMAGE: {
-                    auto* e = reinterpret_cast<ELEMENT_MOVING_IMAGE*>(h);
-                    refresh(e->source_x);
-                    refresh(e->source_y);
-                    e->host_x = run(e, e->callback_x);
-                    e->host_y = run(e, e->callback_y);
-                    break;
-                }
-                case ELEMENT_TYPE_SPRITE: {
-                    auto* e = reinterpret_cast<ELEMENT_SPRITE*>(h);
-                    refresh(e->source_x);
-                    refresh(e->source_y);
-                    refresh(e->source_rot);
-                    e->host_x = run(e, e->callback_x);
-                    e->host_y = run(e, e->callback_y);
-                    e->host_rot = run(e, e->callback_rot);
-                    break;
-                }
-                default:
-                    break;  // the static root has no callback
-            }
+        ElementRecords& records = *gauge.records;
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            const ElementKind& kind = describe(records.kind(i));
+            for (std::size_t s = 0; s < kind.sources; ++s) records.refresh(i, s, values_.read(records.token(i, s)));
+            for (std::size_t c = 0; c < kind.channels; ++c) records.keep(i, c, records.run(i, c));
+            records.end_text(i);  // a string's text ends inside its buffer
         }
     });
 }

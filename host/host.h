@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "element_kinds.h"
 #include "model.h"
 #include "module.h"
 #include "named_vars.h"
@@ -39,6 +40,7 @@ struct Gauge {
     std::unique_ptr<Module> module;
     GAUGEHDR* header = nullptr;
     std::vector<ELEMENT_HEADER*> elements;   // chain order, 0 = root
+    std::unique_ptr<ElementRecords> records; // the same elements, read and run through their kinds
     std::vector<UINT32> declared_flags;      // image flags as loaded
     std::vector<MOUSERECT*> areas;           // child areas, 1 = areas[0]
     std::filesystem::path bitmaps;           // folder of the module's bitmaps

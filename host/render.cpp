@@ -15,25 +15,19 @@ namespace host {
 
 namespace {
 
-std::string bitmap_file(UINT32 id) {
-    char name[16];
-    std::snprintf(name, sizeof name, "%x.bmp", id);
-    return name;
-}
-
 // A callback's result as a drawing offset: a value that is not finite counts as 0.
 double finite(double v) { return std::isfinite(v) ? v : 0.0; }
 
-bool has(const ELEMENT_HEADER& h, UINT32 flag) { return (h.image_flags & flag) != 0; }
+bool has(const ElementFields& h, UINT32 flag) { return (h.flags & flag) != 0; }
 
-cairo_filter_t filter_of(const ELEMENT_HEADER& h) {
+cairo_filter_t filter_of(const ElementFields& h) {
     return has(h, IMAGE_BILINEAR_COLOR) ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST;
 }
 
 // A bitmap filled into its own rectangle: its edge pixels are sampled as they
 // are (not faded toward the transparent outside) when scaled or turned; the
 // rectangle's edge gives the anti-aliasing.
-void set_sampling(cairo_pattern_t* pattern, const ELEMENT_HEADER& h) {
+void set_sampling(cairo_pattern_t* pattern, const ElementFields& h) {
     cairo_pattern_set_filter(pattern, filter_of(h));
     cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
 }
@@ -108,7 +102,7 @@ BitmapCache::Entry& BitmapCache::entry(UINT32 id) {
     const auto found = entries_.find(id);
     if (found != entries_.end()) return found->second;
     Entry& e = entries_[id];
-    const auto file = folder_ / bitmap_file(id);
+    const auto file = folder_ / bitmap_file_name(id);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) return e;  // missing: remembered as such
     PaletteBitmap bmp = load_bmp(file);
@@ -179,13 +173,13 @@ GaugeRenderer::GaugeRenderer(const Gauge& gauge) : gauge_(gauge), bitmaps_(gauge
     width_ = gauge.width;
     height_ = gauge.height;
     if (width_ <= 0 || height_ <= 0) {
-        const auto [w, h] = bitmaps_.size(gauge.elements[0]->bitmap);
+        const auto [w, h] = bitmaps_.size(gauge.records->read(0).bitmap);
         width_ = w;
         height_ = h;
     }
     if (width_ <= 0 || height_ <= 0)
         throw HostError("gauge \"" + gauge.name + "\" has no background bitmap " +
-                        (gauge.bitmaps / bitmap_file(gauge.elements[0]->bitmap)).string());
+                        (gauge.bitmaps / bitmap_file_name(gauge.records->read(0).bitmap)).string());
 }
 
 Surface GaugeRenderer::render() {
@@ -209,74 +203,69 @@ void GaugeRenderer::draw(cairo_t* cr) {
     cairo_save(cr);
     cairo_rectangle(cr, 0, 0, width_, height_);
     cairo_clip(cr);
-    for (ELEMENT_HEADER* h : gauge_.elements)
-        if (!has(*h, IMAGE_HIDDEN)) draw_element(cr, *h);
+    const ElementRecords& records = *gauge_.records;
+    for (std::size_t i = 0; i < records.size(); ++i)
+        if ((records.flags(i) & IMAGE_HIDDEN) == 0) draw_element(cr, records.read(i));
     cairo_restore(cr);
 }
 
-void GaugeRenderer::draw_element(cairo_t* cr, ELEMENT_HEADER& h) {
-    const double px = h.position.x;
-    const double py = h.position.y;
-    switch (h.kind) {
-        case ELEMENT_TYPE_STATIC_IMAGE:
-            draw_bitmap(cr, h.bitmap, h, px, py);
-            break;
-        case ELEMENT_TYPE_NEEDLE:
-            draw_needle(cr, reinterpret_cast<const ELEMENT_NEEDLE&>(h));
-            break;
-        case ELEMENT_TYPE_STRING:
-            draw_string(cr, reinterpret_cast<const ELEMENT_STRING&>(h));
-            break;
-        case ELEMENT_TYPE_SLIDER: {
-            const auto& e = reinterpret_cast<const ELEMENT_SLIDER&>(h);
-            draw_bitmap(cr, h.bitmap, h, px + finite(e.host_x * e.scale_x), py + finite(e.host_y * e.scale_y));
-            break;
-        }
-        case ELEMENT_TYPE_ICON: {
-            const auto& e = reinterpret_cast<const ELEMENT_ICON&>(h);
-            const double last = e.image_count > 0 ? e.image_count - 1.0 : 0.0;
-            const double k = std::clamp(std::trunc(finite(e.host_value)), 0.0, last);
-            draw_bitmap(cr, h.bitmap + static_cast<UINT32>(k), h, px, py);
-            break;
-        }
-        case ELEMENT_TYPE_MOVING_IMAGE: {
-            const auto& e = reinterpret_cast<const ELEMENT_MOVING_IMAGE&>(h);
-            const auto [pw, ph] = bitmaps_.size(h.bitmap);
-            const auto [mw, mh] = bitmaps_.size(h.bitmap + 1);
-            // The value's place between the bounds, 0 at the first, 1 at the second.
-            const auto place = [](double v, double first, double second) {
-                if (first == second) return 0.0;
-                return std::clamp(finite((v - first) / (second - first)), 0.0, 1.0);
-            };
-            cairo_matrix_t m;
-            cairo_matrix_init_translate(&m, px + place(e.host_x, e.min_x, e.max_x) * (mw - pw),
-                                        py + place(e.host_y, e.min_y, e.max_y) * (mh - ph));
-            draw_masked(cr, h, m);
-            break;
-        }
-        case ELEMENT_TYPE_SPRITE: {
-            const auto& e = reinterpret_cast<const ELEMENT_SPRITE&>(h);
-            const auto [tw, th] = bitmaps_.size(h.bitmap);
-            const double degrees = finite(e.host_rot * e.scale_rot);
-            cairo_matrix_t m;
-            // The texture centre stands at the reference offset; the texture
-            // turns counterclockwise by a positive angle, and the x and y
-            // results move the point of the texture seen there, so the picture
-            // moves the other way, along its own turned axes.
-            cairo_matrix_init_translate(&m, px + h.reference.x, py + h.reference.y);
-            cairo_matrix_rotate(&m, -degrees * std::numbers::pi / 180.0);
-            cairo_matrix_translate(&m, -finite(e.host_x * e.scale_x), -finite(e.host_y * e.scale_y));
-            if (e.texture_scale_x > 0 && e.texture_scale_y > 0) cairo_matrix_scale(&m, e.texture_scale_x, e.texture_scale_y);
-            cairo_matrix_translate(&m, -tw / 2.0, -th / 2.0);
-            draw_masked(cr, h, m);
-            break;
-        }
-        default:
-            break;
-    }
+void GaugeRenderer::draw_element(cairo_t* cr, const ElementFields& e) {
+    using Draw = void (GaugeRenderer::*)(cairo_t*, const ElementFields&);
+    static constexpr Draw DRAW[] = {&GaugeRenderer::draw_static, &GaugeRenderer::draw_needle,
+                                    &GaugeRenderer::draw_string, &GaugeRenderer::draw_slider,
+                                    &GaugeRenderer::draw_icon,   &GaugeRenderer::draw_moving,
+                                    &GaugeRenderer::draw_sprite};
+    static_assert(std::size(DRAW) == ELEMENT_TYPE_SPRITE + 1, "one drawing for each element kind");
+    if (element_kind(e.kind) != nullptr) (this->*DRAW[e.kind])(cr, e);
 }
 
-void GaugeRenderer::draw_bitmap(cairo_t* cr, UINT32 id, const ELEMENT_HEADER& h, double x, double y) {
+void GaugeRenderer::draw_static(cairo_t* cr, const ElementFields& e) {
+    draw_bitmap(cr, e.bitmap, e, e.position.x, e.position.y);
+}
+
+void GaugeRenderer::draw_slider(cairo_t* cr, const ElementFields& e) {
+    draw_bitmap(cr, e.bitmap, e, e.position.x + finite(e.results[0] * e.scales[0]),
+                e.position.y + finite(e.results[1] * e.scales[1]));
+}
+
+void GaugeRenderer::draw_icon(cairo_t* cr, const ElementFields& e) {
+    const double last = e.image_count > 0 ? e.image_count - 1.0 : 0.0;
+    const double k = std::clamp(std::trunc(finite(e.results[0])), 0.0, last);
+    draw_bitmap(cr, e.bitmap + static_cast<UINT32>(k), e, e.position.x, e.position.y);
+}
+
+void GaugeRenderer::draw_moving(cairo_t* cr, const ElementFields& e) {
+    const auto [pw, ph] = bitmaps_.size(e.bitmap);
+    const auto [mw, mh] = bitmaps_.size(e.bitmap + 1);
+    // The value's place between the bounds, 0 at the first, 1 at the second.
+    const auto place = [&](std::size_t axis) {
+        const double first = e.bounds[axis][0];
+        const double second = e.bounds[axis][1];
+        if (first == second) return 0.0;
+        return std::clamp(finite((e.results[axis] - first) / (second - first)), 0.0, 1.0);
+    };
+    cairo_matrix_t m;
+    cairo_matrix_init_translate(&m, e.position.x + place(0) * (mw - pw), e.position.y + place(1) * (mh - ph));
+    draw_masked(cr, e, m);
+}
+
+void GaugeRenderer::draw_sprite(cairo_t* cr, const ElementFields& e) {
+    const auto [tw, th] = bitmaps_.size(e.bitmap);
+    const double degrees = finite(e.results[2] * e.scales[2]);
+    cairo_matrix_t m;
+    // The texture centre stands at the reference offset; the texture turns
+    // counterclockwise by a positive angle, and the x and y results move the
+    // point of the texture seen there, so the picture moves the other way,
+    // along its own turned axes.
+    cairo_matrix_init_translate(&m, e.position.x + e.reference.x, e.position.y + e.reference.y);
+    cairo_matrix_rotate(&m, -degrees * std::numbers::pi / 180.0);
+    cairo_matrix_translate(&m, -finite(e.results[0] * e.scales[0]), -finite(e.results[1] * e.scales[1]));
+    if (e.texture_scale_x > 0 && e.texture_scale_y > 0) cairo_matrix_scale(&m, e.texture_scale_x, e.texture_scale_y);
+    cairo_matrix_translate(&m, -tw / 2.0, -th / 2.0);
+    draw_masked(cr, e, m);
+}
+
+void GaugeRenderer::draw_bitmap(cairo_t* cr, UINT32 id, const ElementFields& h, double x, double y) {
     cairo_surface_t* s = bitmaps_.get(id, has(h, IMAGE_USE_TRANSPARENCY), has(h, IMAGE_USE_BRIGHT));
     if (s == nullptr) return;
     cairo_set_source_surface(cr, s, x, y);
@@ -285,11 +274,11 @@ void GaugeRenderer::draw_bitmap(cairo_t* cr, UINT32 id, const ELEMENT_HEADER& h,
     cairo_fill(cr);
 }
 
-void GaugeRenderer::draw_needle(cairo_t* cr, const ELEMENT_NEEDLE& e) {
-    const ELEMENT_HEADER& h = e.header;
+void GaugeRenderer::draw_needle(cairo_t* cr, const ElementFields& h) {
     cairo_surface_t* s = bitmaps_.get(h.bitmap, has(h, IMAGE_USE_TRANSPARENCY), has(h, IMAGE_USE_BRIGHT));
     if (s == nullptr) return;
-    const double degrees = needle_angle(h.position, e.calibration, e.calibration_count, e.host_value);
+    const double degrees = needle_angle(h.position, h.calibration.data(), static_cast<UINT32>(h.calibration.size()),
+                                        h.results[0]);
     cairo_save(cr);
     cairo_translate(cr, h.position.x, h.position.y);
     cairo_rotate(cr, degrees * std::numbers::pi / 180.0);
@@ -301,7 +290,7 @@ void GaugeRenderer::draw_needle(cairo_t* cr, const ELEMENT_NEEDLE& e) {
     cairo_restore(cr);
 }
 
-void GaugeRenderer::draw_masked(cairo_t* cr, const ELEMENT_HEADER& h, cairo_matrix_t picture_to_gauge) {
+void GaugeRenderer::draw_masked(cairo_t* cr, const ElementFields& h, cairo_matrix_t picture_to_gauge) {
     cairo_surface_t* picture = bitmaps_.get(h.bitmap, has(h, IMAGE_USE_TRANSPARENCY), has(h, IMAGE_USE_BRIGHT));
     cairo_surface_t* mask = bitmaps_.get(h.bitmap + 1, true, true);  // its non-black pixels are the window
     if (picture == nullptr || mask == nullptr) return;
@@ -368,12 +357,13 @@ std::size_t visible_length(const char* text, std::size_t capacity, double width,
 }
 }  // namespace
 
-void GaugeRenderer::draw_string(cairo_t* cr, const ELEMENT_STRING& e) {
-    const ELEMENT_HEADER& h = e.header;
+void GaugeRenderer::draw_string(cairo_t* cr, const ElementFields& e) {
+    const ElementFields& h = e;
     if (e.box.x <= 0 || e.box.y <= 0) return;
-    Font& f = font(e.font_name, e.font_weight);
+    Font& f = font(e.font ? e.font->c_str() : nullptr, e.weight);
     const double size = FONT_SIZE_OF_BOX * e.box.y;
-    const std::string text = utf8_text(e.text, visible_length(e.text, sizeof e.text, e.box.x, size, f.min_advance));
+    const std::string text =
+        utf8_text(e.text.c_str(), visible_length(e.text.c_str(), e.text.size(), e.box.x, size, f.min_advance));
     if (text.empty()) return;
     const double k = has(h, IMAGE_USE_BRIGHT) ? 1.0 : UNLIT_BRIGHTNESS;
     cairo_save(cr);
@@ -384,8 +374,8 @@ void GaugeRenderer::draw_string(cairo_t* cr, const ELEMENT_STRING& e) {
     cairo_font_extents_t extents;
     cairo_font_extents(cr, &extents);
     const double baseline = h.position.y + e.box.y / 2.0 + (extents.ascent - extents.descent) / 2.0;
-    cairo_set_source_rgb(cr, k * (e.text_color >> 16 & 0xFF) / 255.0, k * (e.text_color >> 8 & 0xFF) / 255.0,
-                         k * (e.text_color & 0xFF) / 255.0);
+    cairo_set_source_rgb(cr, k * (e.colour >> 16 & 0xFF) / 255.0, k * (e.colour >> 8 & 0xFF) / 255.0,
+                         k * (e.colour & 0xFF) / 255.0);
     cairo_move_to(cr, h.position.x, baseline);
     cairo_show_text(cr, text.c_str());
     cairo_new_path(cr);

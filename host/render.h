@@ -152,11 +152,17 @@ public:
     Surface render();
 
 private:
-    void draw_element(cairo_t* cr, ELEMENT_HEADER& h);
-    void draw_bitmap(cairo_t* cr, UINT32 id, const ELEMENT_HEADER& h, double x, double y);
-    void draw_needle(cairo_t* cr, const ELEMENT_NEEDLE& e);
-    void draw_string(cairo_t* cr, const ELEMENT_STRING& e);
-    void draw_masked(cairo_t* cr, const ELEMENT_HEADER& h, cairo_matrix_t picture_to_gauge);
+    // One drawing for each element kind, chosen by the element's kind.
+    void draw_element(cairo_t* cr, const ElementFields& e);
+    void draw_static(cairo_t* cr, const ElementFields& e);
+    void draw_needle(cairo_t* cr, const ElementFields& e);
+    void draw_string(cairo_t* cr, const ElementFields& e);
+    void draw_slider(cairo_t* cr, const ElementFields& e);
+    void draw_icon(cairo_t* cr, const ElementFields& e);
+    void draw_moving(cairo_t* cr, const ElementFields& e);
+    void draw_sprite(cairo_t* cr, const ElementFields& e);
+    void draw_bitmap(cairo_t* cr, UINT32 id, const ElementFields& e, double x, double y);
+    void draw_masked(cairo_t* cr, const ElementFields& e, cairo_matrix_t picture_to_gauge);
     struct Font {
         FontFace face;
         double min_advance = 0;  // narrowest glyph advance, in ems; 0 when unknown

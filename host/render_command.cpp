@@ -14,8 +14,7 @@ using json = nlohmann::ordered_json;
 void add_render_command(ScenarioRunner& runner, Host& host) {
     // One renderer per gauge, kept across commands so bitmaps are read once.
     auto renderers = std::make_shared<std::map<const Gauge*, std::unique_ptr<GaugeRenderer>>>();
-    runner.add_command("render", [&host, renderers](const json& command) {
-        Gauge& gauge = read_gauge(host, command);
+    runner.add_gauge_command("render", [&host, renderers](Gauge& gauge, const json& command) {
         const std::string& path = read_string(command, "path");
         if (path.empty()) throw HostError("field \"path\" must name a file");
         auto& renderer = (*renderers)[&gauge];
@@ -28,6 +27,10 @@ void add_render_command(ScenarioRunner& runner, Host& host) {
 }
 
 void apply_state_file(ScenarioRunner& runner, const std::filesystem::path& file) {
+    apply_state_file(runner.host().values(), file);
+}
+
+void apply_state_file(ValueStore& values, const std::filesystem::path& file) {
     const std::string name = file.string();
     std::ifstream in(file);
     if (!in) throw HostError("cannot read state file " + name);
@@ -37,12 +40,11 @@ void apply_state_file(ScenarioRunner& runner, const std::filesystem::path& file)
     for (const auto& [key, value] : state.items())
         if (key != "tokens") throw HostError(name + ": unknown key \"" + key + "\" (expected \"tokens\")");
     if (!state.contains("tokens")) return;
-    // The scenario command "set" reads and checks the tokens: the same forms
-    // and messages as in a scenario, and nothing set unless all are good.
-    const json set = {{"cmd", "set"}, {"tokens", state["tokens"]}};
-    const auto reply = runner.handle(set.dump());
-    if (!reply || !(*reply)["ok"].get<bool>())
-        throw HostError(name + ": " + (reply ? (*reply)["error"].get<std::string>() : std::string("not read")));
+    try {
+        set_tokens(values, state["tokens"]);
+    } catch (const std::exception& e) {
+        throw HostError(name + ": " + e.what());
+    }
 }
 
 }  // namespace host

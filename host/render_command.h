@@ -15,8 +15,9 @@ namespace host {
 void add_render_command(ScenarioRunner& runner, Host& host);
 
 // Sets the tokens of a state file, {"tokens": {"0x3d": 250, "0x18": "0x1130"}},
-// with the value forms and checks of the scenario command "set". Throws
+// with the value forms and checks of the scenario command "set" (set_tokens). Throws
 // HostError naming the file and the problem; nothing is set then.
+void apply_state_file(ValueStore& values, const std::filesystem::path& file);
 void apply_state_file(ScenarioRunner& runner, const std::filesystem::path& file);
 
 }  // namespace host

@@ -5,11 +5,13 @@
 #include <functional>
 #include <iosfwd>
 #include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
+#include "command_fields.h"
 #include "host.h"
+#include "json_forms.h"
 
 namespace host {
 
@@ -25,6 +27,12 @@ public:
     // Adds a command (for example rendering) beside the protocol's own.
     using Command = std::function<nlohmann::ordered_json(const nlohmann::ordered_json&)>;
     void add_command(const std::string& name, Command command);
+    // Adds a command on one loaded gauge: the runner finds the gauge named by
+    // the field "gauge" before the command reads its other fields.
+    using GaugeCommand = std::function<nlohmann::ordered_json(Gauge&, const nlohmann::ordered_json&)>;
+    void add_gauge_command(const std::string& name, GaugeCommand command);
+
+    [[nodiscard]] Host& host() { return host_; }
 
     // Replies written as the protocol writes them: non-finite numbers as strings.
     static std::string dump(const nlohmann::ordered_json& reply);
@@ -34,16 +42,5 @@ private:
     Host& host_;
     std::map<std::string, Command> commands_;
 };
-
-// Field readers shared by the commands; each throws HostError naming the field.
-UINT32 read_u32(const nlohmann::ordered_json& command, const char* field);
-SINT32 read_s32(const nlohmann::ordered_json& command, const char* field);
-double read_number(const nlohmann::ordered_json& value, const std::string& what);
-const std::string& read_string(const nlohmann::ordered_json& command, const char* field);
-Gauge& read_gauge(Host& host, const nlohmann::ordered_json& command);
-
-// JSON forms of values as the protocol writes them.
-std::string hex_string(std::uint64_t v);
-nlohmann::ordered_json number(double v);
 
 }  // namespace host

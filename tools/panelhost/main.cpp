@@ -31,7 +31,7 @@ struct RenderRequest {
 
 // Loads the gauges, sets the state, runs two host frames (the first applies
 // each gauge's initial state) and draws.
-void render(host::Host& panel_host, host::ScenarioRunner& runner, const RenderRequest& request) {
+void render(host::Host& panel_host, const RenderRequest& request) {
     std::optional<host::Panel> panel;
     if (!request.panel.empty()) {
         panel = host::load_panel(request.panel);
@@ -40,7 +40,7 @@ void render(host::Host& panel_host, host::ScenarioRunner& runner, const RenderRe
     } else {
         panel_host.load({request.gauge});
     }
-    if (!request.state.empty()) host::apply_state_file(runner, request.state);
+    if (!request.state.empty()) host::apply_state_file(panel_host.values(), request.state);
     panel_host.run_frame();
     panel_host.run_frame();
 
@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
 #ifdef VORTANE_RENDER
     if (render_cmd->parsed()) {
         try {
-            render(panel_host, runner, request);
+            render(panel_host, request);
         } catch (const std::exception& e) {
             std::cerr << "panelhost render: " << e.what() << "\n";
             return 1;
