@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "errors.h"
+#include "json_forms.h"
 
 namespace host {
 
@@ -38,7 +39,6 @@ bool valid_deliverable_name(const std::string& name) {
 
 Host::Host(std::filesystem::path module_dir) : module_dir_(std::move(module_dir)) {
     Module::receive_sounds(&Host::op_play_sound);
-    log_.reserve(4096);
 }
 
 Host::~Host() {
@@ -109,9 +109,9 @@ void Host::load(const std::vector<std::string>& names) {
     std::set<std::string> in_list;
     for (const auto& name : names) {
         if (!valid_deliverable_name(name) || !std::binary_search(known.begin(), known.end(), name))
-            throw HostError("unknown gauge \"" + name + "\"");
-        if (find(name) != nullptr) throw HostError("gauge \"" + name + "\" is already loaded");
-        if (!in_list.insert(name).second) throw HostError("gauge \"" + name + "\" is named twice");
+            throw HostError("unknown gauge " + in_quotes(name));
+        if (find(name) != nullptr) throw HostError("gauge " + in_quotes(name) + " is already loaded");
+        if (!in_list.insert(name).second) throw HostError("gauge " + in_quotes(name) + " is named twice");
     }
     std::vector<std::unique_ptr<Gauge>> opened;
     opened.reserve(names.size());
@@ -198,10 +198,11 @@ void Host::click(Gauge& gauge, std::size_t area, int repeat, int drag, std::opti
         for (int i = 0; i < drag; ++i) press(MOUSE_LEFTDRAG);
 }
 
-std::vector<Operation> Host::take_log() {
-    std::vector<Operation> out;
-    out.swap(log_);
-    log_.reserve(4096);
+std::vector<Operation> Host::take_log(std::size_t* dropped) {
+    std::vector<Operation> out(std::make_move_iterator(log_.begin()), std::make_move_iterator(log_.end()));
+    log_.clear();
+    if (dropped != nullptr) *dropped = dropped_;
+    dropped_ = 0;
     return out;
 }
 
@@ -209,6 +210,14 @@ Gauge& Host::caller() { return *caller_; }
 
 void Host::record(Operation op) {
     op.gauge = caller_->index;
+    while (!log_.empty() && log_.size() >= log_limit_) {
+        log_.pop_front();
+        ++dropped_;
+    }
+    if (log_limit_ == 0) {
+        ++dropped_;
+        return;
+    }
     log_.push_back(std::move(op));
 }
 
