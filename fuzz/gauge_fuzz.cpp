@@ -46,23 +46,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int step = 0; step < 64 && in.remaining_bytes() > 0; ++step) {
         switch (in.ConsumeIntegralInRange(0, 6)) {
             case 0: {  // set a token
-                const UINT32 token = in.ConsumeBool() ? in.PickValueInArray(tokens.data(), tokens.size())
-                                                      : in.ConsumeIntegral<UINT32>();
+                const UINT32 token =
+                    in.ConsumeBool() ? in.PickValueInArray(tokens.data(), tokens.size()) : in.ConsumeIntegral<UINT32>();
                 double v = 0;
                 if (host::is_bcd_token(token)) {
                     v = in.ConsumeBool() ? in.PickValueInArray(fuzzing::BCD_EDGE_VALUES)
                                          : static_cast<double>(in.ConsumeIntegral<std::uint32_t>());
                 } else {
-                    v = in.ConsumeBool() ? in.PickValueInArray(fuzzing::EDGE_VALUES) : in.ConsumeFloatingPoint<double>();
+                    v = in.ConsumeBool() ? in.PickValueInArray(fuzzing::EDGE_VALUES)
+                                         : in.ConsumeFloatingPoint<double>();
                 }
                 h.values().set(token, v);
                 break;
             }
             case 1:  // a service, usually one the host sends
-                h.service(g, in.ConsumeBool() ? in.PickValueInArray({PANEL_SERVICE_PRE_INSTALL,
-                                                                     PANEL_SERVICE_PRE_INITIALIZE,
-                                                                     PANEL_SERVICE_PRE_UPDATE, PANEL_SERVICE_PRE_DRAW})
-                                              : in.ConsumeIntegral<SINT32>());
+                h.service(g, in.ConsumeBool()
+                                 ? in.PickValueInArray({PANEL_SERVICE_PRE_INSTALL, PANEL_SERVICE_PRE_INITIALIZE,
+                                                        PANEL_SERVICE_PRE_UPDATE, PANEL_SERVICE_PRE_DRAW})
+                                 : in.ConsumeIntegral<SINT32>());
                 break;
             case 2: {  // a click on an area, at its centre or at any point
                 if (g.areas.empty()) break;
