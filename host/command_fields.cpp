@@ -97,8 +97,8 @@ void set_tokens(ValueStore& store, const json& tokens) {
     for (const auto& [key, value] : tokens.items()) {
         // A decimal key is read as the JSON number it spells (a short one only).
         const json key_json = key.rfind("0x", 0) == 0 ? json(key)
-                              : key.size() <= 32   ? json::parse(key, nullptr, false)
-                                                   : json(json::value_t::discarded);
+                              : key.size() <= 32      ? json::parse(key, nullptr, false)
+                                                      : json(json::value_t::discarded);
         if (key_json.is_discarded()) throw HostError("token " + in_quotes(key) + " is not a number");
         const auto token = static_cast<UINT32>(read_integer(key_json, "token " + in_quotes(key), 0, 0xFFFFFFFF));
         const double v = read_number(value, "value of token " + excerpt(key));

@@ -14,8 +14,7 @@ namespace host {
 // The field `name`; throws when the command has none.
 const nlohmann::json& read_field(const nlohmann::json& command, const char* name);
 // An integer given as a JSON integer or as a "0x..." string, within [min, max].
-std::int64_t read_integer(const nlohmann::json& value, const std::string& what, std::int64_t min,
-                          std::int64_t max);
+std::int64_t read_integer(const nlohmann::json& value, const std::string& what, std::int64_t min, std::int64_t max);
 UINT32 read_u32(const nlohmann::json& command, const char* field);
 SINT32 read_s32(const nlohmann::json& command, const char* field);
 // A count of 0 to `limit` or `fallback` when the field is absent; a count

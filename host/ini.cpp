@@ -80,7 +80,8 @@ std::optional<IniLine> IniReader::next() {
             return IniLine{IniLine::Kind::section, line_, trim(text.substr(1, text.size() - 2)), {}};
         }
         const auto equals = text.find('=');
-        if (equals == std::string::npos) throw error(line_, "expected key=value or [section], got " + in_quotes(text, 80));
+        if (equals == std::string::npos)
+            throw error(line_, "expected key=value or [section], got " + in_quotes(text, 80));
         IniLine entry{IniLine::Kind::entry, line_, trim(text.substr(0, equals)), trim(text.substr(equals + 1))};
         if (entry.name.empty()) throw error(line_, "key missing before '='");
         return entry;

@@ -19,10 +19,10 @@ namespace host {
 // of the text; while parsing, the nesting depth and the number of values and
 // keys are bounded, so one line or file can cause only bounded work and memory.
 struct InputLimits {
-    const char* what;            // "line", "state file": names the input in messages
-    std::size_t max_bytes;       // the text's length
-    std::size_t max_depth;       // arrays and objects inside one another
-    std::size_t max_values;      // values and keys together
+    const char* what;        // "line", "state file": names the input in messages
+    std::size_t max_bytes;   // the text's length
+    std::size_t max_depth;   // arrays and objects inside one another
+    std::size_t max_values;  // values and keys together
 };
 inline constexpr InputLimits SCENARIO_LINE_LIMITS{"line", std::size_t{1} << 20, 32, 65536};
 inline constexpr InputLimits STATE_FILE_LIMITS{"state file", std::size_t{16} << 20, 32, 1000000};

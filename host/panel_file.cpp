@@ -96,7 +96,8 @@ Panel parse_panel(std::istream& in, const std::string& file) {
                 continue;
             }
             const auto number = numbered(name, "window");
-            if (!number) throw r.error(line, "unknown section [" + excerpt(name) + "] (expected [WindowNN] or [Window Titles])");
+            if (!number)
+                throw r.error(line, "unknown section [" + excerpt(name) + "] (expected [WindowNN] or [Window Titles])");
             if (windows.count(*number) != 0)
                 throw r.error(line, "second [" + name + "] section (first at line " +
                                         std::to_string(windows[*number].line) + ")");
@@ -114,7 +115,8 @@ Panel parse_panel(std::istream& in, const std::string& file) {
 
         if (section == Section::window_titles) {
             const auto number = numbered(key, "window");
-            if (!number) throw r.error(line, "unknown key " + in_quotes(key) + " in [Window Titles] (expected windowNN)");
+            if (!number)
+                throw r.error(line, "unknown key " + in_quotes(key) + " in [Window Titles] (expected windowNN)");
             if (titles.count(*number) != 0) throw r.error(line, "second title for window " + std::to_string(*number));
             titles[*number] = {value, line};
             continue;
@@ -142,15 +144,16 @@ Panel parse_panel(std::istream& in, const std::string& file) {
             const std::string who = trim(value.substr(0, comma));
             const auto bang = who.find('!');
             if (bang == std::string::npos)
-                throw r.error(line,
-                              key + ": expected <module>!<gauge name>, x, y[, width[, height]], got " + in_quotes(value));
+                throw r.error(
+                    line, key + ": expected <module>!<gauge name>, x, y[, width[, height]], got " + in_quotes(value));
             PanelGauge g;
             g.module = trim(who.substr(0, bang));
             g.name = trim(who.substr(bang + 1));
             g.line = line;
             if (!valid_module_name(g.module)) throw r.error(line, key + ": bad module name " + in_quotes(g.module));
             if (g.name.empty()) throw r.error(line, key + ": gauge name missing after '!'");
-            if (comma == std::string::npos) throw r.error(line, key + ": position x, y missing after " + in_quotes(who));
+            if (comma == std::string::npos)
+                throw r.error(line, key + ": position x, y missing after " + in_quotes(who));
             const auto v = integers(r, line, key, value.substr(comma + 1), 2, 4, -MAX_PICTURE_SIDE, MAX_PICTURE_SIDE,
                                     "x, y[, width[, height]]");
             g.x = v[0];
@@ -165,8 +168,8 @@ Panel parse_panel(std::istream& in, const std::string& file) {
             }
             gauges[current][*number] = std::move(g);
         } else {
-            throw r.error(
-                line, "unknown key " + in_quotes(key) + " (expected size_mm, position, size, background_color or gaugeNN)");
+            throw r.error(line, "unknown key " + in_quotes(key) +
+                                    " (expected size_mm, position, size, background_color or gaugeNN)");
         }
     }
 

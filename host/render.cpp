@@ -286,8 +286,8 @@ void GaugeRenderer::draw_bitmap(cairo_t* cr, UINT32 id, const ElementFields& h, 
 void GaugeRenderer::draw_needle(cairo_t* cr, const ElementFields& h) {
     cairo_surface_t* s = bitmaps_.get(h.bitmap, has(h, IMAGE_USE_TRANSPARENCY), has(h, IMAGE_USE_BRIGHT));
     if (s == nullptr) return;
-    const double degrees = turn(needle_angle(h.position, h.calibration.data(),
-                                             static_cast<UINT32>(h.calibration.size()), h.results[0]));
+    const double degrees =
+        turn(needle_angle(h.position, h.calibration.data(), static_cast<UINT32>(h.calibration.size()), h.results[0]));
     cairo_save(cr);
     cairo_translate(cr, h.position.x, h.position.y);
     cairo_rotate(cr, degrees * std::numbers::pi / 180.0);

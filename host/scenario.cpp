@@ -213,9 +213,9 @@ void ScenarioRunner::run(std::istream& in, std::ostream& out) {
         try {
             std::optional<json> reply;
             if (*length > line.size())
-                reply = error_reply(std::string(SCENARIO_LINE_LIMITS.what) + " is " + std::to_string(*length) +
-                                    " bytes long, beyond the limit of " +
-                                    std::to_string(SCENARIO_LINE_LIMITS.max_bytes));
+                reply =
+                    error_reply(std::string(SCENARIO_LINE_LIMITS.what) + " is " + std::to_string(*length) +
+                                " bytes long, beyond the limit of " + std::to_string(SCENARIO_LINE_LIMITS.max_bytes));
             else
                 reply = handle(line);
             if (reply) {

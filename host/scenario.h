@@ -26,8 +26,7 @@ struct CommandLimits {
 
 // The reply written when a line ran out of memory: a fixed text, written
 // without allocating, so the run goes on with the next line.
-inline constexpr char OUT_OF_MEMORY_REPLY[] =
-    R"({"ok":false,"error":"out of memory: the command was not completed"})";
+inline constexpr char OUT_OF_MEMORY_REPLY[] = R"({"ok":false,"error":"out of memory: the command was not completed"})";
 
 class ScenarioRunner {
 public:
