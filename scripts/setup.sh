@@ -12,8 +12,9 @@ declare -A groups=(
   # gauges name (Liberation for Arial, DSEG7 for the segment displays);
   # scenario JSON and the command line of the host.
   [run]="cmake ninja-build g++ pkg-config libcairo2-dev fonts-liberation fonts-dseg nlohmann-json3-dev libcli11-dev"
-  # GoogleTest, Google Benchmark, and Python for the transcript checks.
-  [test]="libgtest-dev libbenchmark-dev python3"
+  # GoogleTest, Google Benchmark, Python for the transcript checks, and clang
+  # with its runtime libraries for the fuzz targets (libFuzzer, sanitizers).
+  [test]="libgtest-dev libbenchmark-dev python3 clang-14 libclang-rt-14-dev"
   # The MinGW-w64 compilers and resource compilers (windres) for both widths.
   [windows]="g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-i686 binutils-mingw-w64-x86-64"
   # Reading the 32-bit modules' PE headers; running panelhost.exe.
