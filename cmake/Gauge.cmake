@@ -18,6 +18,18 @@ function(vortane_module target)
   if(VORTANE_WINDOWS)
     add_library(${target} SHARED ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/frame/module.cpp)
     target_link_libraries(${target} PRIVATE winmm user32)
+    # Lean modules: no exceptions, RTTI or thread-safe statics, so nothing of
+    # the C++ runtime's exception or threading support is linked; unused
+    # sections dropped. The C runtime's DLL start-up stays: it runs the
+    # records' static initialisation. A module never unwinds, so the
+    # personality routine that runtime objects with unwind tables name is
+    # abort instead of the C++ exception runtime.
+    target_compile_options(${target} PRIVATE -fno-exceptions -fno-rtti -fno-threadsafe-statics -ffunction-sections -fdata-sections)
+    if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+      target_link_options(${target} PRIVATE -Wl,--gc-sections -Wl,--defsym,___gxx_personality_v0=_abort)
+    else()
+      target_link_options(${target} PRIVATE -Wl,--gc-sections -Wl,--defsym,__gxx_personality_seh0=abort)
+    endif()
     set_target_properties(${target} PROPERTIES
       PREFIX ""
       SUFFIX ".gau"

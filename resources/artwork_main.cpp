@@ -79,8 +79,7 @@ int main(int argc, char** argv) {
         std::ofstream rc(folder / "bitmaps.rc");
         rc << "// Bitmaps of " << name << ", drawn by the artwork tool.\nLANGUAGE 0x09, 0x01\n";
         for (const art::Bitmap& b : gauge.bitmaps) {
-            char file[32];
-            std::snprintf(file, sizeof file, "%x.bmp", b.id);
+            const std::string file = host::bitmap_file_name(b.id);
             host::save_bmp(folder / file, paint(b));
             rc << b.id << " BITMAP \"" << (folder / file).generic_string() << "\"\n";
         }

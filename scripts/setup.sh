@@ -10,13 +10,15 @@ set -euo pipefail
 declare -A groups=(
   # Compiler and build; Cairo draws the bitmaps and panels, with the fonts the
   # gauges name (Liberation for Arial, DSEG7 for the segment displays);
-  # scenario JSON and the command line of the host.
-  [run]="cmake ninja-build g++ pkg-config libcairo2-dev fonts-liberation fonts-dseg nlohmann-json3-dev libcli11-dev"
+  # scenario JSON and the command line of the host; Unicorn runs the 32-bit
+  # modules under x86-32 emulation (--win32).
+  [run]="cmake ninja-build g++ pkg-config libcairo2-dev fonts-liberation fonts-dseg nlohmann-json3-dev libcli11-dev libunicorn-dev"
   # GoogleTest, Google Benchmark, Python for the transcript checks, and clang
   # with its runtime libraries for the fuzz targets (libFuzzer, sanitizers).
   [test]="libgtest-dev libbenchmark-dev python3 clang-14 libclang-rt-14-dev"
-  # The MinGW-w64 compilers and resource compilers (windres) for both widths.
-  [windows]="g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-i686 binutils-mingw-w64-x86-64"
+  # The MinGW-w64 compilers (win32 thread model: no threading library in a
+  # module) and resource compilers (windres) for both widths.
+  [windows]="g++-mingw-w64-i686-win32 g++-mingw-w64-x86-64-win32 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64"
   # Reading the 32-bit modules' PE headers; running panelhost.exe.
   [windows-test]="python3 python3-pefile wine64"
 )

@@ -5,20 +5,13 @@
 #include <utility>
 #include <vector>
 
-#include "scenario_fixture.h"
+#include "gauge_fixture.h"
 
-using testing_support::json;
-using testing_support::only;
-using testing_support::Scenario;
+using namespace testing_support;
 
 namespace {
 
 using Tokens = std::vector<std::pair<const char*, double>>;
-
-double as_float(double v) { return static_cast<double>(static_cast<float>(v)); }
-
-// A label's text: its words, then a 200-wide field holding the value 0.
-std::string label_text(const std::string& words) { return words + std::string(199, ' ') + "0"; }
 
 // A display gauge loaded alone: sets values, runs one frame, evaluates the chain.
 struct Display : ::testing::Test {
@@ -51,8 +44,8 @@ struct Display : ::testing::Test {
         EXPECT_EQ(only(ops, "trigger_key_event"), json::array());
         EXPECT_EQ(only(ops, "play_sound"), json::array());
         EXPECT_EQ(info()["areas"], json::array());
-        const json click = s.ok(R"({"cmd":"click","gauge":")" + name + R"(","x":)" + std::to_string(x) +
-                                R"(,"y":)" + std::to_string(y) + "}");
+        const json click = s.ok(R"({"cmd":"click","gauge":")" + name + R"(","x":)" + std::to_string(x) + R"(,"y":)" +
+                                std::to_string(y) + "}");
         EXPECT_EQ(click["area"], nullptr);
         EXPECT_EQ(s.ops(), json::array());
     }
@@ -141,7 +134,8 @@ TEST_F(LowerEicasDisplay, ChainAsDeclared) {
         json calibration;
     } needles[] = {
         {LEFT_EPR_NEEDLE, 29, 32, 2, 2, "0x276", json::array({json::array({53, 32, 1.0}), json::array({10, 16, 1.4})})},
-        {RIGHT_EPR_NEEDLE, 84, 32, 2, 3, "0x289", json::array({json::array({109, 31, 1.0}), json::array({66, 17, 1.4})})},
+        {RIGHT_EPR_NEEDLE, 84, 32, 2, 3, "0x289",
+         json::array({json::array({109, 31, 1.0}), json::array({66, 17, 1.4})})},
     };
     for (const auto& n : needles) {
         SCOPED_TRACE("needle " + std::to_string(n.i));
@@ -183,8 +177,8 @@ TEST_F(LowerEicasDisplay, LabelsAndOverlayAreLitAndShowTheirWords) {
     const struct {
         std::size_t i;
         const char* words;
-    } labels[] = {{EPR_LABEL, "EPR"},      {N2_LABEL, "N 2"},       {OIL_TEMP_LABEL, "OIL"},
-                  {TEMP_LABEL, "TEMP"},    {OIL_PRES_LABEL, "OIL"}, {PRES_LABEL, "PRES"}};
+    } labels[] = {{EPR_LABEL, "EPR"},   {N2_LABEL, "N 2"},       {OIL_TEMP_LABEL, "OIL"},
+                  {TEMP_LABEL, "TEMP"}, {OIL_PRES_LABEL, "OIL"}, {PRES_LABEL, "PRES"}};
     for (const auto& l : labels) {
         EXPECT_EQ(e[l.i]["text"], label_text(l.words)) << l.i;
         EXPECT_EQ(e[l.i]["value"], 0.0) << l.i;

@@ -1,13 +1,14 @@
 // The host: loading modules, simulator values, named variables, repeating and
 // dragging areas, and a fresh state for every load.
-#include <filesystem>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "errors.h"
-#include "scenario_fixture.h"
+#include "gauge_fixture.h"
 
 using testing_support::json;
+using testing_support::load;
 using testing_support::only;
 using testing_support::Scenario;
 
@@ -50,6 +51,33 @@ TEST(Loader, RefusesBadNamesAndFilesWithoutChangingAnything) {
     fs::remove_all(dir);
 }
 
+// Each bad_* module is sound but for one record the loader checks.
+TEST(Loader, RefusesModulesWhoseRecordsAreUnsound) {
+    Scenario s(VORTANE_TEST_MODULE_DIR);
+    const struct {
+        const char* gauge;
+        const char* error;
+    } cases[] = {
+        {"bad_module_id", "module bad_module_id: module id 0x12, expected 0x13"},
+        {"bad_header_version", "module bad_header_version: gauge header version 700"},
+        {"bad_looping_chain", "module bad_looping_chain: element chain does not end"},
+        {"bad_endless_areas", "module bad_endless_areas: mouse-area list does not end"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gauge);
+        for (const std::string& line :
+             {load(c.gauge), R"({"cmd":"load","gauges":["fixture_gauge",")" + std::string(c.gauge) + R"("]})"}) {
+            const json reply = s.send(line);
+            EXPECT_FALSE(reply["ok"]) << line;
+            EXPECT_EQ(reply.value("error", ""), c.error);
+            // Refused as a whole: the sound gauge of the same list is not loaded either.
+            EXPECT_TRUE(s.host().gauges().empty());
+            EXPECT_EQ(s.ops(), json::array());
+        }
+    }
+    s.ok(load("fixture_gauge"));
+}
+
 TEST(Loader, EveryLoadStartsFromTheModulesLoadState) {
     for (int round = 0; round < 2; ++round) {
         Scenario s(VORTANE_TEST_MODULE_DIR);
@@ -85,7 +113,9 @@ struct NamedVariables : ::testing::Test {
 TEST_F(NamedVariables, InstallPublishesInitializeBindsKillWithdraws) {
     const json ops = s.ops();
     ASSERT_EQ(ops.size(), 2U);
-    EXPECT_EQ(ops[0], (json{{"op", "register_var_by_name"}, {"gauge", "fixture_gauge"}, {"name", "fixture"}, {"type", "0x13"}}));
+    EXPECT_EQ(
+        ops[0],
+        (json{{"op", "register_var_by_name"}, {"gauge", "fixture_gauge"}, {"name", "fixture"}, {"type", "0x13"}}));
     EXPECT_EQ(ops[1], (json{{"op", "initialize_var_by_name"}, {"gauge", "fixture_gauge"}, {"name", "fixture_other"}}));
     EXPECT_EQ(s.ok(R"({"cmd":"vars"})")["vars"], (json{{"fixture", 0}}));
     s.ok(R"({"cmd":"service","gauge":"fixture_gauge","id":12})");
@@ -94,7 +124,7 @@ TEST_F(NamedVariables, InstallPublishesInitializeBindsKillWithdraws) {
 }
 
 TEST_F(NamedVariables, AnUnpublishedNameBindsToAHostIntegerReadingZero) {
-    EXPECT_TRUE(other_icon()["hidden"]);  // reads 0 through a valid pointer
+    EXPECT_TRUE(other_icon()["hidden"]);                           // reads 0 through a valid pointer
     s.ok(R"({"cmd":"service","gauge":"fixture_gauge","id":10})");  // writes 0 through it
     EXPECT_TRUE(other_icon()["hidden"]);
 }
@@ -123,6 +153,31 @@ TEST(NamedVariablesRegistry, BindersFollowThePublisherInAndOut) {
     EXPECT_TRUE(names.published().empty());
 }
 
+// What a binder wrote into the host's stand-in before the publisher came is
+// not carried over: the publisher's own value wins, and once it withdraws the
+// binder reads 0 again, not what it had written earlier.
+TEST(NamedVariablesRegistry, PlaceholderWritesNeitherOverrideThePublisherNorOutliveIt) {
+    host::NamedVariables names;
+    MODULE_VAR binder{};
+    names.bind(&binder, "apu", "upper_eicas");
+    *static_cast<SINT32*>(binder.pointer) = 5;  // written while nobody publishes
+
+    SINT32 apu_selector = 2;
+    names.publish("apu", &apu_selector, "apu_panel");
+    EXPECT_EQ(*static_cast<SINT32*>(binder.pointer), 2);
+    EXPECT_EQ(apu_selector, 2);
+    EXPECT_EQ(names.published().at("apu"), 2);
+
+    names.withdraw("apu");
+    EXPECT_EQ(*static_cast<SINT32*>(binder.pointer), 0);
+
+    // A binder that comes after the withdrawal reads 0 too.
+    MODULE_VAR late{};
+    names.bind(&late, "apu", "hsi");
+    EXPECT_EQ(*static_cast<SINT32*>(late.pointer), 0);
+    EXPECT_EQ(late.pointer, binder.pointer);
+}
+
 struct Mouse : ::testing::Test {
     Scenario s{VORTANE_TEST_MODULE_DIR};
     void SetUp() override {
@@ -137,11 +192,9 @@ TEST_F(Mouse, RepeatAndDragCallOnlyAreasThatAskForThem) {
         std::size_t sounds;
         std::size_t events;
     } cases[] = {
-        {R"("area":1,"repeat":3)", 1, 0},  // single: one call however long held
-        {R"("area":1,"drag":3)", 1, 0},
-        {R"("area":2,"repeat":3)", 4, 0},  // repeating: the cue at every repeat
-        {R"("area":2,"drag":3)", 1, 0},
-        {R"("area":3,"drag":2)", 0, 3},  // dragging: press and two drag calls
+        {R"("area":1,"repeat":3)", 1, 0},                                    // single: one call however long held
+        {R"("area":1,"drag":3)", 1, 0},   {R"("area":2,"repeat":3)", 4, 0},  // repeating: the cue at every repeat
+        {R"("area":2,"drag":3)", 1, 0},   {R"("area":3,"drag":2)", 0, 3},    // dragging: press and two drag calls
         {R"("area":3,"repeat":2)", 0, 1},
     };
     for (const auto& c : cases) {
@@ -155,7 +208,7 @@ TEST_F(Mouse, RepeatAndDragCallOnlyAreasThatAskForThem) {
 
 TEST_F(Mouse, CallbacksGetThePointRelativeToTheirArea) {
     s.ok(R"({"cmd":"click","gauge":"fixture_gauge","x":12,"y":14})");  // area 3 at (5, 5)
-    s.ok(R"({"cmd":"click","gauge":"fixture_gauge","area":3})");        // its centre
+    s.ok(R"({"cmd":"click","gauge":"fixture_gauge","area":3})");       // its centre
     const json ops = s.ops();
     ASSERT_EQ(ops.size(), 2U);
     EXPECT_EQ(ops[0]["param"], 709);
@@ -166,8 +219,8 @@ TEST_F(Mouse, PointsHitTheFirstContainingAreaInListOrder) {
     const struct {
         int x, y;
         json area;
-    } cases[] = {{0, 0, 1}, {9, 9, 1}, {10, 0, 2}, {12, 9, 2}, {12, 10, 3}, {14, 14, 3}, {15, 15, nullptr},
-                 {-1, 0, nullptr}, {20, 0, nullptr}};
+    } cases[] = {{0, 0, 1},   {9, 9, 1},         {10, 0, 2},       {12, 9, 2},      {12, 10, 3},
+                 {14, 14, 3}, {15, 15, nullptr}, {-1, 0, nullptr}, {20, 0, nullptr}};
     for (const auto& c : cases) {
         const json reply = s.ok(R"({"cmd":"click","gauge":"fixture_gauge","x":)" + std::to_string(c.x) +
                                 ",\"y\":" + std::to_string(c.y) + "}");

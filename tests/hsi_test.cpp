@@ -4,28 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "scenario_fixture.h"
+#include "gauge_fixture.h"
 
-using testing_support::json;
-using testing_support::only;
-using testing_support::Scenario;
+using namespace testing_support;
 
 namespace {
-
-const json SWITCH_CUE = {{"op", "play_sound"}, {"path", "sound\\SWITCH.WAV"}, {"flags", "0x20001"}};
-const json CLICK_CUE = {{"op", "play_sound"}, {"path", "sound\\CLICK.WAV"}, {"flags", "0x20001"}};
-
-json event(const char* id) { return {{"op", "trigger_key_event"}, {"event", id}, {"param", 0}}; }
-
-// The operations without the name of the gauge that asked for them.
-json anonymous(json ops) {
-    for (auto& op : ops) op.erase("gauge");
-    return ops;
-}
-
-std::string click(const std::string& gauge, int area) {
-    return R"({"cmd":"click","gauge":")" + gauge + R"(","area":)" + std::to_string(area) + "}";
-}
 
 // ---- Map mode selector ---------------------------------------------------------
 
@@ -101,7 +84,8 @@ TEST(MapModeSelectorLayout, KnobLabelsAndAreas) {
     EXPECT_EQ(info["header"]["name"], "vortane");
     EXPECT_EQ(info["size"], json::array({60, 56}));
     EXPECT_EQ(info["elements"][1]["images"], 3);
-    const json boxes = json::array({json::array({0, 13, 18, 25}), json::array({17, 0, 24, 14}), json::array({40, 16, 15, 23})});
+    const json boxes =
+        json::array({json::array({0, 13, 18, 25}), json::array({17, 0, 24, 14}), json::array({40, 16, 15, 23})});
     for (std::size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(info["areas"][i]["box"], boxes[i]);
         EXPECT_EQ(info["areas"][i]["cursor"], "hand");
@@ -139,12 +123,13 @@ TEST_F(EfisControl, KnobArrowsRepeatTheirEventAndClickLeversActOncePerPress) {
         json cue;
         int adfvor;  // after one press
     } cases[] = {
-        {1, "down", "0x20200000", "0x1015c", CLICK_CUE, 0},  {2, "up", "0x20200000", "0x1015b", CLICK_CUE, 0},
-        {3, "hand", "0x20000000", nullptr, SWITCH_CUE, 1},   {4, "down", "0x20200000", "0x1007e", CLICK_CUE, 0},
-        {5, "up", "0x20200000", "0x1007f", CLICK_CUE, 0},    {6, "hand", "0x20000000", "0x10347", SWITCH_CUE, 0},
+        {1, "down", "0x20200000", "0x1015c", CLICK_CUE, 0}, {2, "up", "0x20200000", "0x1015b", CLICK_CUE, 0},
+        {3, "hand", "0x20000000", nullptr, SWITCH_CUE, 1},  {4, "down", "0x20200000", "0x1007e", CLICK_CUE, 0},
+        {5, "up", "0x20200000", "0x1007f", CLICK_CUE, 0},   {6, "hand", "0x20000000", "0x10347", SWITCH_CUE, 0},
     };
     const json areas = s.ok(R"({"cmd":"info","gauge":"efis_control"})")["areas"];
-    const json boxes = json::parse("[[1,9,18,33],[29,16,14,26],[16,51,14,24],[117,16,13,25],[133,16,16,27],[135,49,13,23]]");
+    const json boxes =
+        json::parse("[[1,9,18,33],[29,16,14,26],[16,51,14,24],[117,16,13,25],[133,16,16,27],[135,49,13,23]]");
     ASSERT_EQ(areas.size(), 6U);
     for (const auto& c : cases) {
         SCOPED_TRACE("area " + std::to_string(c.area));
@@ -208,7 +193,8 @@ TEST_F(EfisControl, KnobsAndNavGpsLeverFollowTheSimulatorUnchanged) {
 TEST(EfisControlLifecycle, PublishesAdfvorResetsItAtTheFirstDrawAndWithdrawsIt) {
     Scenario s;
     s.ok(R"({"cmd":"load","gauges":["efis_control"]})");
-    EXPECT_EQ(anonymous(s.ops()), json::array({{{"op", "register_var_by_name"}, {"name", "adfvor"}, {"type", "0x13"}}}));
+    EXPECT_EQ(anonymous(s.ops()),
+              json::array({{{"op", "register_var_by_name"}, {"name", "adfvor"}, {"type", "0x13"}}}));
     s.ok(click("efis_control", 3));  // before the first draw
     EXPECT_EQ(s.ok(R"({"cmd":"vars"})")["vars"], (json{{"adfvor", 1}}));
     s.ok(R"({"cmd":"frame","n":2})");
@@ -231,10 +217,10 @@ constexpr std::size_t ARC_CARD = 1, ARC_HEADING = 2, ARC_COURSE = 3, ARC_DEVIATI
                       BATTERY_MASK = 33;
 
 // The elements that a map mode shows; every other element of `group` is hidden.
-const std::vector<std::size_t> MODE_GROUP = {ARC_CARD,   ARC_HEADING, ARC_COURSE,     ARC_DEVIATION, ARC_HEADING_LINE,
-                                             ROSE_CARD,  ROSE_COURSE, ROSE_DEVIATION, ROSE_HEADING_MARK, ROSE_BEARING,
-                                             ROSE_HEADING, ARROW,     ARC_HDG,        ARC_MAG,       ROSE_HDG,
-                                             ROSE_MAG,   ARC_BEARING};
+const std::vector<std::size_t> MODE_GROUP = {
+    ARC_CARD,    ARC_HEADING,    ARC_COURSE,        ARC_DEVIATION, ARC_HEADING_LINE, ROSE_CARD,
+    ROSE_COURSE, ROSE_DEVIATION, ROSE_HEADING_MARK, ROSE_BEARING,  ROSE_HEADING,     ARROW,
+    ARC_HDG,     ARC_MAG,        ROSE_HDG,          ROSE_MAG,      ARC_BEARING};
 
 std::vector<std::size_t> shown_of(const json& elements, const std::vector<std::size_t>& group) {
     std::vector<std::size_t> shown;
@@ -315,7 +301,9 @@ TEST(HsiBinding, TheFirstDrawOfTheHsiPutsBothSwitchesBackAndLaterDrawsDoNot) {
     s.ok(click("efis_control", 3));
     s.ok(R"({"cmd":"frame","n":2})");
     EXPECT_EQ(s.ok(R"({"cmd":"vars"})")["vars"], (json{{"adfvor", 1}, {"rose", 1}}));
-    EXPECT_EQ(only(s.ops(), "trigger_key_event"), json::array({{{"op", "trigger_key_event"}, {"gauge", "map_mode_selector"}, {"event", "0x10173"}, {"param", 0}}}))
+    EXPECT_EQ(only(s.ops(), "trigger_key_event"),
+              json::array(
+                  {{{"op", "trigger_key_event"}, {"gauge", "map_mode_selector"}, {"event", "0x10173"}, {"param", 0}}}))
         << "only the selector's own move into GPS sends an event";
 }
 
@@ -325,8 +313,9 @@ TEST(HsiBinding, LoadedWithoutItsPublishersTheHsiReadsZeroAndFollowsThemWhenThey
     s.ok(R"({"cmd":"set","tokens":{"0x16c":1,"0x3b":60,"0x27":300}})");
     s.ok(R"({"cmd":"frame","n":2})");
     json e = s.ok(R"({"cmd":"eval","gauge":"hsi"})")["elements"];
-    EXPECT_EQ(shown_of(e, MODE_GROUP), (std::vector<std::size_t>{ARC_CARD, ARC_HEADING, ARC_COURSE, ARC_DEVIATION,
-                                                                  ARC_HEADING_LINE, ARROW, ARC_HDG, ARC_MAG, ARC_BEARING}));
+    EXPECT_EQ(shown_of(e, MODE_GROUP),
+              (std::vector<std::size_t>{ARC_CARD, ARC_HEADING, ARC_COURSE, ARC_DEVIATION, ARC_HEADING_LINE, ARROW,
+                                        ARC_HDG, ARC_MAG, ARC_BEARING}));
     EXPECT_EQ(e[ARC_BEARING]["rot"], 60);
     EXPECT_EQ(s.ok(R"({"cmd":"vars"})")["vars"], json::object());  // its writes published nothing
 
@@ -393,8 +382,8 @@ TEST_F(Hsi, NavFrequenciesAreBuiltFromTheirDigitsEvenAboveNine) {
         const char* text;
         bool ils;  // else "CRS"
     } cases[] = {
-        {"0x1195", "111.95", true},      // single precision keeps 111.95 below 111.95
-        {"0x1200", "112.00", false},     {"0x0800", "108.00", true},
+        {"0x1195", "111.95", true},  // single precision keeps 111.95 below 111.95
+        {"0x1200", "112.00", false},    {"0x0800", "108.00", true},
         {"0xffff", "11515.15", false},   // "11515.1515": every digit 15
         {"0x1a0b", "1110.01", false},    // "1110.011"
         {"0x12341130", "111.30", true},  // only digits 3 to 0 count
@@ -442,10 +431,14 @@ TEST_F(Hsi, ReadoutsFormatTheirSingleNarrowedValues) {
         const char* text;
         double value;
     } cases[] = {
-        {R"({"0x51":5.4})", ARC_HEADING, "005", 5.4F},     {R"({"0x51":359.6})", ARC_HEADING, "360", 359.6F},
-        {R"({"0x157":7})", FIRST_FIGURE, "007 /", 7},      {R"({"0x158":123.4})", DIRECTION_FIGURE, "123", 123.4F},
-        {R"({"0x356":9})", COURSE, "CRS  009", 9},         {R"({"0x155":-12.6})", OAT, "OAT -13 C", -12.6F},
-        {R"({"0x1f":12.34})", NAV1_DISTANCE, "12.3 Nm", 12.34F}, {R"({"0x23":0.05})", NAV2_DISTANCE, "0.1 Nm", 0.05F},
+        {R"({"0x51":5.4})", ARC_HEADING, "005", 5.4F},
+        {R"({"0x51":359.6})", ARC_HEADING, "360", 359.6F},
+        {R"({"0x157":7})", FIRST_FIGURE, "007 /", 7},
+        {R"({"0x158":123.4})", DIRECTION_FIGURE, "123", 123.4F},
+        {R"({"0x356":9})", COURSE, "CRS  009", 9},
+        {R"({"0x155":-12.6})", OAT, "OAT -13 C", -12.6F},
+        {R"({"0x1f":12.34})", NAV1_DISTANCE, "12.3 Nm", 12.34F},
+        {R"({"0x23":0.05})", NAV2_DISTANCE, "0.1 Nm", 0.05F},
     };
     for (const auto& c : cases) {
         set(c.tokens);
@@ -478,7 +471,8 @@ TEST_F(Hsi, DistancesNeedReceptionAboveTwoHundredFiftySixAndTheSourceLabelAnExac
     EXPECT_TRUE(hsi()[NAV2_DISTANCE]["hidden"]);
     s.ok(click("map_mode_selector", ARC_AREA));
     const json e = hsi();
-    for (const std::size_t i : {NAV1_DISTANCE, NAV1_FREQUENCY, ILS, CRS, VOR2, NAV2_FREQUENCY, NAV2_DISTANCE, ADF, ADF_FREQUENCY})
+    for (const std::size_t i :
+         {NAV1_DISTANCE, NAV1_FREQUENCY, ILS, CRS, VOR2, NAV2_FREQUENCY, NAV2_DISTANCE, ADF, ADF_FREQUENCY})
         EXPECT_TRUE(e[i]["hidden"]) << i;
 }
 
@@ -500,7 +494,8 @@ TEST_F(Hsi, UpdateLooksUpItsModuleVariablesInOrderAndNothingIsClickable) {
     s.ok(R"({"cmd":"service","gauge":"hsi","id":6})");
     json tokens = json::array();
     for (const auto& op : s.ops()) tokens.push_back(op["token"]);
-    EXPECT_EQ(tokens, json::parse(R"(["0x6b","0x51","0x356","0x158","0x31","0x3a","0x3b","0x27","0x12","0x350","0x16c"])"));
+    EXPECT_EQ(tokens,
+              json::parse(R"(["0x6b","0x51","0x356","0x158","0x31","0x3a","0x3b","0x27","0x12","0x350","0x16c"])"));
     const json info = s.ok(R"({"cmd":"info","gauge":"hsi"})");
     EXPECT_EQ(info["areas"], json::array());
     EXPECT_EQ(info["size"], json::array({210, 230}));

@@ -4,22 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "scenario_fixture.h"
+#include "gauge_fixture.h"
 
-using testing_support::json;
-using testing_support::only;
-using testing_support::Scenario;
+using namespace testing_support;
 
 namespace {
 
 constexpr int UPDATE = 6;  // PANEL_SERVICE_PRE_UPDATE
-
-json event(const char* gauge, const char* id, int param = 0) {
-    return {{"op", "trigger_key_event"}, {"gauge", gauge}, {"event", id}, {"param", param}};
-}
-json cue(const char* gauge, const char* path) {
-    return {{"op", "play_sound"}, {"gauge", gauge}, {"path", path}, {"flags", "0x20001"}};
-}
 
 // The lookups of `gauge`, in order.
 json lookups(const char* gauge, std::initializer_list<const char*> tokens) {

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "scenario_fixture.h"
+#include "gauge_fixture.h"
 
 using testing_support::json;
 using testing_support::only;
@@ -15,27 +15,17 @@ namespace {
 
 const std::string GAUGE = "mode_control_panel";
 
-json event(const std::string& id) {
-    return {{"op", "trigger_key_event"}, {"gauge", GAUGE}, {"event", id}, {"param", 0}};
-}
-json cue(const std::string& path) {
-    return {{"op", "play_sound"}, {"gauge", GAUGE}, {"path", path}, {"flags", "0x20001"}};
-}
-const std::string CLICK = "sound\\CLICK.WAV";
-const std::string SWITCH = "sound\\SWITCH.WAV";
-
+// The shared helpers, bound to this gauge.
+json event(const std::string& id) { return testing_support::event(GAUGE, id); }
+json cue(const std::string& path) { return testing_support::cue(GAUGE, path); }
+const std::string CLICK = testing_support::CLICK_WAV;
+const std::string SWITCH = testing_support::SWITCH_WAV;
 std::string click_at(int x, int y, int repeat = 0) {
-    return R"({"cmd":"click","gauge":"mode_control_panel","x":)" + std::to_string(x) + R"(,"y":)" + std::to_string(y) +
-           R"(,"repeat":)" + std::to_string(repeat) + "}";
+    return testing_support::click_at(GAUGE, x, y, R"(,"repeat":)" + std::to_string(repeat));
 }
-std::string click_area(int n, int repeat = 0) {
-    return R"({"cmd":"click","gauge":"mode_control_panel","area":)" + std::to_string(n) + R"(,"repeat":)" +
-           std::to_string(repeat) + "}";
-}
+std::string click_area(int n, int repeat = 0) { return testing_support::click(GAUGE, n, repeat); }
 std::string set_tokens(const json& tokens) { return json{{"cmd", "set"}, {"tokens", tokens}}.dump(); }
-std::string service(int id) {
-    return R"({"cmd":"service","gauge":"mode_control_panel","id":)" + std::to_string(id) + "}";
-}
+std::string service(int id) { return testing_support::service(GAUGE, id); }
 
 constexpr int PANEL_SERVICE_PRE_DRAW = 10;
 constexpr std::size_t AIRSPEED = 11, MACH = 12, HEADING = 13, VERTICAL_SPEED = 14, ALTITUDE = 15;
@@ -72,9 +62,9 @@ TEST_F(ModeControlPanel, ImagesInDrawOrder) {
         const char* bitmap;
         int x, y;
         const char* token;
-    } icons[] = {{1, "0x1100", 15, 30, "0x318"},  {2, "0x1300", 46, 58, "0x68"},  {3, "0x1300", 46, 90, "0x73"},
-                 {4, "0x1300", 138, 28, "0x72"},  {5, "0x1300", 138, 90, "0x75"}, {6, "0x1300", 186, 90, "0x6a"},
-                 {7, "0x1300", 359, 90, "0x6c"},  {8, "0x1300", 417, 58, "0x71"}, {9, "0x1300", 416, 86, "0x70"},
+    } icons[] = {{1, "0x1100", 15, 30, "0x318"},  {2, "0x1300", 46, 58, "0x68"},   {3, "0x1300", 46, 90, "0x73"},
+                 {4, "0x1300", 138, 28, "0x72"},  {5, "0x1300", 138, 90, "0x75"},  {6, "0x1300", 186, 90, "0x6a"},
+                 {7, "0x1300", 359, 90, "0x6c"},  {8, "0x1300", 417, 58, "0x71"},  {9, "0x1300", 416, 86, "0x70"},
                  {10, "0x1300", 448, 26, "0x67"}, {16, "0x1300", 416, 26, "0x69"}, {45, "0x1200", 49, 6, "0x7b"},
                  {47, "0x1300", 137, 56, "0x7c"}};
     for (const auto& c : icons) {
@@ -126,8 +116,10 @@ TEST_F(ModeControlPanel, TargetWindowRecords) {
         const char* token;
         int x, y, w;
         const char* color2;
-    } windows[] = {{AIRSPEED, "0x74", 87, 18, 451, "#ffff00"},      {MACH, "0x76", 87, 18, 451, "#ff8040"},
-                   {HEADING, "0x6b", 180, 18, 358, "#ffff00"},       {VERTICAL_SPEED, "0x78", 252, 17, 286, "#ffff80"},
+    } windows[] = {{AIRSPEED, "0x74", 87, 18, 451, "#ffff00"},
+                   {MACH, "0x76", 87, 18, 451, "#ff8040"},
+                   {HEADING, "0x6b", 180, 18, 358, "#ffff00"},
+                   {VERTICAL_SPEED, "0x78", 252, 17, 286, "#ffff80"},
                    {ALTITUDE, "0x6d", 346, 17, 192, "#ffff80"}};
     for (const auto& w : windows) {
         EXPECT_EQ(e[w.i]["kind"], "string") << w.i;
@@ -150,18 +142,18 @@ TEST_F(ModeControlPanel, LabelsAreLitAndShowOnlyTheirWords) {
         const char* label;
         int x, y, w, h;
         const char* color2;
-    } labels[] = {{21, "DISENGAGE", 468, 76, 70, 12, "#ffff80"},   {22, "APPR", 417, 77, 121, 10, "#ffff80"},
-                  {23, "AP 1", 449, 17, 89, 10, "#ffff80"},        {24, "NAV", 417, 17, 121, 10, "#ffff80"},
-                  {25, "BC", 420, 48, 118, 10, "#ffff80"},         {26, "AP ENGAGE", 450, 2, 88, 12, "#ffff80"},
-                  {27, "ALT", 359, 4, 179, 12, "#ffff00"},         {28, "VERT/SPEED", 252, 4, 286, 12, "#ffff80"},
-                  {29, "HDG", 187, 4, 351, 12, "#ffff80"},         {30, "IAS / MACH", 80, 4, 458, 12, "#ffff80"},
-                  {31, "A/T ARM", 38, 4, 500, 12, "#ffff80"},      {32, "F/D", 12, 20, 526, 12, "#ffff80"},
-                  {33, "ON", 13, 29, 525, 10, "#ffff80"},          {34, "OFF", 12, 56, 526, 10, "#ffff80"},
-                  {35, "LVL", 48, 49, 490, 10, "#ffff80"},         {36, "IAS", 48, 81, 490, 10, "#ffff80"},
-                  {37, "SEL", 76, 39, 462, 10, "#ffff80"},         {38, "GO/A", 138, 45, 400, 10, "#ffff80"},
-                  {39, "MACH", 137, 80, 401, 10, "#ffff80"},       {40, "HLD", 188, 80, 350, 10, "#ffff80"},
-                  {41, "DN", 248, 48, 290, 10, "#ffff80"},         {42, "UP", 248, 92, 290, 10, "#ffff80"},
-                  {43, "HLD", 360, 79, 178, 10, "#ffff80"},        {44, "OFF", 48, 31, 490, 10, "#ffff80"},
+    } labels[] = {{21, "DISENGAGE", 468, 76, 70, 12, "#ffff80"}, {22, "APPR", 417, 77, 121, 10, "#ffff80"},
+                  {23, "AP 1", 449, 17, 89, 10, "#ffff80"},      {24, "NAV", 417, 17, 121, 10, "#ffff80"},
+                  {25, "BC", 420, 48, 118, 10, "#ffff80"},       {26, "AP ENGAGE", 450, 2, 88, 12, "#ffff80"},
+                  {27, "ALT", 359, 4, 179, 12, "#ffff00"},       {28, "VERT/SPEED", 252, 4, 286, 12, "#ffff80"},
+                  {29, "HDG", 187, 4, 351, 12, "#ffff80"},       {30, "IAS / MACH", 80, 4, 458, 12, "#ffff80"},
+                  {31, "A/T ARM", 38, 4, 500, 12, "#ffff80"},    {32, "F/D", 12, 20, 526, 12, "#ffff80"},
+                  {33, "ON", 13, 29, 525, 10, "#ffff80"},        {34, "OFF", 12, 56, 526, 10, "#ffff80"},
+                  {35, "LVL", 48, 49, 490, 10, "#ffff80"},       {36, "IAS", 48, 81, 490, 10, "#ffff80"},
+                  {37, "SEL", 76, 39, 462, 10, "#ffff80"},       {38, "GO/A", 138, 45, 400, 10, "#ffff80"},
+                  {39, "MACH", 137, 80, 401, 10, "#ffff80"},     {40, "HLD", 188, 80, 350, 10, "#ffff80"},
+                  {41, "DN", 248, 48, 290, 10, "#ffff80"},       {42, "UP", 248, 92, 290, 10, "#ffff80"},
+                  {43, "HLD", 360, 79, 178, 10, "#ffff80"},      {44, "OFF", 48, 31, 490, 10, "#ffff80"},
                   {46, "Y/D", 139, 18, 399, 10, "#ff8040"}};
     for (const auto& l : labels) {
         const json& r = records[l.i];
@@ -191,13 +183,13 @@ TEST_F(ModeControlPanel, MouseAreasInListOrder) {
         int x, y, w, h;
         const char* cursor;
         const char* flags;
-    } areas[] = {{13, 36, 11, 21, hand, single},  {47, 14, 12, 33, hand, single},   {43, 44, 23, 23, hand, single},
-                 {43, 76, 22, 24, hand, single},  {74, 48, 17, 18, hand, single},   {78, 66, 19, 31, down, repeat},
-                 {107, 62, 18, 33, up, repeat},   {135, 15, 24, 22, hand, single},  {135, 76, 23, 22, hand, single},
-                 {182, 76, 23, 25, hand, single}, {173, 37, 18, 30, down, repeat},  {201, 37, 20, 30, up, repeat},
-                 {260, 35, 25, 32, down, repeat}, {259, 68, 27, 34, up, repeat},    {344, 37, 20, 29, down, repeat},
-                 {367, 37, 22, 31, up, repeat},   {354, 75, 24, 24, hand, single},  {413, 45, 23, 23, hand, single},
-                 {413, 73, 23, 23, hand, single}, {446, 14, 21, 21, hand, single},  {453, 85, 74, 17, hand, single},
+    } areas[] = {{13, 36, 11, 21, hand, single},  {47, 14, 12, 33, hand, single},  {43, 44, 23, 23, hand, single},
+                 {43, 76, 22, 24, hand, single},  {74, 48, 17, 18, hand, single},  {78, 66, 19, 31, down, repeat},
+                 {107, 62, 18, 33, up, repeat},   {135, 15, 24, 22, hand, single}, {135, 76, 23, 22, hand, single},
+                 {182, 76, 23, 25, hand, single}, {173, 37, 18, 30, down, repeat}, {201, 37, 20, 30, up, repeat},
+                 {260, 35, 25, 32, down, repeat}, {259, 68, 27, 34, up, repeat},   {344, 37, 20, 29, down, repeat},
+                 {367, 37, 22, 31, up, repeat},   {354, 75, 24, 24, hand, single}, {413, 45, 23, 23, hand, single},
+                 {413, 73, 23, 23, hand, single}, {446, 14, 21, 21, hand, single}, {453, 85, 74, 17, hand, single},
                  {414, 14, 21, 21, hand, single}, {137, 45, 20, 19, hand, single}};
     json expected = json::array();
     for (std::size_t n = 0; n < std::size(areas); ++n) {
@@ -223,7 +215,7 @@ TEST_F(ModeControlPanel, ComesUpShowingTheAirspeedWindowAndTheFirstDrawKeepsLate
     json e = after_frame();
     EXPECT_FALSE(e[AIRSPEED]["hidden"]);
     EXPECT_TRUE(e[MACH]["hidden"]);
-    s.ok(click_area(5));  // SEL
+    s.ok(click_area(5));               // SEL
     s.ok(R"({"cmd":"frame","n":2})");  // later draws leave the selector alone
     e = elements();
     EXPECT_TRUE(e[AIRSPEED]["hidden"]);
@@ -254,8 +246,8 @@ TEST_F(ModeControlPanel, EachButtonAndSwitchSendsItsEventOnceThenItsCue) {
         int x, y;  // a point inside the area, held with repeats
         const char* event;
         const std::string& sound;
-    } cases[] = {{18, 46, "0x102f0", SWITCH}, {52, 20, "0x10144", SWITCH}, {54, 60, "0x100bf", CLICK},
-                 {43, 76, "0x10143", CLICK},  {146, 25, "0x10101", CLICK}, {146, 97, "0x1017e", CLICK},
+    } cases[] = {{18, 46, "0x102f0", SWITCH},  {52, 20, "0x10144", SWITCH}, {54, 60, "0x100bf", CLICK},
+                 {43, 76, "0x10143", CLICK},   {146, 25, "0x10101", CLICK}, {146, 97, "0x1017e", CLICK},
                  {204, 100, "0x10106", CLICK}, {365, 86, "0x100be", CLICK}, {413, 55, "0x100c0", CLICK},
                  {435, 95, "0x100bc", CLICK},  {456, 24, "0x10100", CLICK}, {526, 101, "0x100ff", CLICK},
                  {424, 24, "0x100c1", CLICK},  {147, 54, "0x10145", CLICK}};
@@ -289,8 +281,8 @@ TEST_F(ModeControlPanel, TheStripSharedByTheArmSwitchAndLvlGoesToOneOfThem) {
 }
 
 TEST_F(ModeControlPanel, LabelsAndBlankButtonsHaveNoArea) {
-    const int points[][2] = {{500, 24}, {475, 20}, {480, 55}, {500, 55}, {520, 55}, {470, 4}, {300, 10},
-                             {240, 60}, {5, 100},  {110, 40}, {130, 100}};
+    const int points[][2] = {{500, 24}, {475, 20}, {480, 55}, {500, 55}, {520, 55}, {470, 4},
+                             {300, 10}, {240, 60}, {5, 100},  {110, 40}, {130, 100}};
     for (const auto& p : points) EXPECT_EQ(s.ok(click_at(p[0], p[1]))["area"], nullptr) << p[0] << "," << p[1];
     EXPECT_EQ(s.ops(), json::array());
 }
@@ -317,9 +309,7 @@ TEST_F(ModeControlPanel, BarsShowTheSimulatorsModesWhateverSetThem) {
 }
 
 TEST_F(ModeControlPanel, LeversFollowTheirTokensUnlit) {
-    const struct {
-        int fd, at;
-    } cases[] = {{1, 0}, {0, 1}, {1, 1}, {0, 0}};
+    const struct { int fd, at; } cases[] = {{1, 0}, {0, 1}, {1, 1}, {0, 0}};
     for (const auto& c : cases) {
         s.ok(set_tokens({{"0x318", c.fd}, {"0x7b", c.at}}));
         const json e = elements();
@@ -395,12 +385,12 @@ TEST_F(ModeControlPanel, SelectorChoosesWindowKnobImageAndKnobEvents) {
         const char* down;
         const char* up;
         double turn;
-    } cases[] = {{false, "0x10169", "0x10168", 2500}, {true, "0x1017d", "0x1017c", 800},
-                 {false, "0x10169", "0x10168", 2500}};
+    } cases[] = {
+        {false, "0x10169", "0x10168", 2500}, {true, "0x1017d", "0x1017c", 800}, {false, "0x10169", "0x10168", 2500}};
     bool mach = false;
     for (const auto& c : cases) {
         if (c.mach != mach) {
-            s.ok(click_at(82, 57));  // SEL
+            s.ok(click_at(82, 57));                         // SEL
             EXPECT_EQ(s.ops(), json::array({cue(CLICK)}));  // no event
             mach = c.mach;
         }
@@ -451,22 +441,20 @@ TEST_F(ModeControlPanel, KnobsAndThumbwheelRepeatWhileHeld) {
     const struct {
         int area;
         const char* event;
-    } cases[] = {{6, "0x10169"},  {7, "0x10168"},  {11, "0x10158"}, {12, "0x10157"}, {13, "0x10167"},
-                 {14, "0x10166"}, {15, "0x10165"}, {16, "0x10164"}};
+    } cases[] = {{6, "0x10169"},  {7, "0x10168"},  {11, "0x10158"}, {12, "0x10157"},
+                 {13, "0x10167"}, {14, "0x10166"}, {15, "0x10165"}, {16, "0x10164"}};
     for (const auto& c : cases) {
         s.ok(click_area(c.area));
         EXPECT_EQ(s.ops(), json::array({event(c.event), cue(CLICK)})) << c.area;
         s.ok(click_area(c.area, 2));
-        EXPECT_EQ(s.ops(), json::array({event(c.event), cue(CLICK), event(c.event), cue(CLICK), event(c.event),
-                                        cue(CLICK)}))
+        EXPECT_EQ(s.ops(),
+                  json::array({event(c.event), cue(CLICK), event(c.event), cue(CLICK), event(c.event), cue(CLICK)}))
             << c.area;
     }
 }
 
 TEST_F(ModeControlPanel, KnobImagesPassTheTargetsUnchanged) {
-    const struct {
-        double altitude, heading;
-    } cases[] = {{0, 0}, {500, 20}, {10000, 270}, {-100, 359.9}};
+    const struct { double altitude, heading; } cases[] = {{0, 0}, {500, 20}, {10000, 270}, {-100, 359.9}};
     for (const auto& c : cases) {
         s.ok(set_tokens({{"0x6d", c.altitude}, {"0x6b", c.heading}}));
         const json e = elements();
@@ -482,9 +470,9 @@ TEST_F(ModeControlPanel, ThumbwheelStopsAtItsEndsWhileTheWindowShowsTheTrueValue
         json vs;
         json wheel;
         const char* text;
-    } cases[] = {{0, 0.0, "00000"},          {3999, 3999.0, "03999"}, {4000, 4000.0, "04000"},
-                 {5000, 4000.0, "05000"},    {-4000, -4000.0, "-4000"}, {-6000, -4000.0, "-6000"},
-                 {"inf", 4000.0, "  inf"},   {"-inf", -4000.0, " -inf"}};
+    } cases[] = {{0, 0.0, "00000"},        {3999, 3999.0, "03999"},   {4000, 4000.0, "04000"},
+                 {5000, 4000.0, "05000"},  {-4000, -4000.0, "-4000"}, {-6000, -4000.0, "-6000"},
+                 {"inf", 4000.0, "  inf"}, {"-inf", -4000.0, " -inf"}};
     for (const auto& c : cases) {
         s.ok(set_tokens({{"0x78", c.vs}}));
         const json e = elements();

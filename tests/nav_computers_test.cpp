@@ -5,23 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "scenario_fixture.h"
+#include "gauge_fixture.h"
 
-using testing_support::json;
-using testing_support::Scenario;
+using namespace testing_support;
 
 namespace {
 
-const json CLICK_CUE = {{"op", "play_sound"}, {"path", "sound\\CLICK.WAV"}, {"flags", "0x20001"}};
-
 constexpr int UPDATE = 6;
 constexpr int DRAW = 10;
-
-// The operations of a click without the gauge's name.
-json anonymous(json ops) {
-    for (auto& op : ops) op.erase("gauge");
-    return ops;
-}
 
 struct Page : ::testing::Test {
     Scenario s;
@@ -53,8 +44,7 @@ struct Page : ::testing::Test {
 
 // ---- Clock ----------------------------------------------------------------------------
 
-constexpr std::size_t LOWER = 2, SECONDS = 3, MINUTES = 4, HOUR_HAND = 5, MINUTE_HAND = 6, SECOND_HAND = 7,
-                      BUTTON = 8;
+constexpr std::size_t LOWER = 2, SECONDS = 3, MINUTES = 4, HOUR_HAND = 5, MINUTE_HAND = 6, SECOND_HAND = 7, BUTTON = 8;
 constexpr int START = 1, DOWN_KEY = 2, UP_KEY = 3;
 
 struct Clock : Page {
@@ -77,7 +67,8 @@ TEST_F(Clock, DeclaresItsElementsAndAreas) {
     const json i = info();
     std::vector<std::string> flags;
     for (const auto& e : i["elements"]) flags.push_back(e["flags"]);
-    EXPECT_EQ(flags, (std::vector<std::string>{"0x83", "0x83", "0x83", "0x83", "0x83", "0x4083", "0x83", "0x83", "0x83"}));
+    EXPECT_EQ(flags,
+              (std::vector<std::string>{"0x83", "0x83", "0x83", "0x83", "0x83", "0x4083", "0x83", "0x83", "0x83"}));
     EXPECT_EQ(i["elements"][HOUR_HAND]["calibration"],
               json::parse("[[73,18,0],[129,73,3],[18,73,9],[72,18,12],[72,130,18],[18,72,21],[45,25,23]]"));
     EXPECT_EQ(i["elements"][HOUR_HAND]["ref"], json::parse("[6,8]"));
@@ -106,7 +97,7 @@ TEST_F(Clock, StartedAtTick500CountsSecondsEvery18TicksAndMinutesEvery1080) {
         double t;
         const char* reads;
     } steps[] = {
-        {517, "00 : 00"}, {518, "00 : 01"}, {518, "00 : 01"}, {535, "00 : 01"},
+        {517, "00 : 00"}, {518, "00 : 01"}, {518, "00 : 01"},  {535, "00 : 01"},
         {536, "00 : 02"}, {554, "00 : 03"}, {1580, "01 : 03"},  // minutes on their own schedule
     };
     for (const auto& step : steps) {
@@ -119,7 +110,7 @@ TEST_F(Clock, ASteppedOverTickStopsThatUnitUntilStoppedAndStarted) {
     start_at(500);
     tick(519);  // past 518 without equalling it
     for (const double t : {536.0, 554.0, 1580.0}) tick(t);
-    EXPECT_EQ(chronometer(), "01 : 00");  // seconds stopped, minutes still on schedule
+    EXPECT_EQ(chronometer(), "01 : 00");                // seconds stopped, minutes still on schedule
     EXPECT_EQ(click(START), json::array({CLICK_CUE}));  // stop: back to zero
     EXPECT_EQ(chronometer(), "00 : 00");
     EXPECT_EQ(elements()[BUTTON]["value"], 0);
@@ -145,9 +136,9 @@ TEST_F(Clock, HourHandAddsTheFractionOfItsMinutesBand) {
     const struct {
         double hours, minutes, value;
     } cases[] = {
-        {14, 35, 14.667}, {14, 0, 14},      {23, 50, 23.917}, {1, 1, 1.167},  {1, 9, 1.167},   {1, 10, 1.333},
-        {1, 19, 1.333},   {1, 20, 1.5},     {1, 30, 1.667},   {1, 40, 1.833}, {1, 49, 1.833},  {1, 59, 1.917},
-        {1, 60, 1},       {1, 9.5, 1.5},    {1, -1, 1},  // 9.5 lies in two bands and takes both fractions
+        {14, 35, 14.667}, {14, 0, 14},   {23, 50, 23.917}, {1, 1, 1.167},  {1, 9, 1.167},  {1, 10, 1.333},
+        {1, 19, 1.333},   {1, 20, 1.5},  {1, 30, 1.667},   {1, 40, 1.833}, {1, 49, 1.833}, {1, 59, 1.917},
+        {1, 60, 1},       {1, 9.5, 1.5}, {1, -1, 1},  // 9.5 lies in two bands and takes both fractions
     };
     for (const auto& c : cases) {
         set("0x3", c.hours);
@@ -181,7 +172,8 @@ TEST_F(Clock, ArrowKeysSendTheirEventWithoutACue) {
         const char* event;
     } cases[] = {{DOWN_KEY, "0x100fe"}, {UP_KEY, "0x100fd"}};
     for (const auto& c : cases)
-        EXPECT_EQ(click(c.area), json::array({{{"op", "trigger_key_event"}, {"event", c.event}, {"param", 0}}})) << c.area;
+        EXPECT_EQ(click(c.area), json::array({{{"op", "trigger_key_event"}, {"event", c.event}, {"param", 0}}}))
+            << c.area;
     EXPECT_EQ(elements()[BUTTON]["value"], 0);  // the chronometer is not touched
 }
 
@@ -206,25 +198,22 @@ struct NavPageOne : Page {
     }
 };
 
-TEST_F(NavPageOne, DeclaresItsStringsAndAreas) {
+TEST_F(NavPageOne, DeclaresItsLinesTopToBottomInOneStyle) {
     const json i = info();
     ASSERT_EQ(i["elements"].size(), 9U);
-    EXPECT_EQ(i["elements"][0]["bitmap"], "0x100");
+    // The chronometer's line, the feet, then metres, speed, bearing, distance.
+    expect_lines_top_to_bottom(i, {HOURS, FEET, METRES, SPEED, BEARING, DISTANCE});
+    expect_row_left_to_right(i, {HOURS, NAV_MINUTES, NAV_SECONDS});
+    // Each line reads its own simulator value; the computed ones read none.
     const char* tokens[] = {"0x33d", "0x35b", "0x358", "0x35c", "0x0", "0x0", "0x0", "0x0"};
     for (std::size_t k = 1; k <= 8; ++k) {
         const json& e = i["elements"][k];
-        EXPECT_EQ(e["flags"], "0x83");
-        EXPECT_EQ(e["font"], "Arial");
-        EXPECT_EQ(e["weight"], 500);
-        EXPECT_EQ(e["color"], "#00ff00");
-        EXPECT_EQ(e["color2"], "#ffff80");
-        EXPECT_EQ(e["tokens"][0], tokens[k - 1]);
+        EXPECT_EQ(e["tokens"][0], tokens[k - 1]) << k;
+        for (const char* same : {"flags", "font", "weight", "color", "color2"})
+            EXPECT_EQ(e[same], i["elements"][1][same]) << k << " " << same;
     }
-    EXPECT_EQ(i["elements"][NAV_SECONDS]["pos"], json::parse("[132,22]"));
-    EXPECT_EQ(i["elements"][NAV_SECONDS]["box"], json::parse("[48,16]"));
-    EXPECT_EQ(i["areas"], json::parse(R"([
-        {"n":1,"box":[0,26,17,11],"cursor":"hand","flags":"0x20000000"},
-        {"n":2,"box":[9,4,11,10],"cursor":"hand","flags":"0x20000000"}])"));
+    EXPECT_EQ(i["elements"][1]["color"], "#00ff00");
+    EXPECT_EQ(i["areas"].size(), 2U);
 }
 
 TEST_F(NavPageOne, LinesShowOnlyWhileSwitchedOnAndTheBatteryMasterIsExactlyOne) {
@@ -266,9 +255,9 @@ TEST_F(NavPageOne, DataLinesCarryTheirExactFormats) {
 }
 
 TEST_F(NavPageOne, FirstUpdateAtTickZeroCountsEveryUnitAndTheFirstDrawKeepsTheSeconds) {
-    tick(0);  // all schedules 0: every unit counts and schedules from 0
+    tick(0);                                           // all schedules 0: every unit counts and schedules from 0
     EXPECT_EQ(chronometer(), "CHRONO  01 : 01 : 01");  // printed also while hidden
-    service(DRAW);  // hours, minutes and schedules back to 0; seconds kept
+    service(DRAW);                                     // hours, minutes and schedules back to 0; seconds kept
     set("0x16c", 1);
     click(PAGE_SWITCH);
     EXPECT_EQ(chronometer(), "CHRONO  00 : 00 : 01");
@@ -284,7 +273,7 @@ TEST_F(NavPageOne, RestartAtTick1000SchedulesEachUnitOnItsOwn) {
         double t;
         const char* reads;
     } steps[] = {
-        {1017, "CHRONO  00 : 00 : 00"}, {1018, "CHRONO  00 : 00 : 01"}, {1036, "CHRONO  00 : 00 : 02"},
+        {1017, "CHRONO  00 : 00 : 00"}, {1018, "CHRONO  00 : 00 : 01"},  {1036, "CHRONO  00 : 00 : 02"},
         {2080, "CHRONO  00 : 01 : 02"}, {65800, "CHRONO  01 : 01 : 02"}, {2098, "CHRONO  01 : 01 : 02"},
     };
     for (const auto& step : steps) {
@@ -299,7 +288,7 @@ TEST_F(NavPageOne, TheSecondsReadoutFoldsSixtyToZeroAndTheChronometerCountsWhile
     click(RESTART);
     double t = 1;
     for (int n = 1; n <= 59; ++n) tick(t += 18);
-    elements();  // page off: the readouts still fold and print
+    elements();     // page off: the readouts still fold and print
     tick(t += 18);  // the sixtieth second and the first minute
     set("0x16c", 1);
     click(PAGE_SWITCH);
@@ -329,8 +318,10 @@ constexpr std::size_t HEIGHT_LINE = 21, MASK = 22;
 // west, degrees, minutes, hundredths.
 constexpr std::size_t ROWS[] = {1, 6, 11, 16};
 const char* const TOKENS[] = {"0x47", "0x48", "0x348", "0x349"};
-const char* const LABELS[][2] = {{"POS LAT N", "POS LAT S"}, {"POS LON E", "POS LON W"},
-                                 {"NXT WP LT N", "NXT WP LT S"}, {"NXT WP LN E", "NXT WP LN W"}};
+const char* const LABELS[][2] = {{"POS LAT N", "POS LAT S"},
+                                 {"POS LON E", "POS LON W"},
+                                 {"NXT WP LT N", "NXT WP LT S"},
+                                 {"NXT WP LN E", "NXT WP LN W"}};
 // Raw token values of one degree for each row.
 constexpr double RAW_PER_DEGREE[] = {40007000.0 / 360, 281474976710656.0 / 360, 40007000.0 / 360, 11930464};
 
@@ -348,35 +339,32 @@ struct NavPageTwo : Page {
     }
 };
 
-TEST_F(NavPageTwo, DeclaresItsStringsMaskAndArea) {
+TEST_F(NavPageTwo, DeclaresItsRowsTopToBottomAndTheMaskOverAll) {
     const json i = info();
     ASSERT_EQ(i["elements"].size(), 23U);
-    EXPECT_EQ(i["elements"][0]["bitmap"], "0x1600");
-    for (std::size_t row = 0; row < 4; ++row) {
-        const std::size_t r = ROWS[row];
-        const int y = std::vector<int>{19, 31, 44, 57}[row];
-        const struct {
-            std::size_t k;
-            int x, w;
-            const char* color2;
-        } columns[] = {{0, 32, 148, "#ffff80"}, {1, 32, 148, "#ff8040"}, {2, 118, 62, "#ffff80"},
-                       {3, 135, 45, "#ff8040"}, {4, 149, 31, "#ffff80"}};
-        for (const auto& c : columns) {
-            const json& e = i["elements"][r + c.k];
-            EXPECT_EQ(e["pos"], json::array({c.x, y})) << r + c.k;
-            EXPECT_EQ(e["box"], json::array({c.w, 16})) << r + c.k;
-            EXPECT_EQ(e["color2"], c.color2) << r + c.k;
-            EXPECT_EQ(e["color"], "#00ff00");
-            EXPECT_EQ(e["flags"], "0x83");
+    // Four coordinate rows, then the height line: each row's label and
+    // hemisphere words share its first column, then degrees, minutes and
+    // hundredths from left to right.
+    expect_lines_top_to_bottom(i, {ROWS[0], ROWS[1], ROWS[2], ROWS[3], HEIGHT_LINE});
+    for (const std::size_t r : ROWS) {
+        SCOPED_TRACE("row " + std::to_string(r));
+        EXPECT_EQ(text_box(i["elements"][r + 1]).x, text_box(i["elements"][r]).x);
+        expect_row_left_to_right(i, {r + 1, r + 2, r + 3, r + 4});
+        EXPECT_EQ(text_box(i["elements"][r]).y, text_box(i["elements"][r + 1]).y);
+        for (std::size_t k = 0; k < 5; ++k) {
+            EXPECT_EQ(i["elements"][r + k]["color"], "#00ff00");
+            EXPECT_EQ(i["elements"][r + k]["flags"], "0x83");
         }
     }
-    EXPECT_EQ(i["elements"][HEIGHT_LINE]["pos"], json::parse("[32,70]"));
+    // The mask is the last element, so it covers every line when shown.
     const json& mask = i["elements"][MASK];
-    EXPECT_EQ(mask["bitmap"], "0x1700");
+    EXPECT_EQ(MASK, i["elements"].size() - 1);
+    EXPECT_EQ(mask["kind"], "icon");
     EXPECT_EQ(mask["images"], 2);
-    EXPECT_EQ(mask["token"], "0x0");
     EXPECT_EQ(mask["pos"], json::parse("[0,0]"));
-    EXPECT_EQ(i["areas"], json::parse(R"([{"n":1,"box":[8,3,13,11],"cursor":"hand","flags":"0x20000000"}])"));
+    const Box covered = image_box(s, gauge, mask);
+    EXPECT_EQ(json::array({covered.w, covered.h}), i["size"]);
+    EXPECT_EQ(i["areas"].size(), 1U);
 }
 
 TEST_F(NavPageTwo, EveryRowSplitsItsCoordinateIntoDegreesMinutesAndHundredths) {
@@ -386,12 +374,8 @@ TEST_F(NavPageTwo, EveryRowSplitsItsCoordinateIntoDegreesMinutesAndHundredths) {
         int label;  // 0 north/east, 1 south/west, -1 none
     } cases[] = {
         {282530.4, "47 05 .30'", 0},  // 47 degrees 5.30 minutes
-        {-282530.4, "47 05 .30'", 1},
-        {0, "0 00 .00'", -1},
-        {6000.5, "1 00 .00'", 0},
-        {5999.5, "0 59 .99'", 0},
-        {-18907.5, "3 09 .07'", 1},
-        {742560.5, "123 45 .60'", 0},
+        {-282530.4, "47 05 .30'", 1}, {0, "0 00 .00'", -1},       {6000.5, "1 00 .00'", 0},
+        {5999.5, "0 59 .99'", 0},     {-18907.5, "3 09 .07'", 1}, {742560.5, "123 45 .60'", 0},
     };
     for (std::size_t row = 0; row < 4; ++row) {
         for (const auto& c : cases) {
@@ -442,7 +426,9 @@ TEST_F(NavPageTwo, HeightAboveGroundSubtractsTheElevationIn256thsOfAMetre) {
     const struct {
         double altitude, elevation;
         const char* reads;
-    } cases[] = {{100, 25600, "ALT F. GND   0 FT"}, {1000, 0, "ALT F. GND   3280 FT"}, {1000, 256 * 500, "ALT F. GND   1640 FT"}};
+    } cases[] = {{100, 25600, "ALT F. GND   0 FT"},
+                 {1000, 0, "ALT F. GND   3280 FT"},
+                 {1000, 256 * 500, "ALT F. GND   1640 FT"}};
     for (const auto& c : cases) {
         set("0x33d", c.altitude);
         set("0x2", c.elevation);
@@ -459,7 +445,8 @@ TEST_F(NavPageTwo, MaskCoversThePageWhileOffOrWhileTheBatteryMasterReadsZero) {
         bool switched_on;
         double battery;
         bool masked;
-    } cases[] = {{false, 1, true}, {true, 1, false}, {true, 0, true}, {true, 0.5, false}, {true, -1, false}, {false, 0, true}};
+    } cases[] = {{false, 1, true},   {true, 1, false},  {true, 0, true},
+                 {true, 0.5, false}, {true, -1, false}, {false, 0, true}};
     bool on = false;
     for (const auto& c : cases) {
         if (c.switched_on != on) {

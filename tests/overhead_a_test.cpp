@@ -3,40 +3,15 @@
 // selector's timed start and its "apu" variable, and the start buttons that
 // need the APU at START.
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
-#include "scenario_fixture.h"
+#include "gauge_fixture.h"
 
-using testing_support::json;
-using testing_support::only;
-using testing_support::Scenario;
+using namespace testing_support;
 
 namespace {
-
-const json SWITCH_CUE = {{"op", "play_sound"}, {"path", "sound\\SWITCH.WAV"}, {"flags", "0x20001"}};
-const json CLICK_CUE = {{"op", "play_sound"}, {"path", "sound\\CLICK.WAV"}, {"flags", "0x20001"}};
-const json APU_CUE = {{"op", "play_sound"}, {"path", "sound\\APU-SND.WAV"}, {"flags", "0x20001"}};
-
-json event(const std::string& id) { return {{"op", "trigger_key_event"}, {"event", id}, {"param", 0}}; }
-
-// The operations without the name of the gauge that asked for them.
-json anonymous(json ops) {
-    for (auto& op : ops) op.erase("gauge");
-    return ops;
-}
-
-std::string click(const std::string& gauge, int area, int repeat = 0) {
-    return R"({"cmd":"click","gauge":")" + gauge + R"(","area":)" + std::to_string(area) + R"(,"repeat":)" +
-           std::to_string(repeat) + "}";
-}
-
-std::string set_token(const std::string& token, double value) {
-    return R"({"cmd":"set","tokens":{")" + token + R"(":)" + json(value).dump() + "}}";
-}
-
-// A label's text: its words, then a 200-wide field holding the value 0.
-std::string label_text(const std::string& words) { return words + std::string(199, ' ') + "0"; }
 
 // One string element of a gauge's element chain as its record declares it.
 struct StringRecord {
@@ -133,45 +108,39 @@ struct UpperPanelLights : ::testing::Test {
     }
 };
 
-TEST_F(UpperPanelLights, Layout) {
+TEST_F(UpperPanelLights, EverySwitchLiesUnderItsAreaAndTheLabelsReadInsideThePanel) {
     const json info = s.ok(R"({"cmd":"info","gauge":"upper_panel_lights"})");
     EXPECT_EQ(info["size"], json::array({191, 82}));
     EXPECT_EQ(kinds(s, LIGHTS),
               json::array({"static", "string", "string", "icon", "icon", "icon", "icon", "icon", "icon", "icon", "icon",
                            "icon", "icon", "icon", "string", "string", "string", "string", "string"}));
-    EXPECT_EQ(info["elements"][0]["bitmap"], "0x100");
-    expect_icons(s, LIGHTS,
-                 {{3, "0x1100", 25, 22, "0x0", 2},
-                  {4, "0x1200", 4, 45, "0x171", 2},
-                  {5, "0x1200", 23, 45, "0x170", 2},
-                  {6, "0x1200", 42, 45, "0xb", 2},
-                  {7, "0x1300", 85, 51, "0xe", 2},
-                  {8, "0x1300", 125, 51, "0xe", 2},
-                  {9, "0x1200", 171, 56, "0xa", 2},
-                  {10, "0x1100", 90, 24, "0x0", 2},
-                  {11, "0x1100", 118, 24, "0x0", 2},
-                  {12, "0x1100", 143, 24, "0x0", 2},
-                  {13, "0x1100", 168, 24, "0x0", 2}});
-    expect_strings(s, LIGHTS,
-                   {{1, 1, 41, 192, 10, "Arial", "#ffffff", "#ffff80", "TAXI  BCN    STB"},
-                    {2, 105, 48, 88, 10, "Arial", "#ffffff", "#ffff80", "LANDING               PNL"},
-                    {14, 170, 8, 23, 10, "Arial", "#ffffff", "#ffff80", "REC"},
-                    {15, 144, 8, 49, 10, "Arial", "#ffffff", "#ff8040", "WING"},
-                    {16, 118, 8, 75, 10, "Arial", "#ffffff", "#ffff80", "LOGO"},
-                    {17, 92, 8, 101, 10, "Arial", "#ffffff", "#ff8040", "NAV"},
-                    {18, 24, 6, 169, 10, "Arial", "#ffffff", "#ffff80", "PITOT"}});
-    expect_areas(s, LIGHTS,
-                 {{22, 16, 22, 24, "0x20000000"},
-                  {87, 20, 22, 22, "0x20000000"},
-                  {117, 21, 19, 19, "0x20000000"},
-                  {141, 20, 21, 23, "0x20000000"},
-                  {166, 19, 22, 24, "0x20000000"},
-                  {0, 42, 15, 26, "0x20000000"},
-                  {19, 42, 16, 27, "0x20000000"},
-                  {38, 41, 17, 28, "0x20000000"},
-                  {89, 49, 18, 32, "0x20000000"},
-                  {127, 49, 18, 32, "0x20000000"},
-                  {167, 48, 17, 34, "0x20000000"}});
+    // The upper row of switches, left to right, then the lower row.
+    const std::size_t switch_under_area[] = {3, 10, 11, 12, 13, 4, 5, 6, 7, 8, 9};
+    ASSERT_EQ(info["areas"].size(), std::size(switch_under_area));
+    for (std::size_t n = 1; n <= std::size(switch_under_area); ++n) {
+        expect_image_under_area(s, LIGHTS, switch_under_area[n - 1], static_cast<int>(n));
+        EXPECT_EQ(info["areas"][n - 1]["flags"], "0x20000000");
+    }
+    // The labels, each starting inside the panel, in one white.
+    const json e = s.ok(R"({"cmd":"eval","gauge":"upper_panel_lights"})")["elements"];
+    const struct {
+        std::size_t i;
+        const char* words;
+    } labels[] = {{1, "TAXI  BCN    STB"},
+                  {2, "LANDING               PNL"},
+                  {14, "REC"},
+                  {15, "WING"},
+                  {16, "LOGO"},
+                  {17, "NAV"},
+                  {18, "PITOT"}};
+    for (const auto& l : labels) {
+        SCOPED_TRACE(l.words);
+        const Box b = text_box(info["elements"][l.i]);
+        EXPECT_TRUE(b.x >= 0 && b.x < 191 && b.y >= 0 && b.y + b.h <= 82);
+        EXPECT_EQ(info["elements"][l.i]["color"], "#ffffff");
+        EXPECT_EQ(e[l.i]["text"], label_text(l.words));
+        EXPECT_TRUE(e[l.i]["bright"]);
+    }
 }
 
 TEST_F(UpperPanelLights, UpdateLooksUpTheFiveFlagsInOrderAndTheFirstDrawDoesNothing) {

@@ -3,37 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "scenario_fixture.h"
+#include "gauge_fixture.h"
 
-using testing_support::json;
-using testing_support::only;
-using testing_support::Scenario;
+using namespace testing_support;
 
 namespace {
-
-json event(const char* id) { return {{"op", "trigger_key_event"}, {"event", id}, {"param", 0}}; }
-json cue(const char* path) { return {{"op", "play_sound"}, {"path", path}, {"flags", "0x20001"}}; }
-const json SIGNS_CUE = cue("sound\\SIGNS.WAV");
-const json CLICK_CUE = cue("sound\\CLICK.WAV");
-const json SWITCH_CUE = cue("sound\\SWITCH.WAV");
-
-// The operations without the name of the gauge that asked for them.
-json anonymous(json ops) {
-    for (auto& op : ops) op.erase("gauge");
-    return ops;
-}
-
-std::string load(const std::string& gauge) { return R"({"cmd":"load","gauges":[")" + gauge + R"("]})"; }
-std::string service(const std::string& gauge, int id) {
-    return R"({"cmd":"service","gauge":")" + gauge + R"(","id":)" + std::to_string(id) + "}";
-}
-std::string click(const std::string& gauge, int area, int repeat = 0) {
-    return R"({"cmd":"click","gauge":")" + gauge + R"(","area":)" + std::to_string(area) + R"(,"repeat":)" +
-           std::to_string(repeat) + "}";
-}
-std::string set_token(const std::string& token, double value) {
-    return R"({"cmd":"set","tokens":{")" + token + R"(":)" + json(value).dump() + "}}";
-}
 
 // One string element as its record declares it.
 struct Text {
@@ -64,7 +38,8 @@ void expect_texts(Scenario& s, const std::string& gauge, const char* font, const
         EXPECT_EQ(i["flags"], "0x83");
         const std::string label = t.label;
         const std::string text = eval[t.element]["text"];
-        const std::string tail = std::string(static_cast<std::size_t>(t.field) - std::string(number).size(), ' ') + number;
+        const std::string tail =
+            std::string(static_cast<std::size_t>(t.field) - std::string(number).size(), ' ') + number;
         EXPECT_EQ(text, label + tail);
         EXPECT_TRUE(eval[t.element]["bright"]);
         EXPECT_FALSE(eval[t.element]["hidden"]);
@@ -108,9 +83,9 @@ TEST(OverheadPanels, EachClickSendsItsEventThenItsCueAndHoldingAddsNothing) {
         const char* event;
         const json& cue;
     } cases[] = {
-        {"anti_ice", 1, "0x103b4", CLICK_CUE},        {"anti_ice", 2, "0x103b5", CLICK_CUE},
-        {"landing_lights", 1, "0x100d7", SWITCH_CUE}, {"landing_lights", 2, "0x100d7", SWITCH_CUE},
-        {"landing_lights", 3, "0x100d6", SWITCH_CUE}, {"exterior_lights", 1, "0x102c0", SWITCH_CUE},
+        {"anti_ice", 1, "0x103b4", CLICK_CUE},         {"anti_ice", 2, "0x103b5", CLICK_CUE},
+        {"landing_lights", 1, "0x100d7", SWITCH_CUE},  {"landing_lights", 2, "0x100d7", SWITCH_CUE},
+        {"landing_lights", 3, "0x100d6", SWITCH_CUE},  {"exterior_lights", 1, "0x102c0", SWITCH_CUE},
         {"exterior_lights", 2, "0x102bf", SWITCH_CUE}, {"exterior_lights", 3, "0x10018", SWITCH_CUE},
     };
     for (const auto& c : cases) {
@@ -178,8 +153,9 @@ TEST_F(PassSigns, ClicksFlipOneKnobAndItsPublishedValue) {
 TEST(PassSignsLifecycle, PublishesBothNamesResetsThemAtTheFirstDrawAndWithdrawsThem) {
     Scenario s;
     s.ok(load("pass_signs"));
-    EXPECT_EQ(anonymous(s.ops()), (json::array({{{"op", "register_var_by_name"}, {"name", "nosmoking"}, {"type", "0x13"}},
-                                                {{"op", "register_var_by_name"}, {"name", "fastenbelts"}, {"type", "0x13"}}})));
+    EXPECT_EQ(anonymous(s.ops()),
+              (json::array({{{"op", "register_var_by_name"}, {"name", "nosmoking"}, {"type", "0x13"}},
+                            {{"op", "register_var_by_name"}, {"name", "fastenbelts"}, {"type", "0x13"}}})));
     s.ok(click("pass_signs", NO_SMOKING_AREA));  // before the first draw
     s.ok(click("pass_signs", FASTEN_BELTS_AREA));
     EXPECT_EQ(s.ok(R"({"cmd":"vars"})")["vars"], (json{{"fastenbelts", 1}, {"nosmoking", 1}}));
@@ -255,7 +231,7 @@ TEST_F(AntiIce, EachBarShowsOnlyWhileItsSideReadsExactlyOne) {
     const struct {
         double left, right;
         bool left_hidden, right_hidden;
-    } cases[] = {{1, 1, false, false},     {1, 0, false, true},   {0, 1, true, false},  {0.999, 2, true, true},
+    } cases[] = {{1, 1, false, false},        {1, 0, false, true},  {0, 1, true, false}, {0.999, 2, true, true},
                  {1.0000001, -1, true, true}, {-1, 1, true, false}, {0, 0, true, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(json({c.left, c.right}).dump());
@@ -273,8 +249,8 @@ TEST_F(AntiIce, EachBarShowsOnlyWhileItsSideReadsExactlyOne) {
 
 TEST_F(AntiIce, UpdatesLookUpLeftThenRightAndDrawsSendNothing) {
     update();
-    EXPECT_EQ(anonymous(s.ops()), (json::array({{{"op", "lookup_var"}, {"token", "0x373"}},
-                                                {{"op", "lookup_var"}, {"token", "0x374"}}})));
+    EXPECT_EQ(anonymous(s.ops()),
+              (json::array({{{"op", "lookup_var"}, {"token", "0x373"}}, {{"op", "lookup_var"}, {"token", "0x374"}}})));
     for (int i = 0; i < 3; ++i) s.ok(service("anti_ice", 10));
     EXPECT_EQ(s.ops(), json::array());
 }
@@ -333,9 +309,7 @@ struct LandingLights : ::testing::Test {
 };
 
 TEST_F(LandingLights, BothLandingLeversStandAsTheLandingLightsAndThePanelLeverAsThePanelLights) {
-    const struct {
-        double landing, panel;
-    } cases[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    const struct { double landing, panel; } cases[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     for (const auto& c : cases) {
         s.ok(R"({"cmd":"set","tokens":{"0xe":)" + json(c.landing).dump() + R"(,"0xa":)" + json(c.panel).dump() + "}}");
         EXPECT_EQ(levers(), json::array({c.panel, c.landing, c.landing})) << c.landing << " " << c.panel;
@@ -397,7 +371,7 @@ struct ExteriorLever {
     int x;
 };
 const ExteriorLever EXTERIOR_LEVERS[] = {
-    {2, 1, "0x171", "0x102c0", 3},  // taxi light
+    {2, 1, "0x171", "0x102c0", 3},   // taxi light
     {3, 2, "0x170", "0x102bf", 28},  // beacon
     {4, 3, "0xb", "0x10018", 56},    // strobe lights
 };

@@ -3,32 +3,12 @@
 #include <tuple>
 #include <vector>
 
-#include "scenario_fixture.h"
+#include "gauge_fixture.h"
 
-using testing_support::json;
-using testing_support::only;
-using testing_support::Scenario;
+using namespace testing_support;
 
 namespace {
 
-json event(const std::string& gauge, const std::string& id) {
-    return {{"op", "trigger_key_event"}, {"gauge", gauge}, {"event", id}, {"param", 0}};
-}
-json cue(const std::string& gauge, const std::string& path) {
-    return {{"op", "play_sound"}, {"gauge", gauge}, {"path", path}, {"flags", "0x20001"}};
-}
-std::string service(const std::string& gauge, int id) {
-    return R"({"cmd":"service","gauge":")" + gauge + R"(","id":)" + std::to_string(id) + "}";
-}
-std::string set_token(const std::string& token, const std::string& value) {
-    return R"({"cmd":"set","tokens":{")" + token + R"(":)" + value + "}}";
-}
-std::string click_at(const std::string& gauge, int x, int y, const std::string& extra = "") {
-    return R"({"cmd":"click","gauge":")" + gauge + R"(","x":)" + std::to_string(x) + R"(,"y":)" + std::to_string(y) +
-           extra + "}";
-}
-// A label string's whole text: the label, then 0 right-aligned in a field of `width`.
-std::string label_text(const std::string& label, std::size_t width) { return label + std::string(width - 1, ' ') + "0"; }
 // The part of a label string's text before the spaces of its wide field.
 std::string label_of(const json& e) {
     const std::string text = e["text"].get<std::string>();
@@ -78,8 +58,9 @@ TEST_F(FuelCutoff, RecordsLevers) {
         EXPECT_EQ(e[l.i]["color2"], "#ffff80");
         EXPECT_EQ(e[l.i]["tokens"], json::array({"0x0", "0x0", "0x0"}));
     }
-    EXPECT_EQ(info["areas"], (json::array({{{"n", 1}, {"box", {2, 14, 22, 40}}, {"cursor", "hand"}, {"flags", "0x20000000"}},
-                                           {{"n", 2}, {"box", {53, 13, 19, 38}}, {"cursor", "hand"}, {"flags", "0x20000000"}}})));
+    EXPECT_EQ(info["areas"],
+              (json::array({{{"n", 1}, {"box", {2, 14, 22, 40}}, {"cursor", "hand"}, {"flags", "0x20000000"}},
+                            {{"n", 2}, {"box", {53, 13, 19, 38}}, {"cursor", "hand"}, {"flags", "0x20000000"}}})));
 }
 
 TEST_F(FuelCutoff, EachLeverFollowsItsOwnFlag) {
@@ -198,8 +179,11 @@ TEST_F(FuelSelector, RecordsBarsLabelsAndButtons) {
     const struct {
         int x, y, w, h;
         const char* label;
-    } labels[] = {{44, 0, 63, 12, "FUEL"}, {41, 56, 66, 12, "XFEED"}, {88, 25, 19, 10, "R"},
-                  {50, 25, 57, 10, "C"},   {13, 25, 94, 10, "L"}};
+    } labels[] = {{44, 0, 63, 12, "FUEL"},
+                  {41, 56, 66, 12, "XFEED"},
+                  {88, 25, 19, 10, "R"},
+                  {50, 25, 57, 10, "C"},
+                  {13, 25, 94, 10, "L"}};
     const json now = elements();
     for (std::size_t k = 0; k < std::size(labels); ++k) {
         const auto& l = labels[k];
@@ -238,8 +222,8 @@ TEST_F(FuelSelector, EachButtonSelectsItselfSendsItsEventAndClicks) {
         int x, y;
         std::size_t bar;
         const char* event;
-    } cases[] = {{14, 20, 1, "0x101a5"}, {53, 24, 2, "0x101a9"}, {91, 22, 3, "0x101a6"}, {53, 48, 4, "0x101a4"},
-                 {3, 12, 1, "0x101a5"},      {66, 55, 4, "0x101a4"}, {101, 32, 3, "0x101a6"}, {43, 35, 2, "0x101a9"}};
+    } cases[] = {{14, 20, 1, "0x101a5"}, {53, 24, 2, "0x101a9"}, {91, 22, 3, "0x101a6"},  {53, 48, 4, "0x101a4"},
+                 {3, 12, 1, "0x101a5"},  {66, 55, 4, "0x101a4"}, {101, 32, 3, "0x101a6"}, {43, 35, 2, "0x101a9"}};
     for (const auto& c : cases) {
         s.ok(click_at("fuel_selector", c.x, c.y));
         EXPECT_EQ(s.ops(), json::array({event("fuel_selector", c.event), cue("fuel_selector", "sound\\CLICK.WAV")}))
@@ -300,7 +284,7 @@ struct Throttles : ::testing::Test {
         const json e = s.ok(R"({"cmd":"eval","gauge":"throttles"})")["elements"];
         std::vector<int> out;
         for (std::size_t k = 0; k < 11; ++k) {
-            EXPECT_FALSE(e[first + k]["bright"]) << first + k;  // never lit
+            EXPECT_FALSE(e[first + k]["bright"]) << first + k;   // never lit
             EXPECT_EQ(e[first + k]["value"], 0.0) << first + k;  // always the base image
             if (!e[first + k]["hidden"].get<bool>()) out.push_back(static_cast<int>(k));
         }
@@ -311,8 +295,8 @@ struct Throttles : ::testing::Test {
     void levers(const std::string& position, const std::string& reverse, const std::string& other_position = "8000",
                 const std::string& other_reverse = "0") {
         // One lever at (position, reverse), the other lever somewhere else.
-        s.ok(R"({"cmd":"set","tokens":{"0xa3":)" + position + R"(,"0x294":)" + reverse + R"(,"0x80":)" + other_position +
-             R"(,"0x281":)" + other_reverse + "}}");
+        s.ok(R"({"cmd":"set","tokens":{"0xa3":)" + position + R"(,"0x294":)" + reverse + R"(,"0x80":)" +
+             other_position + R"(,"0x281":)" + other_reverse + "}}");
         s.ok(service("throttles", 6));
     }
 };
@@ -323,8 +307,8 @@ TEST_F(Throttles, RecordsImagesAndDraggingAreas) {
     const json& e = info["elements"];
     ASSERT_EQ(e.size(), 23U);
     for (std::size_t k = 0; k < 11; ++k) {
-        for (const auto& [i, bitmap, x] : {std::tuple{1 + k, LEVER_IMAGES[k].right, 64},
-                                           std::tuple{12 + k, LEVER_IMAGES[k].left, 14}}) {
+        for (const auto& [i, bitmap, x] :
+             {std::tuple{1 + k, LEVER_IMAGES[k].right, 64}, std::tuple{12 + k, LEVER_IMAGES[k].left, 14}}) {
             EXPECT_EQ(e[i]["kind"], "icon") << i;
             EXPECT_EQ(e[i]["bitmap"], bitmap) << i;
             EXPECT_EQ(e[i]["pos"], json::array({x, LEVER_IMAGES[k].y})) << i;
@@ -353,15 +337,15 @@ TEST_F(Throttles, PositionAndReverseChooseTheImagesWithStrictBands) {
         const char* reverse;
         std::vector<int> images;
     } cases[] = {
-        {"0", "0", {1}},          {"1637", "0.26", {1}},    {"1638", "0", {2}},       {"3276", "0", {2}},
-        {"3277", "0", {3}},       {"4914", "0", {3}},       {"4915", "0", {4}},       {"6553", "0", {4}},
-        {"6554", "0", {5}},       {"8191", "0", {5}},       {"8192", "0", {6}},       {"9829", "0", {6}},
-        {"9830", "0", {7}},       {"11468", "0", {7}},      {"11469", "0", {8}},      {"13106", "0", {8}},
-        {"13107", "0", {9}},      {"14745", "0", {9}},      {"14746", "0", {10}},     {"16384", "0", {10}},
-        {"3276.5", "0", {2, 3}},  {"1637.5", "0", {1, 2}},  {"14745.5", "0", {9, 10}}, {"-2000", "0", {1}},
-        {"0", "0.265", {0, 1}},   {"1637", "0.2699", {0, 1}}, {"0", "0.27", {0}},    {"0", "1", {0}},
-        {"1638", "0.265", {0, 2}}, {"16384", "0.5", {0, 10}}, {"\"nan\"", "0", {}},  {"0", "\"nan\"", {}},
-        {"\"inf\"", "0", {10}},   {"\"-inf\"", "0", {1}},
+        {"0", "0", {1}},           {"1637", "0.26", {1}},      {"1638", "0", {2}},        {"3276", "0", {2}},
+        {"3277", "0", {3}},        {"4914", "0", {3}},         {"4915", "0", {4}},        {"6553", "0", {4}},
+        {"6554", "0", {5}},        {"8191", "0", {5}},         {"8192", "0", {6}},        {"9829", "0", {6}},
+        {"9830", "0", {7}},        {"11468", "0", {7}},        {"11469", "0", {8}},       {"13106", "0", {8}},
+        {"13107", "0", {9}},       {"14745", "0", {9}},        {"14746", "0", {10}},      {"16384", "0", {10}},
+        {"3276.5", "0", {2, 3}},   {"1637.5", "0", {1, 2}},    {"14745.5", "0", {9, 10}}, {"-2000", "0", {1}},
+        {"0", "0.265", {0, 1}},    {"1637", "0.2699", {0, 1}}, {"0", "0.27", {0}},        {"0", "1", {0}},
+        {"1638", "0.265", {0, 2}}, {"16384", "0.5", {0, 10}},  {"\"nan\"", "0", {}},      {"0", "\"nan\"", {}},
+        {"\"inf\"", "0", {10}},    {"\"-inf\"", "0", {1}},
     };
     for (const auto& c : cases) {
         levers(c.position, c.reverse);
@@ -397,9 +381,10 @@ TEST_F(Throttles, AreasSendStepEventsOnClickAndEveryDragCallWithoutCue) {
     const struct {
         int x, y;
         std::vector<const char*> events;
-    } cases[] = {{18, 30, {"0x101ac"}},           {0, 1, {"0x101ac"}},          {60, 20, {"0x101ac", "0x101b1"}},
-                 {100, 30, {"0x101b1"}},          {117, 57, {"0x101b1"}},       {20, 140, {"0x101ae"}},
-                 {60, 150, {"0x101ae", "0x101b3"}}, {100, 150, {"0x101b3"}},    {116, 175, {"0x101b3"}}};
+    } cases[] = {
+        {18, 30, {"0x101ac"}},  {0, 1, {"0x101ac"}},    {60, 20, {"0x101ac", "0x101b1"}},  {100, 30, {"0x101b1"}},
+        {117, 57, {"0x101b1"}}, {20, 140, {"0x101ae"}}, {60, 150, {"0x101ae", "0x101b3"}}, {100, 150, {"0x101b3"}},
+        {116, 175, {"0x101b3"}}};
     for (const auto& c : cases) {
         for (int drag : {0, 3}) {
             s.ok(click_at("throttles", c.x, c.y, R"(,"repeat":2,"drag":)" + std::to_string(drag)));

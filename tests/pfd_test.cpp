@@ -5,11 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "scenario_fixture.h"
+#include "gauge_fixture.h"
 
-using testing_support::json;
-using testing_support::only;
-using testing_support::Scenario;
+using namespace testing_support;
 
 namespace {
 
@@ -56,8 +54,6 @@ enum Element : std::size_t {
 
 using Tokens = std::vector<std::pair<const char*, double>>;
 
-double as_float(double v) { return static_cast<double>(static_cast<float>(v)); }
-
 struct Pfd : ::testing::Test {
     Scenario s;
     void SetUp() override { s.ok(R"({"cmd":"load","gauges":["pfd"]})"); }
@@ -77,8 +73,8 @@ struct Pfd : ::testing::Test {
 
 TEST_F(Pfd, UpdateLooksUpTheTwentyThreeVariablesInOrderAndNothingElseHappens) {
     s.ok(R"({"cmd":"service","gauge":"pfd","id":6})");
-    const char* order[] = {"0x22c", "0x6b", "0x51", "0x2c", "0x75", "0x73", "0x6c", "0x318",
-                           "0x6d",  "0x6a", "0x74", "0x3d", "0x4a", "0x67", "0x69", "0x70",
+    const char* order[] = {"0x22c", "0x6b", "0x51", "0x2c",  "0x75",  "0x73", "0x6c", "0x318",
+                           "0x6d",  "0x6a", "0x74", "0x3d",  "0x4a",  "0x67", "0x69", "0x70",
                            "0x33d", "0x2",  "0x50", "0x31a", "0x319", "0x4e", "0x16c"};
     json lookups = json::array();
     for (const char* t : order) lookups.push_back({{"op", "lookup_var"}, {"gauge", "pfd"}, {"token", t}});
@@ -143,8 +139,8 @@ TEST_F(Pfd, VerticalSpeedPointerIsSixtyTimesTheRateKeptWithin3000) {
 TEST_F(Pfd, HeadingMarkerTurnsBySelectedLessCurrentHeadingWithinMinusOneTo360) {
     const struct {
         double selected, heading, rotation;
-    } cases[] = {{90, 90, 0},   {0, 90, 270},    {0, 359, 1},       {0.3, 1, -0.7},
-                 {0, 0, 0},     {359, 0, 359},   {359.5, 0, 359.5}, {180, 270, 270}};
+    } cases[] = {{90, 90, 0}, {0, 90, 270},  {0, 359, 1},       {0.3, 1, -0.7},
+                 {0, 0, 0},   {359, 0, 359}, {359.5, 0, 359.5}, {180, 270, 270}};
     for (const auto& c : cases) {
         const json e = show({{"0x6b", c.selected}, {"0x51", c.heading}});
         EXPECT_NEAR(e[HEADING_MARKER]["rot"].get<double>(), c.rotation, 1e-9) << c.selected << " " << c.heading;
@@ -230,7 +226,8 @@ TEST_F(Pfd, NavAnnunciationGivesWayToHeadingHold) {
     const struct {
         double nav, heading_hold;
         bool nav_shown, hdg_shown;
-    } cases[] = {{1, 0, true, false}, {1, 1, false, true}, {0, 1, false, true}, {1, 0.5, false, false}, {0.5, 0, false, false}};
+    } cases[] = {
+        {1, 0, true, false}, {1, 1, false, true}, {0, 1, false, true}, {1, 0.5, false, false}, {0.5, 0, false, false}};
     for (const auto& c : cases) {
         const json e = show({{"0x69", c.nav}, {"0x6a", c.heading_hold}});
         EXPECT_EQ(e[NAV_LABEL]["hidden"], !c.nav_shown) << c.nav << " " << c.heading_hold;
@@ -244,7 +241,8 @@ TEST_F(Pfd, AnnunciationsAreLabelsInAFieldOfTwoHundred) {
     const struct {
         Element i;
         const char* label;
-    } labels[] = {{AP_LABEL, "AP 1"}, {NAV_LABEL, "NAV"}, {HDG_LABEL, "HDG"}, {APR_LABEL, "APR"}, {FD_LABEL, "FD"}, {H_LABEL, "H"}};
+    } labels[] = {{AP_LABEL, "AP 1"}, {NAV_LABEL, "NAV"}, {HDG_LABEL, "HDG"},
+                  {APR_LABEL, "APR"}, {FD_LABEL, "FD"},   {H_LABEL, "H"}};
     for (const auto& l : labels) {
         const std::string label = l.label;
         EXPECT_EQ(text(e, l.i), label + std::string(199, ' ') + "0") << label;
@@ -286,7 +284,7 @@ TEST_F(Pfd, AltitudeReadsInThreeElementsSideBySide) {
         double feet;
         const char *ten_thousands, *thousands, *hundreds;
     } cases[] = {
-        {12345, "1", "2", "345"}, {950, "0", "0", "950"},   {35000, "3", "5", "000"},    {99999, "9", "9", "999"},
+        {12345, "1", "2", "345"},    {950, "0", "0", "950"},   {35000, "3", "5", "000"}, {99999, "9", "9", "999"},
         {41999.6, "4", "1", "1000"}, {-250, "0", "0", "-250"}, {10000, "1", "0", "000"}, {0, "0", "0", "000"},
     };
     for (const auto& c : cases) {
@@ -344,8 +342,16 @@ TEST_F(Pfd, RadioAltitudeIsFeetAboveTheGroundShownBelow2500) {
         double metres, ground;
         const char* text;
         bool shown;
-    } cases[] = {{100, 0, "328", true}, {762, 0, "2499", true}, {763, 0, "2503", false}, {0, 0, " 0", true},
-                 {1100, 300 * 256, "2624", false}, {1062, 300 * 256, "2499", true}};
+    } cases[] = {{100, 0, "328", true},
+                 {762, 0, "2499", true},
+                 {763, 0, "2503", false},
+                 {0, 0, " 0", true},
+                 {1100, 300 * 256, "2624", false},
+                 {1062, 300 * 256, "2499", true},
+                 // Just below 2500 feet in double precision, exactly 2500 once narrowed: hidden.
+                 {762.1951219512195, 0, "2500", false},
+                 // 2499.9995 once narrowed: still below, shown, printed rounded up.
+                 {762.195, 0, "2500", true}};
     for (const auto& c : cases) {
         const json e = show({{"0x33d", c.metres}, {"0x2", c.ground}});
         EXPECT_EQ(text(e, RADIO_ALTITUDE), c.text) << c.metres;
@@ -364,9 +370,18 @@ TEST_F(Pfd, FlapPositionShowsTheDetentItLeadsUpTo) {
         double pointer;
         const char* text;
     } cases[] = {
-        {0, 0, "0"},           {1, 5, "5"},            {2730.67, 5, "5"},    {5461.33, 10, "10"},
-        {8192, 15, "15"},      {10922.67, 20, "20"},   {13653.33, 25, "25"}, {16384, 30, "30"},
-        {15000, 30, "30"},     {13653.5, 30, "30"},   {17000, 17000, "17000"}, {-5, -5, "-5"},
+        {0, 0, "0"},
+        {1, 5, "5"},
+        {2730.67, 5, "5"},
+        {5461.33, 10, "10"},
+        {8192, 15, "15"},
+        {10922.67, 20, "20"},
+        {13653.33, 25, "25"},
+        {16384, 30, "30"},
+        {15000, 30, "30"},
+        {13653.5, 30, "30"},
+        {17000, 17000, "17000"},
+        {-5, -5, "-5"},
         // The readout tests the single position, the pointer the double one:
         // the single 2730.68 lies below 2730.68.
         {2730.68, 10, "5"},

@@ -7,30 +7,14 @@
 #include <utility>
 #include <vector>
 
-#include "scenario_fixture.h"
+#include "gauge_fixture.h"
 
-using testing_support::json;
-using testing_support::only;
-using testing_support::Scenario;
+using namespace testing_support;
 
 namespace {
 
-const json SWITCH_CUE = {{"op", "play_sound"}, {"path", "sound\\SWITCH.WAV"}, {"flags", "0x20001"}};
-const json CLICK_CUE = {{"op", "play_sound"}, {"path", "sound\\CLICK.WAV"}, {"flags", "0x20001"}};
 constexpr const char* REPEAT = "0x20200000";  // left single, repeating while held
 constexpr const char* SINGLE = "0x20000000";
-
-json event(const std::string& id) { return {{"op", "trigger_key_event"}, {"event", id}, {"param", 0}}; }
-
-json anonymous(json ops) {
-    for (auto& op : ops) op.erase("gauge");
-    return ops;
-}
-
-std::string click(const std::string& gauge, int area, int repeat = 0) {
-    return R"({"cmd":"click","gauge":")" + gauge + R"(","area":)" + std::to_string(area) + R"(,"repeat":)" +
-           std::to_string(repeat) + "}";
-}
 
 std::string label_of(const json& e) {
     const std::string text = e["text"];
@@ -86,11 +70,10 @@ TEST_F(Transponder, CodeIsBuiltFromItsDigitsAndPassesThroughANumber) {
         const char* bcd;
         const char* text;
     } cases[] = {
-        {"0x1200", "1200"},     {"0x0700", "700"},           {"0x0", "0"},
-        {"0x7777", "7777"},     {"0x0007", "7"},
-        {"0x1a00", "11000"},    // "11000": digit 10 prints two characters
-        {"0xffff", "15151515"}, // every digit 15: eight characters
-        {"0xabcdffff", "15151515"},  // only digits 3 to 0 count
+        {"0x1200", "1200"},         {"0x0700", "700"}, {"0x0", "0"},
+        {"0x7777", "7777"},         {"0x0007", "7"},   {"0x1a00", "11000"},  // "11000": digit 10 prints two characters
+        {"0xffff", "15151515"},                                              // every digit 15: eight characters
+        {"0xabcdffff", "15151515"},                                          // only digits 3 to 0 count
         {"0xf0f0", "150150"},
     };
     for (const auto& c : cases) {
@@ -228,8 +211,8 @@ std::vector<std::size_t> elements_of(const Radio& r) {
 TEST_F(RadioPanel, StartsOffWithNav1SelectedAndTurningItOnShowsNav1) {
     EXPECT_EQ(shown(), std::vector<std::size_t>{});
     const json e = eval();
-    const std::pair<std::size_t, const char*> labels[] = {{15, "NAV1"}, {16, "NAV2"},  {17, "ADF"},
-                                                          {18, "COM2"}, {19, "COM1"},  {20, "VOR1"},
+    const std::pair<std::size_t, const char*> labels[] = {{15, "NAV1"}, {16, "NAV2"},   {17, "ADF"},
+                                                          {18, "COM2"}, {19, "COM1"},   {20, "VOR1"},
                                                           {21, "ADF"},  {22, "ACTIVE"}, {23, "STANDBY"}};
     for (const auto& [i, label] : labels) {
         EXPECT_FALSE(e[i]["hidden"]) << i;
@@ -283,10 +266,10 @@ TEST_F(RadioPanel, NavAndComFrequenciesAreBuiltFromTheirDigitsEvenAboveNine) {
         const char* bcd;
         const char* text;
     } cases[] = {
-        {"0x1805", "118.05"},   {"0x1234", "112.34"},     {"0x0", "100.00"},     {"0x0810", "108.10"},
-        {"0xffff", "11515.15"},  // "11515.1515": every digit 15, ten characters
-        {"0x1a0b", "1110.01"},   // "1110.011": digits 10 and 11 print two characters each
-        {"0xabcd1200", "112.00"},  // only digits 3 to 0 count
+        {"0x1805", "118.05"},     {"0x1234", "112.34"},   {"0x0", "100.00"},
+        {"0x0810", "108.10"},     {"0xffff", "11515.15"},  // "11515.1515": every digit 15, ten characters
+        {"0x1a0b", "1110.01"},                             // "1110.011": digits 10 and 11 print two characters each
+        {"0xabcd1200", "112.00"},                          // only digits 3 to 0 count
     };
     for (const auto& r : RADIOS) {
         if (r.standby == 0) continue;
@@ -357,7 +340,8 @@ TEST_F(RadioPanel, TransferAndTuningActOnTheSelectedRadioOnOrOff) {
             press(RADIOS[radio].area);
             s.ops();
             for (const auto& c : cases) {
-                SCOPED_TRACE(std::string(RADIOS[radio].name) + " area " + std::to_string(c.area) + (on ? " on" : " off"));
+                SCOPED_TRACE(std::string(RADIOS[radio].name) + " area " + std::to_string(c.area) +
+                             (on ? " on" : " off"));
                 const json& a = areas[static_cast<std::size_t>(c.area - 1)];
                 EXPECT_EQ(a["cursor"], c.cursor);
                 EXPECT_EQ(a["flags"], c.flags);
@@ -491,8 +475,8 @@ TEST(RadioPanelLayout, ElementsAndAreas) {
         json box;
         const char* flags;
     } hands[] = {
-        {1, {34, 44, 16, 7}, SINGLE}, {2, {55, 44, 14, 7}, SINGLE},  {3, {34, 57, 16, 7}, SINGLE},
-        {4, {55, 56, 14, 7}, SINGLE}, {5, {75, 57, 14, 7}, SINGLE},  {15, {4, 29, 13, 7}, SINGLE},
+        {1, {34, 44, 16, 7}, SINGLE},   {2, {55, 44, 14, 7}, SINGLE},  {3, {34, 57, 16, 7}, SINGLE},
+        {4, {55, 56, 14, 7}, SINGLE},   {5, {75, 57, 14, 7}, SINGLE},  {15, {4, 29, 13, 7}, SINGLE},
         {16, {101, 28, 16, 7}, SINGLE}, {17, {5, 45, 15, 15}, REPEAT},
     };
     for (const auto& h : hands) {

@@ -69,21 +69,69 @@ TEST(Scenario, NumbersAreWrittenAsTheProtocolSays) {
     EXPECT_EQ(info["module"], (json{{"id", "0x13"}, {"version", "0x800"}, {"flags", 0}, {"priority", 0}}));
 }
 
+TEST(Scenario, GetReadsValuesBackAsSetAndRefusesBadLines) {
+    Scenario s;
+    EXPECT_EQ(s.ok(R"({"cmd":"get","tokens":["0x16c"]})")["tokens"], (json{{"0x16c", 0.0}}));  // never set
+    s.ok(R"({"cmd":"set","tokens":{"0x3d":120.5,"0x4a":"nan","0x26":"0x1200"}})");
+    EXPECT_EQ(s.ok(R"({"cmd":"get","tokens":[61,"0x4a","0x26"]})")["tokens"],
+              (json{{"0x3d", 120.5}, {"0x4a", "nan"}, {"0x26", static_cast<double>(0x1200)}}));
+    EXPECT_EQ(s.ok(R"({"cmd":"get","tokens":[]})")["tokens"], json::object());
+    const struct {
+        const char* line;
+        const char* error;
+    } cases[] = {
+        {R"({"cmd":"get"})", "missing field \"tokens\""},
+        {R"({"cmd":"get","tokens":"0x3d"})", "\"tokens\" must be an array"},
+        {R"({"cmd":"get","tokens":["speed"]})", "not \"speed\""},
+        {R"({"cmd":"get","tokens":["0x3d",-1]})", "out of range"},
+        {R"({"cmd":"get","tokens":["0x100000000"]})", "out of range"},
+        {R"({"cmd":"model"})", "missing field \"on\""},
+        {R"({"cmd":"model","on":1})", "\"on\" must be true or false"},
+    };
+    for (const auto& c : cases) {
+        const json reply = s.send(c.line);
+        EXPECT_FALSE(reply["ok"]) << c.line;
+        EXPECT_NE(reply.value("error", "").find(c.error), std::string::npos) << c.line << " -> " << reply.dump();
+    }
+}
+
+// Events are only recorded until the model is turned on; then the battery
+// toggle switches token 0x16c, and turning the model off again stops that.
+TEST(Scenario, ModelActsOnEventsOnlyWhileOn) {
+    Scenario s;
+    s.ok(R"({"cmd":"load","gauges":["battery_switch"]})");
+    const auto battery = [&] { return s.ok(R"({"cmd":"get","tokens":["0x16c"]})")["tokens"]["0x16c"]; };
+    const struct {
+        const char* model;  // the model command before the click, if any
+        double after;
+    } steps[] = {{nullptr, 0},
+                 {R"({"cmd":"model","on":true})", 1},
+                 {nullptr, 0},
+                 {R"({"cmd":"model","on":false})", 0},
+                 {R"({"cmd":"model","on":true})", 1}};
+    for (const auto& step : steps) {
+        if (step.model != nullptr) s.ok(step.model);
+        s.ok(R"({"cmd":"click","gauge":"battery_switch","area":1})");
+        EXPECT_EQ(battery(), step.after) << (step.model != nullptr ? step.model : "click");
+    }
+    EXPECT_EQ(testing_support::only(s.ops(), "trigger_key_event").size(), 5U);  // every click still recorded
+}
+
 TEST(Scenario, BlankAndCommentLinesGetNoReply) {
     Scenario s;
     std::istringstream in("\n# a comment\n   \n{\"cmd\":\"gauges\"}\n  # indented comment\n{\"cmd\":\"vars\"}\n");
     std::ostringstream out;
     host::Host h(VORTANE_MODULE_DIR);
     host::ScenarioRunner(h).run(in, out);
-    EXPECT_EQ(out.str(),
-              json({{"ok", true}, {"gauges", h.available()}}).dump() + "\n" +  // every module built, by name
-                  "{\"ok\":true,\"vars\":{}}\n");
+    EXPECT_EQ(out.str(), json({{"ok", true}, {"gauges", h.available()}}).dump() + "\n" +  // every module built, by name
+                             "{\"ok\":true,\"vars\":{}}\n");
 }
 
 TEST(Panelhost, RunsAScriptFromStandardInputAndExitsZero) {
-    const std::string command = std::string("printf '%s\\n' '{\"cmd\":\"load\",\"gauges\":[\"battery_switch\"]}' "
-                                            "'garbage' '{\"cmd\":\"click\",\"gauge\":\"battery_switch\",\"area\":1}' "
-                                            "'{\"cmd\":\"log\"}' | ") +
+    const std::string command = std::string(
+                                    "printf '%s\\n' '{\"cmd\":\"load\",\"gauges\":[\"battery_switch\"]}' "
+                                    "'garbage' '{\"cmd\":\"click\",\"gauge\":\"battery_switch\",\"area\":1}' "
+                                    "'{\"cmd\":\"log\"}' | ") +
                                 VORTANE_PANELHOST + " script -";
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
@@ -96,8 +144,9 @@ TEST(Panelhost, RunsAScriptFromStandardInputAndExitsZero) {
     for (std::string line; std::getline(lines, line);) replies.push_back(json::parse(line));
     ASSERT_EQ(replies.size(), 4U);
     EXPECT_FALSE(replies[1]["ok"]);
-    EXPECT_EQ(replies[3]["ops"].back(),
-              (json{{"op", "play_sound"}, {"gauge", "battery_switch"}, {"path", "sound\\SWITCH.WAV"}, {"flags", "0x20001"}}));
+    EXPECT_EQ(
+        replies[3]["ops"].back(),
+        (json{{"op", "play_sound"}, {"gauge", "battery_switch"}, {"path", "sound\\SWITCH.WAV"}, {"flags", "0x20001"}}));
 }
 
 }  // namespace

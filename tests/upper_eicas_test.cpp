@@ -7,11 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "scenario_fixture.h"
+#include "gauge_fixture.h"
 
-using testing_support::json;
-using testing_support::only;
-using testing_support::Scenario;
+using namespace testing_support;
 
 namespace {
 
@@ -24,23 +22,8 @@ constexpr std::size_t DIALS = 1, LEFT_N1_NEEDLE = 2, RIGHT_N1_NEEDLE = 3, LEFT_E
                       DOORS_OPEN = 26, DOORS = 27, ENG_SHUTDOWN = 28, CABIN_ALT = 29, PACK_R = 30, PACK_L = 31,
                       SATCOM = 32, APU_AVAIL = 33, FASTEN_BELTS = 34, NO_SMOKING = 35, BATTERY_MASK = 36;
 
-constexpr int APU_OFF = 1, APU_ON = 2, APU_START = 3;             // apu_panel's areas
-constexpr int NO_SMOKING_AREA = 1, FASTEN_BELTS_AREA = 2;          // pass_signs' areas
-
-// The operations without the name of the gauge that asked for them.
-json anonymous(json ops) {
-    for (auto& op : ops) op.erase("gauge");
-    return ops;
-}
-
-std::string click(const std::string& gauge, int area) {
-    return R"({"cmd":"click","gauge":")" + gauge + R"(","area":)" + std::to_string(area) + "}";
-}
-
-// A label's text: its words, then a 200-wide field holding the value.
-std::string label_text(const std::string& words, const char* value = "0") {
-    return words + std::string(200 - std::string(value).size(), ' ') + value;
-}
+constexpr int APU_OFF = 1, APU_ON = 2, APU_START = 3;      // apu_panel's areas
+constexpr int NO_SMOKING_AREA = 1, FASTEN_BELTS_AREA = 2;  // pass_signs' areas
 
 // The element numbers among `lines` that are shown.
 std::vector<std::size_t> shown_of(const json& elements, const std::vector<std::size_t>& lines) {
@@ -197,7 +180,9 @@ TEST(UpperEicasLifecycle, BindsInOrderLooksUpElevenTokensInOrderAndSendsNothing)
     s.ok(R"({"cmd":"service","gauge":"upper_eicas","id":6})");
     json tokens = json::array();
     for (const auto& op : s.ops()) tokens.push_back(op["token"]);
-    EXPECT_EQ(tokens, json::parse(R"(["0x237","0x241","0x14c","0x15e","0x182","0x232","0x23c","0x364","0x270","0x283","0x16c"])"));
+    EXPECT_EQ(
+        tokens,
+        json::parse(R"(["0x237","0x241","0x14c","0x15e","0x182","0x232","0x23c","0x364","0x270","0x283","0x16c"])"));
     for (const int id : {-1, 0, 1, 2, 3, 5, 7, 8, 9, 11, 12, 13})  // install and kill included: nothing
         s.ok(R"({"cmd":"service","gauge":"upper_eicas","id":)" + std::to_string(id) + "}");
     s.ok(R"({"cmd":"frame","n":3})");
@@ -238,7 +223,10 @@ TEST_F(UpperEicas, N1NeedlesShowTheValueAndOnlyTheLeftReadoutPadsToFourCharacter
         double n1;
         const char* left;
         const char* right;
-    } cases[] = {{5.0, " 5.0", "5.0"}, {0, " 0.0", "0.0"}, {85.26, "85.3", "85.3"}, {104.04, "104.0", "104.0"},
+    } cases[] = {{5.0, " 5.0", "5.0"},
+                 {0, " 0.0", "0.0"},
+                 {85.26, "85.3", "85.3"},
+                 {104.04, "104.0", "104.0"},
                  {-1.5, "-1.5", "-1.5"}};
     for (const auto& c : cases) {
         const std::string v = json(c.n1).dump();
@@ -281,8 +269,8 @@ TEST_F(UpperEicas, GearShowsUpRetractingAndDownOnlyAtExactly16383) {
         const char* position;
         double image;
     } cases[] = {
-        {"0", 0},         {"1", 1},       {"0.001", 1},    {"16382.5", 1}, {"16383", 2},
-        {"16383.5", 16383.5}, {"-3", -3}, {"\"nan\"", NAN},
+        {"0", 0},   {"1", 1},         {"0.001", 1}, {"16382.5", 1}, {"16383", 2}, {"16383.5", 16383.5},
+        {"-3", -3}, {"\"nan\"", NAN},
     };
     for (const auto& c : cases) {
         set(std::string(R"({"0x14c":)") + c.position + "}");
@@ -371,9 +359,9 @@ TEST_F(UpperEicas, ParkingBrakeLinesReadTheirOwnValueInSinglePrecision) {
         std::string on_text;
     } cases[] = {
         {"0", {BRAKES_OFF}, label_text("PARKING BRAKES ON")},
-        {"1", {BRAKES_ON}, label_text("PARKING BRAKES ON", "1")},
-        {"16383", {BRAKES_ON}, label_text("PARKING BRAKES ON", "16383")},
-        {"-1", {}, label_text("PARKING BRAKES ON", "-1")},
+        {"1", {BRAKES_ON}, label_text("PARKING BRAKES ON", 200, "1")},
+        {"16383", {BRAKES_ON}, label_text("PARKING BRAKES ON", 200, "16383")},
+        {"-1", {}, label_text("PARKING BRAKES ON", 200, "-1")},
         {"1e-50", {BRAKES_OFF}, label_text("PARKING BRAKES ON")},  // 0 in single precision
         {"\"nan\"", {}, "PARKING BRAKES ON" + std::string(197, ' ') + "nan"},
     };
@@ -387,7 +375,8 @@ TEST_F(UpperEicas, ParkingBrakeLinesReadTheirOwnValueInSinglePrecision) {
 }
 
 TEST_F(UpperEicas, FourStatusLinesAreAlwaysShown) {
-    for (const char* tokens : {R"({"0x232":0,"0x364":1,"0x270":50})", R"({"0x232":"nan","0x364":"nan","0x283":"nan"})"}) {
+    for (const char* tokens :
+         {R"({"0x232":0,"0x364":1,"0x270":50})", R"({"0x232":"nan","0x364":"nan","0x283":"nan"})"}) {
         set(tokens);
         const json e = eicas();
         EXPECT_EQ(shown_of(e, {CABIN_ALT, PACK_R, PACK_L, SATCOM}),
@@ -408,7 +397,8 @@ struct WithOverhead : ::testing::Test {
     }
     json vars() { return s.ok(R"({"cmd":"vars"})")["vars"]; }
     std::vector<std::size_t> memos() {
-        return shown_of(s.ok(R"({"cmd":"eval","gauge":"upper_eicas"})")["elements"], {APU_AVAIL, FASTEN_BELTS, NO_SMOKING});
+        return shown_of(s.ok(R"({"cmd":"eval","gauge":"upper_eicas"})")["elements"],
+                        {APU_AVAIL, FASTEN_BELTS, NO_SMOKING});
     }
 };
 

@@ -26,9 +26,7 @@ void write(const std::filesystem::path& folder, std::uint32_t id, int width, int
     b.palette[I_YELLOW] = YELLOW;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) b.pixels.push_back(paint(x, y));
-    char name[16];
-    std::snprintf(name, sizeof name, "%x.bmp", id);
-    host::save_bmp(folder / name, b);
+    host::save_bmp(folder / host::bitmap_file_name(id), b);
 }
 
 std::uint8_t flat(std::uint8_t index, int, int) { return index; }

@@ -2,6 +2,7 @@
 // that pin down how each element kind is placed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 
 #include "render_art.h"
@@ -48,8 +49,16 @@ const GoldenCase GOLDEN_CASES[] = {
     {"render_gauge_moved",
      VORTANE_RENDER_TEST_MODULE_DIR,
      "render_gauge",
-     {{SPRITE_X, 6}, {SPRITE_Y, -4}, {SPRITE_ROT, 30}, {BLOCK_X, 100}, {TAPE_Y, 0}, {SLIDER_X, 5}, {SLIDER_Y, 3},
-      {ICON_TOKEN, 1}, {LAMP_TOKEN, 1}, {NEEDLE_TOKEN, 45}}},
+     {{SPRITE_X, 6},
+      {SPRITE_Y, -4},
+      {SPRITE_ROT, 30},
+      {BLOCK_X, 100},
+      {TAPE_Y, 0},
+      {SLIDER_X, 5},
+      {SLIDER_Y, 3},
+      {ICON_TOKEN, 1},
+      {LAMP_TOKEN, 1},
+      {NEEDLE_TOKEN, 45}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Render, Golden, ::testing::ValuesIn(GOLDEN_CASES),
@@ -78,7 +87,20 @@ const Probe PROBES[] = {
     {"moving image halfway: picture in the middle", {{BLOCK_X, 50}}, {70, 8}, GREEN},
     {"moving image beyond its bound stops at the edge", {{BLOCK_X, 250}}, {89, 8}, GREEN},
     {"moving image below its bound stops at the edge", {{BLOCK_X, -90}}, {50, 11}, GREEN},
+    // The picture's first and last pixel rows lie on rows 4 and 11, its height
+    // (8) inside the 10-high window, nothing of it below.
+    {"moving image: picture's first row on the window's first row", {{BLOCK_X, 0}}, {51, 4}, GREEN},
+    {"moving image: picture's last row", {{BLOCK_X, 0}}, {51, 11}, GREEN},
+    {"moving image: the window's rows below the picture empty", {{BLOCK_X, 0}}, {51, 12}, BACKDROP},
+    {"moving image: nothing above the window", {{BLOCK_X, 0}}, {51, 3}, BACKDROP},
     // Tape on y, bounds 100 then 0: 40 high (yellow over blue) in a 20-high window.
+    {"tape at the first bound: window's first row shows the tape's first", {{TAPE_Y, 100}}, {105, 4}, YELLOW},
+    {"tape at the first bound: window's last row shows tape row 19", {{TAPE_Y, 100}}, {105, 23}, YELLOW},
+    {"tape: nothing below the window", {{TAPE_Y, 100}}, {105, 24}, BACKDROP},
+    {"tape at the second bound: window's first row shows tape row 20", {{TAPE_Y, 0}}, {105, 4}, BLUE},
+    {"tape at the second bound: window's last row shows the tape's last", {{TAPE_Y, 0}}, {105, 23}, BLUE},
+    {"tape halfway: the last yellow row is window row 10", {{TAPE_Y, 50}}, {105, 13}, YELLOW},
+    {"tape halfway: the first blue row is window row 11", {{TAPE_Y, 50}}, {105, 14}, BLUE},
     {"tape at the first bound shows its top", {{TAPE_Y, 100}}, {105, 22}, YELLOW},
     {"tape at the second bound shows its bottom", {{TAPE_Y, 0}}, {105, 5}, BLUE},
     {"tape halfway: top half of the window yellow", {{TAPE_Y, 50}}, {105, 8}, YELLOW},
@@ -149,6 +171,38 @@ TEST(Fonts, GaugeFontNamesMapToInstalledFamilies) {
         {"Courier", "Courier"},
     };
     for (const auto& c : cases) EXPECT_EQ(host::font_family(c.gauge_font), c.family) << c.gauge_font;
+}
+
+// ---- Unlit strings ----------------------------------------------------------------------
+
+// The brightest channel value inside a box of the image.
+int brightest(cairo_surface_t* image, PIXBOX box) {
+    int most = 0;
+    for (int y = box.y; y < box.y + box.h; ++y)
+        for (int x = box.x; x < box.x + box.w; ++x) {
+            const std::uint32_t c = render_support::pixel(image, x, y);
+            most = std::max(
+                {most, static_cast<int>(c >> 16 & 0xFF), static_cast<int>(c >> 8 & 0xFF), static_cast<int>(c & 0xFF)});
+        }
+    return most;
+}
+
+// A string element without IMAGE_USE_BRIGHT is drawn at 60 %, like every other
+// unlit element: the white "ARIAL" label, its flag cleared after evaluation.
+TEST(Renderer, StringWithoutBrightFlagIsDrawnAtSixtyPercent) {
+    host::Host host(VORTANE_RENDER_TEST_MODULE_DIR);
+    host.load({"render_gauge"});
+    host.run_frame();
+    constexpr std::size_t ARIAL = 8;
+    constexpr PIXBOX BOX{2, 44, 48, 12};
+    ELEMENT_HEADER* label = host.find("render_gauge")->elements[ARIAL];
+    ASSERT_NE(label->image_flags & IMAGE_USE_BRIGHT, 0U);  // the label lights itself
+    host::GaugeRenderer renderer(*host.find("render_gauge"));
+    const int lit = brightest(renderer.render().get(), BOX);
+    EXPECT_GE(lit, 200);  // near white inside the thin strokes
+    label->image_flags &= ~static_cast<UINT32>(IMAGE_USE_BRIGHT);
+    const int unlit = brightest(renderer.render().get(), BOX);
+    EXPECT_NEAR(unlit, 0.6 * lit, 3);
 }
 
 // A gauge drawn twice shows the same pixels: nothing of one draw leaks into the next.

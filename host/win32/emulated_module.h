@@ -1,0 +1,126 @@
+// A 32-bit Windows gauge module (.gau) run under x86-32 CPU emulation.
+//
+// Each module gets an emulated address space of its own: its image (moved to
+// another base and relocated if its preferred base is taken), a stack, a heap
+// for the module's C runtime and for records the host owns, and a page of
+// thunks. Every import is a thunk that traps to a host implementation; an
+// import the loader does not provide refuses the module at load. Calls into
+// the module run under an instruction budget; an invalid memory access, an
+// instruction the emulator cannot run or a run past the budget stops the call
+// with a Fault naming the module and the address, and marks the module
+// faulted.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "loader_errors.h"
+
+namespace vortane::win32 {
+
+using GuestAddress = std::uint32_t;
+
+enum class CallingConvention { cdecl_, stdcall };
+
+struct LoadOptions {
+    // Load here instead of the module's preferred base (64 KB aligned).
+    std::optional<GuestAddress> base;
+    // Instructions one call may run before it is stopped as a runaway; 0 runs
+    // without a budget.
+    std::uint64_t instruction_budget = 20'000'000;
+    // PlaySoundA: the cue's path and flags.
+    std::function<void(const std::string& path, std::uint32_t flags)> on_sound;
+};
+
+class EmulatedModule;
+
+// The 32-bit arguments of a call that trapped to the host, read from the
+// guest stack on demand (variadic functions read as many as they need).
+class GuestArgs {
+public:
+    GuestArgs(EmulatedModule& module, GuestAddress first) : module_(module), first_(first) {}
+    std::uint32_t u32(std::size_t index) const;
+    double f64(std::size_t word_index) const;  // a double spanning words index, index + 1
+    GuestAddress address(std::size_t index) const { return first_ + static_cast<GuestAddress>(4 * index); }
+    EmulatedModule& module() const { return module_; }
+
+private:
+    EmulatedModule& module_;
+    GuestAddress first_;
+};
+
+// A host operation callable from the guest; returns the value for EAX.
+using HostFunction = std::function<std::uint32_t(const GuestArgs&)>;
+
+class EmulatedModule {
+public:
+    // Loads `file`, resolves its imports, runs its entry point with
+    // DLL_PROCESS_ATTACH. Throws LoadError naming the module and the problem.
+    static std::unique_ptr<EmulatedModule> load(const std::filesystem::path& file, LoadOptions options = {});
+    ~EmulatedModule();
+    EmulatedModule(const EmulatedModule&) = delete;
+    EmulatedModule& operator=(const EmulatedModule&) = delete;
+
+    const std::string& name() const;  // the file name, for messages
+    const std::string& internal_name() const;
+    GuestAddress base() const;
+    GuestAddress preferred_base() const;
+    // An export's address, or nullopt.
+    std::optional<GuestAddress> export_address(const std::string& name) const;
+    GuestAddress linkage() const;       // the exported LINKAGE record
+    GuestAddress import_table() const;  // the exported IMPORT_ENTRY table
+
+    // Calls the function at `function` with 32-bit arguments. Throws Fault.
+    std::uint32_t call(GuestAddress function, std::span<const std::uint32_t> args,
+                       CallingConvention convention = CallingConvention::cdecl_);
+    // The same for a function returning a double in ST(0).
+    double call_f64(GuestAddress function, std::span<const std::uint32_t> args,
+                    CallingConvention convention = CallingConvention::cdecl_);
+    bool faulted() const;
+    const std::string& fault_message() const;  // empty unless faulted
+    std::uint64_t instructions_last_call() const;
+
+    // Guest memory. Access outside mapped memory throws Fault (the module is
+    // not marked faulted: the host asked).
+    std::uint8_t read_u8(GuestAddress at) const;
+    std::uint32_t read_u32(GuestAddress at) const;
+    double read_f64(GuestAddress at) const;
+    std::vector<std::uint8_t> read_bytes(GuestAddress at, std::size_t size) const;
+    // A NUL-terminated string of at most `limit` characters (longer: cut).
+    std::string read_cstring(GuestAddress at, std::size_t limit = 4096) const;
+    void write_u8(GuestAddress at, std::uint8_t value);
+    void write_u32(GuestAddress at, std::uint32_t value);
+    void write_f64(GuestAddress at, double value);
+    void write_bytes(GuestAddress at, std::span<const std::uint8_t> bytes);
+
+    // Zeroed guest memory for a record the host owns (lives with the module).
+    // Throws LoadError when the guest heap is exhausted.
+    GuestAddress allocate(std::size_t size, std::size_t alignment = 8);
+    // A guest function that calls `function` with its `arg_count` 32-bit
+    // arguments and returns its value in EAX; `label` names it in errors. The
+    // function must not call into the module; an exception it throws stops
+    // the call as a Fault.
+    GuestAddress host_thunk(HostFunction function, unsigned arg_count,
+                            CallingConvention convention = CallingConvention::cdecl_, std::string label = {});
+
+    // The module's BITMAP resources (language 1033) by numeric id: the DIB as
+    // stored, and as a BMP file (with its 14-byte file header).
+    std::vector<std::uint32_t> bitmap_ids() const;
+    std::optional<std::vector<std::uint8_t>> bitmap_dib(std::uint32_t id) const;
+    std::optional<std::vector<std::uint8_t>> bitmap_file(std::uint32_t id) const;
+
+    struct Machine;  // the emulator and the module's address space
+
+private:
+    explicit EmulatedModule(std::unique_ptr<Machine> machine);
+    std::unique_ptr<Machine> m_;
+};
+
+}  // namespace vortane::win32

@@ -1,0 +1,72 @@
+// The inside of an emulated module: the Unicorn engine, the guest memory map
+// and the thunks that trap to the host. Private to the loader.
+#pragma once
+
+#include <unicorn/unicorn.h>
+
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "emulated_module.h"
+#include "pe_image.h"
+
+namespace vortane::win32 {
+
+// Guest memory map. Nothing below 64 KB is mapped, so null pointers fault.
+namespace layout {
+inline constexpr GuestAddress THUNKS = 0x00010000;  // executable trap stubs
+inline constexpr std::uint32_t THUNKS_SIZE = 0x10000;
+inline constexpr GuestAddress ROUTINES = THUNKS + 0x8000;  // imports run as guest code
+inline constexpr std::uint32_t THUNK_SLOT = 16;
+inline constexpr GuestAddress DATA = 0x00020000;  // loader scratch: float results
+inline constexpr GuestAddress TEB = 0x00021000;   // the thread block FS points to
+inline constexpr GuestAddress GDT = 0x00022000;
+inline constexpr std::uint32_t DATA_SIZE = 0x3000;
+inline constexpr GuestAddress STACK = 0x00100000;
+inline constexpr std::uint32_t STACK_SIZE = 0x00100000;
+inline constexpr GuestAddress HEAP = 0x00200000;
+inline constexpr std::uint32_t HEAP_SIZE = 0x01000000;
+inline constexpr GuestAddress LOW_END = HEAP + HEAP_SIZE;  // images go above
+inline constexpr GuestAddress FALLBACK_BASE = 0x10000000;
+// Scratch slots in DATA.
+inline constexpr GuestAddress F64_FROM_HOST = DATA;  // a host import's double result
+}  // namespace layout
+
+struct Thunk {
+    std::string label;  // "KERNEL32.dll!GetTickCount" or "host operation 3"
+    HostFunction function;
+    bool returns_f64 = false;
+};
+
+struct EmulatedModule::Machine {
+    uc_engine* uc = nullptr;
+    EmulatedModule* owner = nullptr;
+    PeImage image;
+    LoadOptions options;
+    std::vector<Thunk> thunks;
+    GuestAddress heap_next = layout::HEAP;
+    double f64_result = 0;  // set by a host import returning a double
+    bool in_call = false;
+    bool faulted = false;
+    std::string fault_message;
+    // Set by hooks, which must not throw through the emulator.
+    std::exception_ptr host_error;
+    std::string failed_thunk;  // the label of the thunk whose function threw
+    std::string access_problem;
+    GuestAddress stop_int = 0;
+    uc_hook hooks[3] = {};
+
+    ~Machine();
+    GuestAddress add_thunk(Thunk thunk, CallingConvention convention, unsigned arg_words);
+    GuestAddress heap_allocate(std::size_t size, std::size_t alignment);
+    std::uint32_t run(GuestAddress function, std::span<const std::uint32_t> args, CallingConvention convention,
+                      bool f64);
+    std::string where(std::uint32_t eip) const;
+};
+
+// The functions a module may import: fills `thunks` and the import slots of
+// the image. Throws LoadError for an import that is not provided.
+void bind_imports(EmulatedModule::Machine& machine);
+
+}  // namespace vortane::win32

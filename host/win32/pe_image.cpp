@@ -1,0 +1,210 @@
+#include "pe_image.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "loader_errors.h"
+
+namespace vortane::win32 {
+
+namespace {
+
+constexpr std::uint32_t PAGE = 0x1000;
+constexpr std::uint32_t MAX_IMAGE = 64u << 20;  // far beyond any gauge module
+constexpr std::uint32_t RT_BITMAP = 2;
+constexpr std::uint32_t LANG_EN_US = 1033;
+constexpr std::uint32_t SCN_EXECUTE = 0x20000000;
+constexpr std::uint32_t SCN_WRITE = 0x80000000;
+
+std::uint32_t page_up(std::uint32_t n) { return (n + PAGE - 1) & ~(PAGE - 1); }
+
+std::uint32_t get16(const std::vector<std::uint8_t>& b, std::size_t at) {
+    return static_cast<std::uint32_t>(b[at] | (b[at + 1] << 8));
+}
+std::uint32_t get32(const std::vector<std::uint8_t>& b, std::size_t at) {
+    std::uint32_t v = 0;
+    std::memcpy(&v, b.data() + at, 4);
+    return v;
+}
+
+}  // namespace
+
+void PeImage::fail(const std::string& problem) const { throw LoadError(file_name_ + ": " + problem); }
+
+std::uint32_t PeImage::u16(std::uint32_t rva) const {
+    if (std::uint64_t{rva} + 2 > image_.size()) fail("table outside the image at rva " + std::to_string(rva));
+    return get16(image_, rva);
+}
+
+std::uint32_t PeImage::u32(std::uint32_t rva) const {
+    if (std::uint64_t{rva} + 4 > image_.size()) fail("table outside the image at rva " + std::to_string(rva));
+    return get32(image_, rva);
+}
+
+std::string PeImage::cstring(std::uint32_t rva) const {
+    if (rva >= image_.size()) fail("name outside the image");
+    const auto begin = image_.begin() + rva;
+    const auto end = std::find(begin, image_.end(), 0);
+    if (end == image_.end()) fail("unterminated name");
+    return std::string(begin, end);
+}
+
+PeImage PeImage::read(const std::filesystem::path& file) {
+    PeImage pe;
+    pe.file_name_ = file.filename().string();
+    std::ifstream in(file, std::ios::binary);
+    if (!in) pe.fail("cannot be read");
+    const std::vector<std::uint8_t> raw{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    auto need = [&](std::size_t end) {
+        if (end > raw.size()) pe.fail("truncated file");
+    };
+    need(0x40);
+    if (raw[0] != 'M' || raw[1] != 'Z') pe.fail("not a Windows module (no MZ header)");
+    const std::uint32_t pe_at = get32(raw, 0x3C);
+    need(std::size_t{pe_at} + 24 + 96);
+    if (std::memcmp(raw.data() + pe_at, "PE\0\0", 4) != 0) pe.fail("not a PE file");
+    const std::uint32_t machine = get16(raw, pe_at + 4);
+    const std::uint32_t section_count = get16(raw, pe_at + 6);
+    const std::uint32_t optional_size = get16(raw, pe_at + 20);
+    const std::uint32_t characteristics = get16(raw, pe_at + 22);
+    const std::uint32_t opt = pe_at + 24;
+    if (machine != 0x14C || get16(raw, opt) != 0x10B) pe.fail("not a 32-bit i386 module (PE32)");
+    if ((characteristics & 0x2000) == 0) pe.fail("not a DLL");
+    pe.entry_rva_ = get32(raw, opt + 16);
+    pe.preferred_base_ = pe.base_ = get32(raw, opt + 28);
+    const std::uint32_t image_size = get32(raw, opt + 56);
+    const std::uint32_t headers_size = get32(raw, opt + 60);
+    const std::uint32_t dir_count = get32(raw, opt + 92);
+    if (image_size == 0 || image_size > MAX_IMAGE) pe.fail("implausible image size");
+    if (pe.preferred_base_ % 0x10000 != 0) pe.fail("image base not 64 KB aligned");
+    pe.image_.assign(page_up(image_size), 0);
+    std::copy_n(raw.begin(), std::min<std::size_t>({headers_size, raw.size(), pe.image_.size()}), pe.image_.begin());
+
+    auto directory = [&](std::uint32_t index) -> std::pair<std::uint32_t, std::uint32_t> {
+        if (index >= dir_count || 96 + 8 * (index + 1) > optional_size) return {0, 0};
+        return {get32(raw, opt + 96 + 8 * index), get32(raw, opt + 96 + 8 * index + 4)};
+    };
+
+    const std::uint32_t table = opt + optional_size;
+    need(std::size_t{table} + 40 * section_count);
+    for (std::uint32_t i = 0; i < section_count; ++i) {
+        const std::uint32_t h = table + 40 * i;
+        PeSection s;
+        s.name.assign(reinterpret_cast<const char*>(raw.data() + h),
+                      strnlen(reinterpret_cast<const char*>(raw.data() + h), 8));
+        const std::uint32_t virtual_size = get32(raw, h + 8);
+        s.rva = get32(raw, h + 12);
+        const std::uint32_t raw_size = get32(raw, h + 16);
+        const std::uint32_t raw_at = get32(raw, h + 20);
+        const std::uint32_t flags = get32(raw, h + 36);
+        s.size = page_up(std::max(virtual_size, raw_size));
+        s.executable = (flags & SCN_EXECUTE) != 0;
+        s.writable = (flags & SCN_WRITE) != 0;
+        if (s.rva % PAGE != 0 || std::uint64_t{s.rva} + s.size > pe.image_.size())
+            pe.fail("section " + s.name + " outside the image");
+        const std::uint32_t copy = std::min(raw_size, virtual_size == 0 ? raw_size : virtual_size);
+        if (copy > 0) {
+            need(std::size_t{raw_at} + copy);
+            std::copy_n(raw.begin() + raw_at, copy, pe.image_.begin() + s.rva);
+        }
+        pe.sections_.push_back(s);
+    }
+
+    std::tie(pe.reloc_rva_, pe.reloc_size_) = directory(5);
+    if (auto [rva, size] = directory(1); rva != 0) pe.read_imports(rva, size);
+    if (auto [rva, size] = directory(0); rva != 0) pe.read_exports(rva, size);
+    if (auto [rva, size] = directory(2); rva != 0) pe.read_resources(rva, size);
+    return pe;
+}
+
+void PeImage::read_imports(std::uint32_t rva, std::uint32_t /*size*/) {
+    for (std::uint32_t d = rva;; d += 20) {
+        const std::uint32_t lookup = u32(d);
+        const std::uint32_t name = u32(d + 12);
+        const std::uint32_t slots = u32(d + 16);
+        if (name == 0 && slots == 0) break;
+        const std::string dll = cstring(name);
+        const std::uint32_t names = lookup != 0 ? lookup : slots;
+        for (std::uint32_t i = 0;; ++i) {
+            const std::uint32_t entry = u32(names + 4 * i);
+            if (entry == 0) break;
+            if ((entry & 0x80000000u) != 0)
+                fail("imports function #" + std::to_string(entry & 0xFFFF) + " of " + dll + " by ordinal");
+            imports_.push_back({dll, cstring(entry + 2), slots + 4 * i});
+        }
+    }
+}
+
+void PeImage::read_exports(std::uint32_t rva, std::uint32_t /*size*/) {
+    internal_name_ = cstring(u32(rva + 12));
+    const std::uint32_t function_count = u32(rva + 20);
+    const std::uint32_t name_count = u32(rva + 24);
+    const std::uint32_t functions = u32(rva + 28);
+    const std::uint32_t names = u32(rva + 32);
+    const std::uint32_t ordinals = u32(rva + 36);
+    for (std::uint32_t i = 0; i < name_count; ++i) {
+        const std::uint32_t ordinal = u16(ordinals + 2 * i);
+        if (ordinal >= function_count) fail("export with an ordinal outside its table");
+        exports_[cstring(u32(names + 4 * i))] = u32(functions + 4 * ordinal);
+    }
+}
+
+void PeImage::read_resources(std::uint32_t rva, std::uint32_t /*size*/) {
+    // Three levels: kind, id, language. Offsets are relative to the directory.
+    struct Entry {
+        std::uint32_t id;
+        std::uint32_t offset;
+        bool directory;
+    };
+    auto entries = [&](std::uint32_t dir) {
+        std::vector<Entry> out;
+        const std::uint32_t count = u16(rva + dir + 12) + u16(rva + dir + 14);
+        if (count > 4096) fail("implausible resource directory");
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const std::uint32_t at = rva + dir + 16 + 8 * i;
+            const std::uint32_t off = u32(at + 4);
+            out.push_back({u32(at), off & 0x7FFFFFFFu, (off & 0x80000000u) != 0});
+        }
+        return out;
+    };
+    for (const Entry& kind : entries(0)) {
+        if (kind.id != RT_BITMAP || !kind.directory) continue;
+        for (const Entry& res : entries(kind.offset)) {
+            if ((res.id & 0x80000000u) != 0 || !res.directory) continue;  // named bitmaps are not used
+            for (const Entry& lang : entries(res.offset)) {
+                if (lang.id != LANG_EN_US || lang.directory) continue;
+                const std::uint32_t data = u32(rva + lang.offset);
+                const std::uint32_t size = u32(rva + lang.offset + 4);
+                if (std::uint64_t{data} + size > image_.size())
+                    fail("bitmap " + std::to_string(res.id) + " outside the image");
+                bitmaps_[res.id].assign(image_.begin() + data, image_.begin() + data + size);
+            }
+        }
+    }
+}
+
+void PeImage::relocate(std::uint32_t base) {
+    const std::uint32_t delta = base - base_;
+    if (delta == 0) return;
+    if (reloc_rva_ == 0 || reloc_size_ == 0) fail("must move to another address but carries no relocations");
+    for (std::uint32_t block = reloc_rva_; block < reloc_rva_ + reloc_size_;) {
+        const std::uint32_t page = u32(block);
+        const std::uint32_t size = u32(block + 4);
+        if (size < 8 || size % 2 != 0) fail("malformed relocation block");
+        for (std::uint32_t at = block + 8; at < block + size; at += 2) {
+            const std::uint32_t entry = u16(at);
+            const std::uint32_t type = entry >> 12;
+            const std::uint32_t target = page + (entry & 0xFFF);
+            if (type == 0) continue;  // padding
+            if (type != 3) fail("relocation of unsupported type " + std::to_string(type));
+            const std::uint32_t value = u32(target) + delta;
+            std::memcpy(image_.data() + target, &value, 4);
+        }
+        block += size;
+    }
+    base_ = base;
+}
+
+}  // namespace vortane::win32

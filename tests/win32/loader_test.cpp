@@ -1,0 +1,368 @@
+// The emulated loader of 32-bit modules, with small fixture modules built by
+// the 32-bit Windows cross compiler, and every shipped module in dist/win32.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "emulated_module.h"
+
+namespace {
+
+using vortane::win32::CallingConvention;
+using vortane::win32::EmulatedModule;
+using vortane::win32::Fault;
+using vortane::win32::GuestAddress;
+using vortane::win32::GuestArgs;
+using vortane::win32::LoadError;
+using vortane::win32::LoadOptions;
+
+const std::filesystem::path fixtures{VORTANE_WIN32_FIXTURES};
+
+std::filesystem::path fixture(const char* name) {
+    if (fixtures.empty()) return {};
+    return fixtures / name;
+}
+
+LoadOptions at_base(std::optional<GuestAddress> base) {
+    LoadOptions o;
+    o.base = base;
+    return o;
+}
+
+#define REQUIRE_FIXTURES() \
+    if (fixtures.empty()) GTEST_SKIP() << "no 32-bit Windows cross compiler: fixture modules not built"
+
+GuestAddress exported(const EmulatedModule& m, const char* name) {
+    auto a = m.export_address(name);
+    EXPECT_TRUE(a.has_value()) << name;
+    return a.value_or(0);
+}
+
+TEST(Win32Loader, RelocatesDataWhereverTheModuleIsLoaded) {
+    REQUIRE_FIXTURES();
+    struct Case {
+        const char* what;
+        std::optional<GuestAddress> base;
+    };
+    for (const Case& c : {Case{"preferred base", std::nullopt}, Case{"moved", 0x20000000u}}) {
+        SCOPED_TRACE(c.what);
+        auto m = EmulatedModule::load(fixture("loader_fixture.dll"), at_base(c.base));
+        if (c.base) {
+            EXPECT_EQ(m->base(), *c.base);
+            EXPECT_NE(m->base(), m->preferred_base());
+        } else {
+            EXPECT_EQ(m->base(), m->preferred_base());
+        }
+        EXPECT_EQ(m->read_u32(exported(*m, "attached")), 1u) << "DllMain ran with DLL_PROCESS_ATTACH";
+        const GuestAddress pointer = m->read_u32(exported(*m, "pointer"));
+        EXPECT_GE(pointer, m->base());
+        EXPECT_EQ(m->read_u32(pointer), 42u);
+        EXPECT_EQ(m->call(exported(*m, "read_through_pointer"), {}), 42u);
+    }
+}
+
+TEST(Win32Loader, RefusesABaseThatIsNotUsable) {
+    REQUIRE_FIXTURES();
+    for (GuestAddress base : {0x20001000u, 0x00100000u}) {
+        try {
+            EmulatedModule::load(fixture("loader_fixture.dll"), at_base(base));
+            ADD_FAILURE() << "loaded at " << base;
+        } catch (const LoadError& e) {
+            EXPECT_NE(std::string(e.what()).find("loader_fixture.dll: load base"), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(Win32Loader, CallsInBothConventionsKeepTheStackBalanced) {
+    REQUIRE_FIXTURES();
+    auto m = EmulatedModule::load(fixture("loader_fixture.dll"));
+    const std::uint32_t args[] = {40, 2};
+    for (int i = 0; i < 1000; ++i) {
+        ASSERT_EQ(m->call(exported(*m, "add"), args), 42u);
+        ASSERT_EQ(m->call(exported(*m, "add_std@8"), args, CallingConvention::stdcall), 42u);
+    }
+    const std::uint32_t negative[] = {static_cast<std::uint32_t>(-5), 3};
+    EXPECT_EQ(static_cast<std::int32_t>(m->call(exported(*m, "add"), negative)), -2);
+}
+
+TEST(Win32Loader, ReturnsADoubleFromTheFloatStack) {
+    REQUIRE_FIXTURES();
+    auto m = EmulatedModule::load(fixture("loader_fixture.dll"));
+    struct Case {
+        std::int32_t numerator, denominator;
+        double expected;
+    };
+    for (const Case& c : {Case{1, 4, 0.25}, Case{-7, 2, -3.5}, Case{1, 3, 1.0 / 3.0}, Case{0, 5, 0.0}}) {
+        const std::uint32_t args[] = {static_cast<std::uint32_t>(c.numerator),
+                                      static_cast<std::uint32_t>(c.denominator)};
+        // Repeated: a result left on the float stack would show as a wrong value later.
+        for (int i = 0; i < 20; ++i) ASSERT_EQ(m->call_f64(exported(*m, "scaled"), args), c.expected);
+    }
+}
+
+TEST(Win32Loader, HostThunksReceiveTheirArgumentsInBothConventions) {
+    REQUIRE_FIXTURES();
+    auto m = EmulatedModule::load(fixture("loader_fixture.dll"));
+    std::vector<std::string> calls;
+    const GuestAddress add = m->host_thunk(
+        [&](const GuestArgs& a) {
+            calls.push_back("add " + std::to_string(a.u32(0)) + " " + std::to_string(a.u32(1)));
+            return a.u32(0) + a.u32(1);
+        },
+        2);
+    const GuestAddress mul = m->host_thunk(
+        [&](const GuestArgs& a) {
+            calls.push_back("mul " + std::to_string(a.u32(0)) + " " + std::to_string(a.u32(1)));
+            return a.u32(0) * a.u32(1);
+        },
+        2, CallingConvention::stdcall);
+    const GuestAddress table = exported(*m, "host_table");
+    m->write_u32(table, add);
+    m->write_u32(table + 4, mul);
+    const std::uint32_t args[] = {2, 5};
+    EXPECT_EQ(m->call(exported(*m, "call_host"), args), 21u);
+    EXPECT_EQ(m->call(exported(*m, "call_host"), args), 21u);
+    EXPECT_EQ(calls, (std::vector<std::string>{"add 2 5", "mul 7 3", "add 2 5", "mul 7 3"}));
+}
+
+TEST(Win32Loader, WsprintfAFormatsIntoGuestMemory) {
+    REQUIRE_FIXTURES();
+    auto m = EmulatedModule::load(fixture("loader_fixture.dll"));
+    const GuestAddress out = m->allocate(1025);
+    const GuestAddress text = m->allocate(8);
+    m->write_bytes(text, {reinterpret_cast<const std::uint8_t*>("ab"), 3});
+    const std::uint32_t args[] = {out, static_cast<std::uint32_t>(-42), text};
+    const std::string expected = "[  -42|ab  |Z|beef|7]";
+    EXPECT_EQ(m->call(exported(*m, "format"), args), expected.size());
+    EXPECT_EQ(m->read_cstring(out), expected);
+}
+
+TEST(Win32Loader, WsprintfAConversionsFlagsAndWidths) {
+    REQUIRE_FIXTURES();
+    auto m = EmulatedModule::load(fixture("loader_fixture.dll"));
+    const GuestAddress out = m->allocate(1025);
+    const GuestAddress format = m->allocate(64);
+    const GuestAddress text = m->allocate(16);
+    m->write_bytes(text, {reinterpret_cast<const std::uint8_t*>("ALT"), 4});
+    struct Case {
+        const char* format;
+        std::uint32_t a, b;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"%d/%d", 7, static_cast<std::uint32_t>(-3), "7/-3"},
+        {"%03d%%", 5, 0, "005%"},
+        {"%-4d|%4d", 12, 34, "12  |  34"},
+        {"%u %x", 0xFFFFFFFF, 0xAB, "4294967295 ab"},
+        {"%X-%08x", 0xAB, 0xCD, "AB-000000cd"},
+        {"%ld %lu", static_cast<std::uint32_t>(-1), 3, "-1 3"},
+        {"%c%c", 'O', 'K', "OK"},
+        {"%s %.2s", text, text, "ALT AL"},
+        {"%5s|%-5s|", text, text, "  ALT|ALT  |"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        m->write_bytes(format, {reinterpret_cast<const std::uint8_t*>(c.format), std::strlen(c.format) + 1});
+        const std::uint32_t args[] = {out, format, c.a, c.b};
+        EXPECT_EQ(m->call(exported(*m, "format_any"), args), std::strlen(c.expected));
+        EXPECT_EQ(m->read_cstring(out), c.expected);
+    }
+    // The bound: at most 1024 characters and the terminator.
+    m->write_bytes(format, {reinterpret_cast<const std::uint8_t*>("%400d%400d%400d"), 16});
+    const std::uint32_t args[] = {out, format, 1, 2};
+    EXPECT_EQ(m->call(exported(*m, "format_any"), args), 1024u);
+    EXPECT_EQ(m->read_cstring(out, 2000).size(), 1024u);
+}
+
+TEST(Win32Loader, PlaySoundAReportsTheCueToTheHost) {
+    REQUIRE_FIXTURES();
+    std::vector<std::pair<std::string, std::uint32_t>> cues;
+    LoadOptions options;
+    options.on_sound = [&](const std::string& path, std::uint32_t flags) { cues.emplace_back(path, flags); };
+    auto m = EmulatedModule::load(fixture("loader_fixture.dll"), options);
+    EXPECT_EQ(m->call(exported(*m, "play"), {}), 1u);
+    ASSERT_EQ(cues.size(), 1u);
+    EXPECT_EQ(cues[0].first, "sound\\click.wav");
+    EXPECT_EQ(cues[0].second, 0x20001u);
+}
+
+TEST(Win32Loader, RefusesAModuleWithAnImportItDoesNotProvide) {
+    REQUIRE_FIXTURES();
+    try {
+        EmulatedModule::load(fixture("unknown_import.dll"));
+        FAIL() << "loaded";
+    } catch (const LoadError& e) {
+        const std::string what = e.what();
+        EXPECT_NE(what.find("unknown_import.dll"), std::string::npos) << what;
+        EXPECT_NE(what.find("CreateThread from KERNEL32.dll"), std::string::npos) << what;
+    }
+}
+
+TEST(Win32Loader, AnInvalidAccessStopsTheCallNamingTheAddressAndFaultsTheModule) {
+    REQUIRE_FIXTURES();
+    auto m = EmulatedModule::load(fixture("loader_fixture.dll"));
+    const GuestAddress function = exported(*m, "null_write");
+    try {
+        m->call(function, {});
+        FAIL() << "no fault";
+    } catch (const Fault& f) {
+        const std::string what = f.what();
+        EXPECT_GE(f.eip(), function);
+        EXPECT_LT(f.eip(), function + 16);
+        EXPECT_NE(what.find("loader_fixture.dll: invalid memory access: write to unmapped memory (4 bytes at "
+                            "0x00000000)"),
+                  std::string::npos)
+            << what;
+        char eip[32];
+        std::snprintf(eip, sizeof eip, "EIP 0x%08X", f.eip());
+        EXPECT_NE(what.find(eip), std::string::npos) << what;
+    }
+    EXPECT_TRUE(m->faulted());
+    EXPECT_THROW(m->call(exported(*m, "read_through_pointer"), {}), Fault);
+    // The host goes on: a fresh load of the same module runs.
+    auto again = EmulatedModule::load(fixture("loader_fixture.dll"));
+    EXPECT_EQ(again->call(exported(*again, "read_through_pointer"), {}), 42u);
+}
+
+TEST(Win32Loader, ARunawayLoopIsStoppedAtTheInstructionBudget) {
+    REQUIRE_FIXTURES();
+    LoadOptions options;
+    options.instruction_budget = 200'000;
+    auto m = EmulatedModule::load(fixture("loader_fixture.dll"), options);
+    const GuestAddress function = exported(*m, "spin");
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        m->call(function, {});
+        FAIL() << "returned";
+    } catch (const Fault& f) {
+        EXPECT_NE(std::string(f.what()).find("stopped after 200000 instructions"), std::string::npos) << f.what();
+        EXPECT_GE(f.eip(), function);
+        EXPECT_LT(f.eip(), function + 64);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_TRUE(m->faulted());
+}
+
+TEST(Win32Loader, AHostFunctionThatFailsStopsTheCall) {
+    REQUIRE_FIXTURES();
+    auto m = EmulatedModule::load(fixture("loader_fixture.dll"));
+    const GuestAddress boom = m->host_thunk([](const GuestArgs&) -> std::uint32_t { throw std::runtime_error("boom"); },
+                                            2, CallingConvention::cdecl_, "lookup");
+    m->write_u32(exported(*m, "host_table"), boom);
+    const std::uint32_t args[] = {1, 2};
+    try {
+        m->call(exported(*m, "call_host"), args);
+        FAIL() << "returned";
+    } catch (const Fault& f) {
+        EXPECT_NE(std::string(f.what()).find("loader_fixture.dll: host function lookup failed: boom at EIP"),
+                  std::string::npos)
+            << f.what();
+    }
+}
+
+TEST(Win32Loader, HostAccessOutsideGuestMemoryIsAnError) {
+    REQUIRE_FIXTURES();
+    auto m = EmulatedModule::load(fixture("loader_fixture.dll"));
+    EXPECT_THROW(m->read_u32(0), Fault);
+    EXPECT_THROW(m->write_u32(0x8, 1), Fault);
+    EXPECT_FALSE(m->faulted());
+}
+
+TEST(Win32Loader, RunsTheCRuntimeStartUpWithItsConstructors) {
+    REQUIRE_FIXTURES();
+    auto m = EmulatedModule::load(fixture("crt_fixture.dll"));
+    EXPECT_EQ(m->call(exported(*m, "was_constructed"), {}), 7u);
+}
+
+TEST(Win32Loader, RefusesWhatIsNotA32BitModule) {
+    const auto path = std::filesystem::temp_directory_path() / "vortane_not_a_module.gau";
+    {
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        std::fputs("MZ but nothing else", f);
+        std::fclose(f);
+    }
+    EXPECT_THROW(EmulatedModule::load(path), LoadError);
+    std::filesystem::remove(path);
+    EXPECT_THROW(EmulatedModule::load("/nonexistent/x.gau"), LoadError);
+}
+
+// ---- The shipped modules ---------------------------------------------------------
+
+std::vector<std::filesystem::path> shipped_modules() {
+    std::vector<std::filesystem::path> out;
+    const std::filesystem::path dist{VORTANE_DIST_WIN32};
+    if (!std::filesystem::is_directory(dist)) return out;
+    for (const auto& e : std::filesystem::directory_iterator(dist))
+        if (e.path().extension() == ".gau") out.push_back(e.path());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// Each shipped module loads, shows its header through Linkage at the 32-bit
+// layout, runs its gauge callback's services with the host's operations
+// filled in, and carries its bitmaps.
+TEST(Win32Loader, EveryShippedModuleLoadsAndRunsItsServices) {
+    const auto modules = shipped_modules();
+    if (modules.empty()) GTEST_SKIP() << "no dist/win32: build the win32 preset first";
+    for (const auto& path : modules) {
+        SCOPED_TRACE(path.filename().string());
+        std::unique_ptr<EmulatedModule> m;
+        try {
+            m = EmulatedModule::load(path);
+        } catch (const LoadError& e) {
+            ADD_FAILURE() << e.what();
+            continue;
+        }
+        const GuestAddress linkage = m->linkage();
+        EXPECT_EQ(m->read_u32(linkage), 0x13u);         // module id
+        EXPECT_EQ(m->read_u32(linkage + 20), 0x0800u);  // version
+        const GuestAddress header = m->read_u32(linkage + 24);
+        EXPECT_EQ(m->read_u32(linkage + 28), 0u);  // one gauge
+        EXPECT_EQ(m->read_u32(header), 800u);      // GAUGEHDR version
+        EXPECT_FALSE(m->read_cstring(m->read_u32(header + 4)).empty());
+        EXPECT_NE(m->read_u32(header + 8), 0u);  // element list
+
+        // The host's five operations: count them, look up zeros.
+        int operations = 0;
+        const GuestAddress panels = m->allocate(5 * 4);
+        for (std::uint32_t i = 0; i < 5; ++i)
+            m->write_u32(panels + 4 * i, m->host_thunk(
+                                             [&](const GuestArgs&) -> std::uint32_t {
+                                                 ++operations;
+                                                 return 0;
+                                             },
+                                             i == 4 ? 1 : 2));
+        const GuestAddress imports = m->import_table();
+        EXPECT_EQ(m->read_u32(imports), 0x0Fu);
+        m->write_u32(imports + 4, panels);
+        const GuestAddress callback = m->read_u32(header + 60);
+        ASSERT_NE(callback, 0u);
+        try {
+            for (std::uint32_t service : {2u, 4u, 6u, 10u, 6u, 10u}) {
+                const std::uint32_t args[] = {header, service, 0};
+                m->call(callback, args);
+            }
+        } catch (const Fault& f) {
+            ADD_FAILURE() << f.what();
+        }
+
+        const auto ids = m->bitmap_ids();
+        EXPECT_FALSE(ids.empty());
+        for (std::uint32_t id : ids) {
+            const auto dib = m->bitmap_dib(id).value();
+            ASSERT_GE(dib.size(), 40u);
+            std::uint16_t bits = 0;
+            std::memcpy(&bits, dib.data() + 14, 2);
+            EXPECT_EQ(bits, 8) << id;
+            const auto file = m->bitmap_file(id).value();
+            EXPECT_EQ(file.size(), dib.size() + 14);
+            EXPECT_EQ(file[0], 'B');
+        }
+    }
+}
+
+}  // namespace
