@@ -46,8 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int step = 0; step < 64 && in.remaining_bytes() > 0; ++step) {
         switch (in.ConsumeIntegralInRange(0, 6)) {
             case 0: {  // set a token
-                const UINT32 token =
-                    in.ConsumeBool() ? in.PickValueInArray(tokens.data(), tokens.size()) : in.ConsumeIntegral<UINT32>();
+                const UINT32 token = in.ConsumeBool()
+                                         ? tokens[in.ConsumeIntegralInRange<std::size_t>(0, tokens.size() - 1)]
+                                         : in.ConsumeIntegral<UINT32>();
                 double v = 0;
                 if (host::is_bcd_token(token)) {
                     v = in.ConsumeBool() ? in.PickValueInArray(fuzzing::BCD_EDGE_VALUES)

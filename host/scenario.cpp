@@ -2,6 +2,7 @@
 
 #include <iostream>
 #include <new>
+#include <unordered_set>
 #include <vector>
 
 #include "errors.h"
@@ -61,10 +62,14 @@ json click(const Call& c) {
 json get(const Call& c) {
     const input& tokens = read_field(c.command, "tokens");
     if (!tokens.is_array()) throw HostError("field \"tokens\" must be an array of tokens");
+    // The reply lists each token once, in the order first asked, appended
+    // without the ordered object's search by key (a line may ask for many).
     json values = json::object();
+    auto& entries = static_cast<json::object_t::Container&>(values.get_ref<json::object_t&>());
+    std::unordered_set<UINT32> listed;
     for (const input& t : tokens) {
         const auto token = static_cast<UINT32>(read_integer(t, "token", 0, 0xFFFFFFFF));
-        values[hex_string(token)] = number(c.host.values().get(token));
+        if (listed.insert(token).second) entries.emplace_back(hex_string(token), number(c.host.values().get(token)));
     }
     return json{{"ok", true}, {"tokens", values}};
 }

@@ -22,7 +22,7 @@ jobs=${FUZZ_JOBS:-1}
 status=0
 summary=$(mktemp)
 run() {
-  fuzz/run_target.sh "build-fuzz/fuzz/${1}_fuzz" "$1" "$seconds" build-fuzz/fuzz/long fuzz >>"$summary" || return 1
+  fuzz/run_target.sh "build-fuzz/bin/${1}_fuzz" "$1" "$seconds" build-fuzz/fuzz/long fuzz >>"$summary" || return 1
 }
 pids=()
 for t in "${targets[@]}"; do

@@ -74,6 +74,20 @@ TEST(HostileLines, NamesHoldingNulAreQuotedWholeAndEscaped) {
     EXPECT_EQ(s.send(R"({"cmd":"x\u0000y"})")["error"], "unknown command \"x\\u0000y\"");
 }
 
+// "get" of many tokens lists each once in the order first asked, in time
+// linear in the tokens.
+TEST(HostileLines, GetOfManyTokensListsEachOnceInOrder) {
+    Scenario s;
+    std::string list;
+    for (int i = 30000; i > 0; --i) list += std::to_string(i) + ",";
+    const json reply = s.ok(R"({"cmd":"get","tokens":[)" + list + R"("0x3d",1,"0x1"]})");
+    const json& tokens = reply["tokens"];
+    ASSERT_EQ(tokens.size(), 30000u);
+    EXPECT_EQ(tokens.begin().key(), "0x7530");
+    EXPECT_EQ((--tokens.end()).key(), "0x1");
+    EXPECT_EQ(tokens["0x3d"], 0.0);
+}
+
 TEST(HostileLines, NestingWithinTheLimitParses) {
     EXPECT_NO_THROW((void)host::parse_input(nested(32), host::SCENARIO_LINE_LIMITS));
     EXPECT_THROW((void)host::parse_input(nested(33), host::SCENARIO_LINE_LIMITS), host::HostError);
