@@ -11,6 +11,7 @@ dict=()
 [[ -f $fuzz_dir/dict/$name.dict ]] && dict=(-dict="$fuzz_dir/dict/$name.dict")
 log=$work/fuzz.log
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$fuzz_dir/../tests/lsan.supp}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 "$binary" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=3072 -max_len=65536 -print_final_stats=1 \
   -artifact_prefix="$work/" "${dict[@]}" "$work/corpus" "$fuzz_dir/corpus/$name" >"$log" 2>&1

@@ -185,7 +185,11 @@ void Host::click(Gauge& gauge, std::size_t area, int repeat, int drag, std::opti
                         std::to_string(gauge.areas.size()) + ")");
     MOUSERECT& rect = *gauge.areas[area - 1];
     if (rect.callback == nullptr) return;
-    PIXPOINT relative = point ? PIXPOINT{point->x - rect.box.x, point->y - rect.box.y}
+    // A point far outside the area is kept within 32 bits relative to it.
+    const auto from = [](SINT32 p, SINT32 origin) {
+        return static_cast<SINT32>(std::clamp<std::int64_t>(std::int64_t{p} - origin, INT32_MIN, INT32_MAX));
+    };
+    PIXPOINT relative = point ? PIXPOINT{from(point->x, rect.box.x), from(point->y, rect.box.y)}
                               : PIXPOINT{rect.box.w / 2, rect.box.h / 2};
     const auto press = [&](UINT32 flags) {
         PIXPOINT given = relative;  // the callback may write through its pointer

@@ -57,6 +57,8 @@ void apply_state_text(ValueStore& values, std::string_view text, const std::stri
         state = parse_input(text, STATE_FILE_LIMITS);
     } catch (const input::parse_error&) {
         throw HostError(name + ": not a JSON document");
+    } catch (const input::out_of_range& e) {  // a number too large for a double
+        throw HostError(name + ": not a JSON document: " + e.what());
     } catch (const HostError& e) {
         throw HostError(name + ": " + e.what());
     }

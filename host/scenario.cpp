@@ -176,7 +176,12 @@ std::optional<json> ScenarioRunner::handle(const std::string& line) {
     const auto first = line.find_first_not_of(" \t\r");
     if (first == std::string::npos || line[first] == '#') return std::nullopt;
     try {
-        const input command = parse_input(line, SCENARIO_LINE_LIMITS);
+        input command;
+        try {
+            command = parse_input(line, SCENARIO_LINE_LIMITS);
+        } catch (const input::out_of_range& e) {  // a number too large for a double: not JSON this host reads
+            return error_reply(std::string("line is not JSON: ") + e.what());
+        }
         return dispatch(command);
     } catch (const input::parse_error& e) {
         return error_reply(std::string("line is not JSON: ") + e.what());

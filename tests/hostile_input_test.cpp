@@ -42,6 +42,9 @@ TEST(HostileLines, WorkBeyondALimitIsRefusedNamingTheLimit) {
         {R"({"cmd":"set","tokens":{"0x3d":)" + nested(100000) + "}}", "nested beyond the limit of 32"},
         {many_keys(40000), "line has values and keys beyond the limit of 65536"},
         {long_line, long_error.c_str()},
+        // Found by fuzzing: a number beyond a double is not JSON this host reads.
+        {R"({"cmd":"set","tokens":{"0x3d":1e999}})",
+         "line is not JSON: [json.exception.out_of_range.406] number overflow"},
     };
     for (const auto& c : cases) {
         const json reply = s.send(c.line);
@@ -92,6 +95,17 @@ TEST(HostileLines, NestingWithinTheLimitParses) {
     EXPECT_NO_THROW((void)host::parse_input(nested(32), host::SCENARIO_LINE_LIMITS));
     EXPECT_THROW((void)host::parse_input(nested(33), host::SCENARIO_LINE_LIMITS), host::HostError);
     EXPECT_THROW((void)host::parse_input("[1,", host::SCENARIO_LINE_LIMITS), nlohmann::json::parse_error);
+}
+
+// Found by fuzzing: a click point far from the area (at the edge of 32 bits)
+// made its offset from the area overflow; it is kept within 32 bits.
+TEST(Clicks, PointAtTheEdgeOfThirtyTwoBitsReachesTheAreaClamped) {
+    Scenario s;
+    s.ok(R"({"cmd":"load","gauges":["battery_switch"]})");
+    host::Gauge& g = *s.host().find("battery_switch");
+    ASSERT_FALSE(g.areas.empty());
+    for (const PIXPOINT p : {PIXPOINT{INT32_MIN, INT32_MIN}, PIXPOINT{INT32_MAX, INT32_MAX}})
+        EXPECT_NO_THROW(s.host().click(g, 1, 0, 0, p));
 }
 
 // The same commands with an unbounded log and with a log of three: the

@@ -129,6 +129,11 @@ TEST(HostileStateFiles, AreRefusedWithTheFileNamed) {
     const std::string deep = R"({"tokens":{"0x16c":)" + std::string(100000, '[') + std::string(100000, ']') + "}}";
     EXPECT_EQ(error_of([&] { host::apply_state_text(values, deep, "deep.json"); }),
               "deep.json: state file has arrays or objects nested beyond the limit of 32");
+    // Found by fuzzing: a number beyond a double ended the program.
+    EXPECT_EQ(error_of([&] {
+                  host::apply_state_text(values, R"({"tokens":{"0x3d":1e999}})", "big.json");
+              }).rfind("big.json: not a JSON document: [json.exception.out_of_range.406] number overflow", 0),
+              0u);
     const fs::path big = fs::temp_directory_path() / ("big_state_" + std::to_string(::getpid()) + ".json");
     std::ofstream(big) << R"({"tokens":{"0x3d":1},"pad":")" << std::string((16 << 20) + 1, 'x') << "\"}";
     EXPECT_EQ(error_of([&] { host::apply_state_file(values, big); }),
