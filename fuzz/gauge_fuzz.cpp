@@ -43,6 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto& tokens = token_lists[&g];
     if (tokens.empty()) tokens = tokens_of(g);
 
+    bool drawn = false;
     for (int step = 0; step < 64 && in.remaining_bytes() > 0; ++step) {
         switch (in.ConsumeIntegralInRange(0, 6)) {
             case 0: {  // set a token
@@ -84,9 +85,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 h.service(g, PANEL_SERVICE_PRE_DRAW);
                 h.evaluate(g);
                 break;
-            case 5:
-                h.evaluate(g);
-                (void)renderer(g).render();
+            case 5:  // one drawing between steps at most (and one at the end): each costs more than the rest
+                if (!drawn) {
+                    h.evaluate(g);
+                    (void)renderer(g).render();
+                    drawn = true;
+                }
                 break;
             default:
                 (void)h.named();  // the published variables stay readable

@@ -4,6 +4,8 @@
 // runs quickly; the gauges stay loaded across inputs, as in a long session.
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -17,12 +19,15 @@ host::ScenarioRunner& runner() {
     static host::ScenarioRunner* r = [] {
         host::Host& h = fuzzing::panel_host();
         static host::ScenarioRunner made(h, host::CommandLimits{8, 32, 32});
-        // "render" draws the gauge without writing a file.
+        // "render" draws the gauge without writing a file; one renderer per
+        // gauge, kept, so bitmaps are read once.
         made.add_gauge_command("render", [&h](host::Gauge& gauge, const nlohmann::json&) {
+            static std::map<const host::Gauge*, std::unique_ptr<host::GaugeRenderer>> renderers;
+            auto& renderer = renderers[&gauge];
+            if (!renderer) renderer = std::make_unique<host::GaugeRenderer>(gauge);
             h.evaluate(gauge);
-            host::GaugeRenderer renderer(gauge);
-            const host::Surface image = renderer.render();
-            return nlohmann::ordered_json{{"ok", true}, {"size", {renderer.width(), renderer.height()}}};
+            const host::Surface image = renderer->render();
+            return nlohmann::ordered_json{{"ok", true}, {"size", {renderer->width(), renderer->height()}}};
         });
         return &made;
     }();
