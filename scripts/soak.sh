@@ -8,8 +8,10 @@
 # Frames go in batches of `frame` "n" within the host's limit; the log is
 # drained every tenth batch (between drains it stays within its own bound).
 # Resident memory is sampled after every batch; the run fails if it grows by
-# more than SOAK_RSS_BOUND_MB (default 16) over its value after the warm-up
-# (the first tenth of the frames, at least 18000), or if a reply is not ok.
+# more than SOAK_RSS_BOUND_MB (default 16) over its highest value in the second
+# half of the warm-up (the first tenth of the frames, at least 54000: under the
+# sanitizers memory climbs to its level over the first few log drains and
+# then stays there, moving by a few MB with each drain), or if a reply is not ok.
 # Not part of scripts/test.sh: a simulated day takes a long time; see README.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -30,7 +32,7 @@ import json, math, subprocess, sys, time
 
 host, frames, bound_mb = sys.argv[1], int(sys.argv[2]), float(sys.argv[3])
 BATCH = 1000                       # frames a "frame" line (the host allows 10000)
-warmup = max(frames // 10, 18000)
+warmup = max(frames // 10, 54000)
 p = subprocess.Popen([host, "script", "-"], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, bufsize=1)
 
 def send(command, must=True):
@@ -73,16 +75,16 @@ while done < frames:
         send({"cmd": "log"})
     kb = rss_kb()
     samples.append((done, kb))
-    if done >= warmup:
-        if baseline is None:
-            baseline = kb
+    if warmup // 2 <= done <= warmup:
+        baseline = max(baseline or 0, kb)
+    elif done > warmup:
         peak = max(peak, kb)
-    if batch % 100 == 0:
+    if batch % 20 == 0:
         print(f"soak: {done} frames, {time.monotonic() - start:.0f} s, RSS {kb / 1024:.1f} MB", flush=True)
 elapsed = time.monotonic() - start
 p.stdin.close()
 code = p.wait()
-growth = (peak - baseline) / 1024 if baseline is not None else 0.0
+growth = (peak - baseline) / 1024 if baseline is not None and peak else 0.0
 print(f"soak: {done} frames in {elapsed:.0f} s ({done / elapsed:.0f} frames/s, "
       f"{done / 18 / elapsed:.1f}x real time); RSS after warm-up {(baseline or 0) / 1024:.1f} MB, "
       f"peak {peak / 1024:.1f} MB, growth {growth:.1f} MB (bound {bound_mb} MB); host exit {code}")
