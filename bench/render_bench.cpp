@@ -1,8 +1,17 @@
-// Drawing the default panel: one host frame (update, draw services and every
-// chain evaluated) and every window drawn at its own size, on one core.
-// Reported as frames per second ("fps"); the target for the full panel is 60.
+// Drawing the default panel, on one core, reported in one run as counters:
+//   full_ms    every window and gauge of the panel redrawn (the first frame of
+//              a viewer, or a panel drawn without knowing what changed);
+//   cruise_ms  a frame in level flight: the host frame's values change only
+//              for the moving displays (airspeed, altitude, attitude, the
+//              clock), so only the gauges whose evaluation changed are redrawn;
+//   copy_ms    a plain copy of the panel's pixels into another image: the floor
+//              any drawing of the whole panel stands on.
+// The host frame itself (update and draw services, the chains evaluated) is
+// not counted: frame_bench measures it. Targets: full under 4 ms, cruise under
+// 1 ms, full within 3 times the copy.
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <filesystem>
 
 #include "host.h"
@@ -11,36 +20,73 @@
 
 namespace {
 
-void BM_DefaultPanelFrame(benchmark::State& state) {
+// Time is this thread's processor time, so other work on the machine does not
+// count.
+struct Clock {
+    using time_point = double;  // milliseconds
+    static double now() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+    }
+};
+
+double ms_since(Clock::time_point start) { return Clock::now() - start; }
+
+void BM_DefaultPanel(benchmark::State& state) {
     host::Host panel_host(VORTANE_MODULE_DIR);
     const host::Panel panel = host::load_panel(std::filesystem::path(VORTANE_PANEL_DIR) / "default.ini");
     host::load_panel_gauges(panel_host, panel);
-    panel_host.values().set(0x3d, 250);
-    panel_host.values().set(0x4a, 10000);
-    panel_host.values().set(0x16c, 1);
+    auto& values = panel_host.values();
+    // Level flight on the autopilot, engines at cruise thrust.
+    const std::pair<UINT32, double> cruise[] = {
+        {0x16c, 1},    {0x3d, 250},   {0x4a, 10000}, {0x4c, 29.92}, {0x51, 90},    {0x6b, 90},
+        {0x67, 1},     {0x6a, 1},     {0x6c, 1},     {0x6d, 10000}, {0x73, 1},     {0x74, 250},
+        {0x270, 88.4}, {0x283, 88.6}, {0x237, 1650}, {0x241, 1660}, {0x182, 5200}, {0x12f, 1700},
+        {0x130, 1700}, {0x131, 1800}, {0x3, 14},     {0x4, 35}};
+    for (const auto& [token, value] : cruise) values.set(token, value);
     panel_host.run_frame();
-    host::PanelRenderer renderer(panel_host, panel);
+    panel_host.run_frame();
+    host::PanelCanvas canvas(panel_host, panel);
+    canvas.draw_all();
+    const int w = cairo_image_surface_get_width(canvas.image());
+    const int h = cairo_image_surface_get_height(canvas.image());
+    host::Surface copy = host::make_image(w, h);
+    host::Context copy_cr = host::make_context(copy.get());
+    cairo_set_operator(copy_cr.get(), CAIRO_OPERATOR_SOURCE);
 
-    // One image per window, reused, as a viewer keeps its window buffers.
-    std::vector<host::Surface> images;
-    std::vector<host::Context> contexts;
-    for (const auto& w : panel.windows) {
-        images.push_back(host::make_image(w.width, w.height));
-        contexts.push_back(host::make_context(images.back().get()));
-    }
-    double altitude = 10000;
-    double speed = 100;
+    double full = 0, cruise_frame = 0, plain_copy = 0;
+    double altitude = 10000, speed = 250, second = 0;
+    std::size_t redrawn = 0;
     for (auto _ : state) {
-        panel_host.values().set(0x4a, altitude += 1.5);  // values change every frame, as in flight
-        panel_host.values().set(0x3d, speed = speed < 390 ? speed + 0.5 : 100);
+        auto start = Clock::now();
+        canvas.draw_all();
+        full += ms_since(start);
+
+        values.set(0x4a, altitude += 0.7);  // a gentle drift of altitude, speed and pitch
+        values.set(0x3d, speed = speed < 252 ? speed + 0.1 : 248);
+        values.set(0x4e, (altitude - 10000) * 0.001);
+        values.set(0x5, second = second < 59 ? second + 1 : 0);
         panel_host.run_frame();
         panel_host.clear_log();
-        for (std::size_t i = 0; i < panel.windows.size(); ++i) renderer.draw_window(contexts[i].get(), panel.windows[i]);
-        for (auto& image : images) cairo_surface_flush(image.get());
+        start = Clock::now();
+        redrawn += canvas.draw().gauges.size();
+        cruise_frame += ms_since(start);
+
+        start = Clock::now();
+        cairo_set_source_surface(copy_cr.get(), canvas.image(), 0, 0);
+        cairo_paint(copy_cr.get());
+        cairo_surface_flush(copy.get());
+        plain_copy += ms_since(start);
     }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["full_ms"] = full / n;
+    state.counters["cruise_ms"] = cruise_frame / n;
+    state.counters["copy_ms"] = plain_copy / n;
+    state.counters["full_per_copy"] = full / plain_copy;
+    state.counters["cruise_gauges"] = static_cast<double>(redrawn) / n;
 }
-BENCHMARK(BM_DefaultPanelFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DefaultPanel)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 }  // namespace
 

@@ -16,7 +16,11 @@
 function(vortane_module target)
   cmake_parse_arguments(PARSE_ARGV 1 ARG "" "OUTPUT_DIRECTORY" "SOURCES;INCLUDE_DIRECTORIES")
   if(VORTANE_WINDOWS)
-    add_library(${target} SHARED ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/frame/module.cpp)
+    # Every module carries the project's version as a VERSIONINFO resource.
+    set(VORTANE_RC_MODULE ${target})
+    configure_file(${PROJECT_SOURCE_DIR}/cmake/versioninfo.rc.in ${CMAKE_CURRENT_BINARY_DIR}/${target}_version.rc @ONLY)
+    add_library(${target} SHARED ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/frame/module.cpp
+                ${CMAKE_CURRENT_BINARY_DIR}/${target}_version.rc)
     target_link_libraries(${target} PRIVATE winmm user32)
     # Lean modules: no exceptions, RTTI or thread-safe statics, so nothing of
     # the C++ runtime's exception or threading support is linked; unused

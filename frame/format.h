@@ -7,7 +7,30 @@
 // standard defines as printf's own rounding) instead of the C library's
 // general formatter. Any other format, and a value that is not finite, goes
 // to std::snprintf itself.
+//
+// A Windows module prints with the C runtime's own _snprintf instead: there
+// the C++ library's to_chars and the compiler's replacement printf would make
+// up most of the module, and the gauge writes what the platform's sprintf
+// writes.
 #pragma once
+
+#ifdef _WIN32
+#include <stdio.h>
+
+#include <cstddef>
+
+namespace frame {
+
+inline int format_double(char* out, std::size_t size, const char* format, double value) {
+    if (size == 0) return 0;
+    const int n = _snprintf(out, size, format, value);
+    out[size - 1] = '\0';  // _snprintf leaves a text that fills the buffer unterminated
+    return n;
+}
+
+}  // namespace frame
+
+#else
 
 #include <charconv>
 #include <cmath>
@@ -110,3 +133,5 @@ inline int format_double(char* out, std::size_t size, const char* format, double
 }
 
 }  // namespace frame
+
+#endif  // _WIN32

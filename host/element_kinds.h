@@ -10,17 +10,22 @@
 // The host never casts an element record itself: it asks an ElementRecords
 // for an element's kind, flags, position, sources, results and kind fields.
 // NativeRecords reads the modules' records as this host's compiler lays them
-// out; a loader of modules built for another layout supplies its own
-// ElementRecords.
+// out; EmulatedRecords reads those of a 32-bit module in its emulated address
+// space, where pointer fields are 4 bytes.
 #pragma once
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "records.h"
+
+namespace vortane::win32 {
+class EmulatedModule;
+}
 
 namespace host {
 
@@ -134,6 +139,27 @@ public:
 
 private:
     std::vector<ELEMENT_HEADER*> elements_;
+};
+
+// The records of a 32-bit module run under emulation, by guest address. The
+// callbacks run in the emulator; a fault in one throws the loader's Fault.
+class EmulatedRecords final : public ElementRecords {
+public:
+    EmulatedRecords(vortane::win32::EmulatedModule& module, std::vector<std::uint32_t> elements)
+        : module_(module), elements_(std::move(elements)) {}
+    [[nodiscard]] std::size_t size() const override { return elements_.size(); }
+    [[nodiscard]] UINT32 kind(std::size_t element) const override;
+    [[nodiscard]] UINT32 flags(std::size_t element) const override;
+    [[nodiscard]] ElementFields read(std::size_t element) const override;
+    [[nodiscard]] UINT32 token(std::size_t element, std::size_t source) const override;
+    void refresh(std::size_t element, std::size_t source, FLOAT64 value) override;
+    FLOAT64 run(std::size_t element, std::size_t channel) override;
+    void keep(std::size_t element, std::size_t channel, FLOAT64 result) override;
+    void end_text(std::size_t element) override;
+
+private:
+    vortane::win32::EmulatedModule& module_;
+    std::vector<std::uint32_t> elements_;
 };
 
 }  // namespace host

@@ -26,8 +26,14 @@ namespace host {
 
 // One operation a module asked of the host, in call order.
 struct Operation {
-    enum class Kind { lookup_var, trigger_key_event, register_var_by_name, initialize_var_by_name,
-                      unregister_var_by_name, play_sound };
+    enum class Kind {
+        lookup_var,
+        trigger_key_event,
+        register_var_by_name,
+        initialize_var_by_name,
+        unregister_var_by_name,
+        play_sound
+    };
     Kind kind;
     std::size_t gauge;  // index into Host::gauges() at the time of the call
     UINT32 number = 0;  // token, event id, type code or sound flags
@@ -35,23 +41,41 @@ struct Operation {
     std::string text;   // name or sound path
 };
 
+// What the host keeps of a gauge whose module runs under emulation: the guest
+// addresses it calls, and host copies of the records "info" and clicks read
+// (the header and the child areas, which the gauges declare constant).
+struct GuestGauge {
+    std::uint32_t header = 0;                   // GAUGEHDR
+    std::uint32_t callback = 0;                 // the gauge callback, 0 for none
+    std::vector<std::uint32_t> area_callbacks;  // per child area, 0 for none
+    std::uint32_t point = 0;                    // the PIXPOINT handed to mouse callbacks
+    std::string name;                           // the header's name
+    GAUGEHDR header_record{};
+    std::vector<MOUSERECT> area_records;
+};
+
+// Which modules a host loads: this platform's own, or the 32-bit Windows
+// files run under emulation (Linux hosts).
+enum class ModuleFormat { native, win32 };
+
 struct Gauge {
     std::string name;
-    std::size_t index = 0;                   // place in Host::gauges(), load order
+    std::size_t index = 0;  // place in Host::gauges(), load order
     std::unique_ptr<Module> module;
     GAUGEHDR* header = nullptr;
-    std::vector<ELEMENT_HEADER*> elements;   // chain order, 0 = root
-    std::unique_ptr<ElementRecords> records; // the same elements, read and run through their kinds
-    std::vector<UINT32> declared_flags;      // image flags as loaded
-    std::vector<MOUSERECT*> areas;           // child areas, 1 = areas[0]
-    std::filesystem::path bitmaps;           // folder of the module's bitmaps
-    int width = 0;                           // background bitmap size, 0 when unknown
+    std::vector<ELEMENT_HEADER*> elements;    // chain order, 0 = root; native modules only
+    std::unique_ptr<ElementRecords> records;  // the same elements, read and run through their kinds
+    std::vector<UINT32> declared_flags;       // image flags as loaded
+    std::vector<MOUSERECT*> areas;            // child areas, 1 = areas[0]
+    std::filesystem::path bitmaps;            // folder of the module's bitmaps
+    int width = 0;                            // background bitmap size, 0 when unknown
     int height = 0;
+    std::optional<GuestGauge> guest;  // set for an emulated module
 };
 
 class Host {
 public:
-    explicit Host(std::filesystem::path module_dir);
+    explicit Host(std::filesystem::path module_dir, ModuleFormat format = ModuleFormat::native);
     ~Host();
     Host(const Host&) = delete;
     Host& operator=(const Host&) = delete;
@@ -81,6 +105,12 @@ public:
     // centre when no point is given.
     void click(Gauge& gauge, std::size_t area, int repeat = 0, int drag = 0,
                std::optional<PIXPOINT> point = std::nullopt);
+    // One further call of child area `area` (1-based) while the button stays
+    // down: `flags` MOUSE_DOWN_REPEAT for a repeat of an area that repeats,
+    // MOUSE_LEFTDRAG for a drag step of an area that takes drags; an area
+    // without that flag is not called. `point` in gauge pixels. The live
+    // panel's held buttons and drags.
+    void hold(Gauge& gauge, std::size_t area, UINT32 flags, PIXPOINT point);
 
     // Plays the sound cues the gauges ask for, besides recording them (on
     // Windows; the native host records only).
@@ -107,6 +137,11 @@ private:
     Gauge& caller();
     void refresh(MODULE_VAR& var) const;
     std::unique_ptr<Gauge> open_gauge(const std::string& name) const;
+    std::unique_ptr<Gauge> open_emulated_gauge(const std::string& name) const;
+    [[nodiscard]] std::string module_extension() const;
+    // After a call into an emulated gauge: the named variables it publishes
+    // copied to their cells, those it binds copied back to their publishers.
+    void exchange_named(const Gauge& gauge) noexcept;
 
     // Host operations installed in every module's import table.
     static SINT32 op_trigger_key_event(UINT32 event_id, UINT32 param);
@@ -116,11 +151,22 @@ private:
     static void op_unregister_var_by_name(const char* name);
     static void op_play_sound(const char* path, UINT32 flags);
     static PANELS panels_;
-    static Host* active_;  // the host whose module is being called
+    static Host* active_;           // the host whose module is being called
+    friend struct GuestOperations;  // the same operations for emulated modules
+
+    // A named variable an emulated gauge publishes: its integer in the guest.
+    struct GuestPublication {
+        const Gauge* gauge;
+        std::uint32_t address;
+        std::string name;
+    };
+    std::vector<GuestPublication> guest_published_;
+    ModuleFormat format_;
 
     std::filesystem::path module_dir_;
     std::vector<std::unique_ptr<Gauge>> gauges_;
     Gauge* caller_ = nullptr;
+    SINT32 service_ = -1;  // the service being sent, -1 outside the gauge callback
     ValueStore values_;
     NamedVariables named_;
     Model model_;

@@ -1,25 +1,37 @@
 #include "model.h"
 
-#include "events.h"
+#include "model/presets.h"
 #include "tokens.h"
 
 namespace host {
 
-namespace {
-// A switch event that flips a simulator flag between 0 and 1.
-struct Toggle {
-    UINT32 event_id;
-    UINT32 token;
-};
-constexpr Toggle TOGGLES[] = {
-    {evt::toggle_battery, tok::battery_master},
-};
-}  // namespace
+void Model::enable(bool on) {
+    if (!on) preset_ = false;
+    enabled_ = on;
+}
 
-void Model::on_event(UINT32 event_id, UINT32 /*param*/, ValueStore& values) const {
+void Model::load_preset(const std::string& name, ValueStore& values) {
+    model::set_state_file(model::preset_file(name), values);  // throws before any change
+    aircraft_.adopt(values);
+    preset_ = true;
+}
+
+void Model::on_event(UINT32 event_id, UINT32 param, ValueStore& values, model::EventSource source) {
     if (!enabled_) return;
-    for (const Toggle& t : TOGGLES)
-        if (t.event_id == event_id) values.set(t.token, values.get(t.token) == 1.0 ? 0.0 : 1.0);
+    if (source == model::EventSource::start_up && preset_) return;
+    aircraft_.on_event(event_id, param, values);
+}
+
+void Model::frame(ValueStore& values) {
+    if (enabled_) aircraft_.step(values);
+    player_.frame(values, model::FRAME_SECONDS);
+    recorder_.frame(values, model::FRAME_SECONDS);
+}
+
+std::vector<UINT32> Model::tokens() {
+    std::vector<UINT32> list;
+    for (const tok::Token& t : tok::TOKENS) list.push_back(t.id);
+    return list;
 }
 
 }  // namespace host

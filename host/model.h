@@ -1,8 +1,15 @@
-// The aircraft model: what the simulator does with the events the gauges send.
-// Off by default, so scenarios see events only as recorded operations; the
-// interactive viewer turns it on.
+// The aircraft model as the host sees it: acts on the events the gauges send,
+// moves the aircraft one frame (1/18 s) at a time, loads presets, plays and
+// records flights. Off by default, so scenarios see events only as recorded
+// operations; `{"cmd":"model","on":true}` turns it on.
 #pragma once
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "model/aircraft.h"
+#include "model/flight.h"
 #include "records.h"
 #include "values.h"
 
@@ -10,13 +17,33 @@ namespace host {
 
 class Model {
 public:
-    void enable(bool on) { enabled_ = on; }
+    void enable(bool on);
     [[nodiscard]] bool enabled() const { return enabled_; }
-    // Acts on one event if the model is on.
-    void on_event(UINT32 event_id, UINT32 param, ValueStore& values) const;
+    // Sets the tokens of a preset (or state file) and takes the aircraft from
+    // them. Throws HostError naming the preset or the file; nothing changes then.
+    void load_preset(const std::string& name, ValueStore& values);
+    // Acts on one event if the model is on. The gauges' start-up events (sent
+    // from their first draw) leave a preset's aircraft as the preset has it.
+    void on_event(UINT32 event_id, UINT32 param, ValueStore& values,
+                  model::EventSource source = model::EventSource::control);
+    // One frame: the aircraft moves (model on), the flight being played sets
+    // its tokens, the recorder writes a row.
+    void frame(ValueStore& values);
+    // Whether `frame` has anything to do.
+    [[nodiscard]] bool active() const { return enabled_ || player_.playing() || recorder_.recording(); }
+
+    model::Aircraft& aircraft() { return aircraft_; }
+    model::FlightPlayer& player() { return player_; }
+    model::FlightRecorder& recorder() { return recorder_; }
+    // Every token of the simulator catalogue (the recorder's columns).
+    static std::vector<UINT32> tokens();
 
 private:
     bool enabled_ = false;
+    bool preset_ = false;
+    model::Aircraft aircraft_;
+    model::FlightPlayer player_;
+    model::FlightRecorder recorder_;
 };
 
 }  // namespace host

@@ -1,12 +1,11 @@
 // Gauge modules natively: shared objects loaded with dlopen, bitmaps read from
 // the folder named after the module, sound cues delivered by the PlaySoundA
 // stand-in.
-#include "module.h"
-
 #include <dlfcn.h>
 
 #include "bitmap.h"
 #include "errors.h"
+#include "module.h"
 #include "winapi.h"  // the stand-in's sound hook
 
 namespace host {
@@ -29,7 +28,15 @@ std::unique_ptr<Module> Module::open(const std::filesystem::path& file) {
     return std::unique_ptr<Module>(new Module(handle, linkage, imports, std::move(bitmaps)));
 }
 
-Module::~Module() { dlclose(handle_); }
+Module::~Module() {
+    if (handle_ != nullptr) dlclose(handle_);
+#ifdef VORTANE_EMULATION
+    if (emulated_) {  // the bitmap folder is the module's own
+        std::error_code ec;
+        std::filesystem::remove_all(bitmaps_, ec);
+    }
+#endif
+}
 
 std::optional<std::pair<int, int>> Module::bitmap_size(UINT32 id) const {
     const auto file = bitmaps_ / bitmap_file_name(id);

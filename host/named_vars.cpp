@@ -2,12 +2,18 @@
 
 #include <algorithm>
 
+#include "errors.h"
+
 namespace host {
 
 SINT32* NamedVariables::stand_in(const std::string& name) {
-    auto& cell = stand_ins_[name];
-    if (!cell) cell = std::make_unique<SINT32>(0);
-    return cell.get();
+    const auto it = stand_ins_.find(name);
+    if (it != stand_ins_.end()) return it->second;
+    if (stand_ins_.size() == page_->cells.size())
+        throw HostError("too many named variables: no cell left for \"" + name + "\"");
+    SINT32* cell = &page_->cells[stand_ins_.size()];
+    stand_ins_[name] = cell;
+    return cell;
 }
 
 void NamedVariables::repoint(const std::string& name, SINT32* address) {

@@ -10,6 +10,7 @@
 #include "bitmap.h"
 #include "errors.h"
 #include "needle_geometry.h"
+#include "panel.h"
 
 namespace host {
 
@@ -145,6 +146,16 @@ const PIXBOX& BitmapCache::window(UINT32 id) {
     return *e.window;
 }
 
+bool BitmapCache::opaque(UINT32 id) {
+    Entry& e = entry(id);
+    if (!e.opaque) {
+        bool any_black = false;
+        for (const std::uint8_t index : e.pixels) any_black = any_black || (e.palette[index] & 0xFFFFFF) == 0;
+        e.opaque = e.exists && !any_black;
+    }
+    return *e.opaque;
+}
+
 cairo_surface_t* BitmapCache::get(UINT32 id, bool transparent, bool lit) {
     Entry& e = entry(id);
     if (!e.exists) return nullptr;
@@ -191,6 +202,16 @@ GaugeRenderer::GaugeRenderer(const Gauge& gauge) : gauge_(gauge), bitmaps_(gauge
                         (gauge.bitmaps / bitmap_file_name(gauge.records->read(0).bitmap)).string());
 }
 
+bool GaugeRenderer::covers_gauge() {
+    const ElementRecords& records = *gauge_.records;
+    if (records.size() == 0 || records.kind(0) != ELEMENT_TYPE_STATIC_IMAGE || (records.flags(0) & IMAGE_HIDDEN) != 0)
+        return false;
+    const ElementFields root = records.read(0);
+    if (root.position.x != 0 || root.position.y != 0) return false;
+    const auto [w, h] = bitmaps_.size(root.bitmap);
+    return w >= width_ && h >= height_ && (!has(root, IMAGE_USE_TRANSPARENCY) || bitmaps_.opaque(root.bitmap));
+}
+
 Surface GaugeRenderer::render() {
     Surface image = make_image(width_, height_);
     Context cr = make_context(image.get());
@@ -212,9 +233,12 @@ void GaugeRenderer::draw(cairo_t* cr) {
     cairo_save(cr);
     cairo_rectangle(cr, 0, 0, width_, height_);
     cairo_clip(cr);
+    narrowed_.clear();
     const ElementRecords& records = *gauge_.records;
-    for (std::size_t i = 0; i < records.size(); ++i)
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        current_ = i;
         if ((records.flags(i) & IMAGE_HIDDEN) == 0) draw_element(cr, records.read(i));
+    }
     cairo_restore(cr);
 }
 
@@ -312,11 +336,37 @@ void GaugeRenderer::draw_masked(cairo_t* cr, const ElementFields& h, cairo_matri
     cairo_matrix_init_translate(&at, -h.position.x, -h.position.y);
     cairo_pattern_set_matrix(window.get(), &at);
     cairo_pattern_set_filter(window.get(), filter_of(h));
-    // Only the part of the mask that lets the picture through is composited.
+    // Only the part of the mask that lets the picture through is composited,
+    // and of that, with a transparent picture, only where the picture's own
+    // non-black pixels can land.
     const PIXBOX& open = bitmaps_.window(h.bitmap + 1);
     if (open.w == 0) return;
+    double x0 = h.position.x + open.x, y0 = h.position.y + open.y;
+    double x1 = x0 + open.w, y1 = y0 + open.h;
+    if (has(h, IMAGE_USE_TRANSPARENCY)) {
+        const PIXBOX& ink = bitmaps_.window(h.bitmap);
+        if (ink.w == 0) return;
+        cairo_matrix_t to_gauge = picture_to_gauge;
+        if (cairo_matrix_invert(&to_gauge) != CAIRO_STATUS_SUCCESS) return;
+        double ix0 = 1e300, iy0 = 1e300, ix1 = -1e300, iy1 = -1e300;
+        for (const auto& [cx, cy] :
+             {std::pair{ink.x - 1.0, ink.y - 1.0}, std::pair{ink.x + ink.w + 1.0, ink.y - 1.0},
+              std::pair{ink.x - 1.0, ink.y + ink.h + 1.0}, std::pair{ink.x + ink.w + 1.0, ink.y + ink.h + 1.0}}) {
+            double gx = cx, gy = cy;
+            cairo_matrix_transform_point(&to_gauge, &gx, &gy);
+            ix0 = std::min(ix0, gx);
+            iy0 = std::min(iy0, gy);
+            ix1 = std::max(ix1, gx);
+            iy1 = std::max(iy1, gy);
+        }
+        x0 = std::max(x0, std::floor(ix0));
+        y0 = std::max(y0, std::floor(iy0));
+        x1 = std::min(x1, std::ceil(ix1));
+        y1 = std::min(y1, std::ceil(iy1));
+        if (x1 <= x0 || y1 <= y0) return;
+    }
     cairo_save(cr);
-    cairo_rectangle(cr, h.position.x + open.x, h.position.y + open.y, open.w, open.h);
+    cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
     cairo_clip(cr);
     cairo_set_source(cr, source.get());
     cairo_mask(cr, window.get());
@@ -331,64 +381,257 @@ GaugeRenderer::Font& GaugeRenderer::font(const char* name, SINT32 weight) {
         Font f;
         f.face.reset(cairo_toy_font_face_create(key.first.c_str(), CAIRO_FONT_SLANT_NORMAL,
                                                 bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL));
-        // The narrowest advance of the printable Latin-1 characters: no more
-        // characters than the box width over it can start inside the box.
-        Surface scratch = make_image(1, 1);
-        Context cr = make_context(scratch.get());
-        cairo_set_font_face(cr.get(), f.face.get());
-        cairo_set_font_size(cr.get(), 100);
-        double narrowest = 1e9;
-        for (int c = 0x20; c <= 0xFF; ++c) {
-            if (c >= 0x7F && c < 0xA1) continue;  // controls, no-break space and soft hyphen aside
-            const char latin1[2] = {static_cast<char>(c), '\0'};
-            cairo_text_extents_t extents;
-            cairo_text_extents(cr.get(), utf8_text(latin1, 2).c_str(), &extents);
-            narrowest = std::min(narrowest, extents.x_advance / 100.0);
-        }
-        f.min_advance = cairo_status(cr.get()) == CAIRO_STATUS_SUCCESS && narrowest > 0.05 ? narrowest : 0.0;
         found = fonts_.emplace(std::move(key), std::move(f)).first;
     }
     return found->second;
 }
 
-namespace {
-// The characters of the text buffer that can show in a box `width` wide: a
-// label's spaces and number beyond the box are never laid out.
-std::size_t visible_length(const char* text, std::size_t capacity, double width, double size, double min_advance) {
+std::size_t visible_text_length(const char* text, std::size_t capacity) {
     const std::size_t length = std::find(text, text + capacity, '\0') - text;
-    if (min_advance <= 0) return length;
+    // A label string pads its number far to the right with a field of spaces:
+    // the text ends where such a run of spaces begins.
+    std::size_t run = 0;
     for (std::size_t i = 0; i < length; ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c < 0x20 || (c >= 0x7F && c < 0xA1)) return length;  // characters not measured: keep all
+        run = text[i] == ' ' ? run + 1 : 0;
+        if (run == LABEL_PADDING_SPACES) return i + 1 - run;
     }
-    const auto fits = static_cast<std::size_t>(width / (min_advance * size)) + 1;
-    return std::min(length, fits);
+    std::size_t end = length;
+    while (end > 0 && text[end - 1] == ' ') --end;  // trailing spaces take no room
+    return end;
 }
-}  // namespace
 
 void GaugeRenderer::draw_string(cairo_t* cr, const ElementFields& e) {
     const ElementFields& h = e;
     if (e.box.x <= 0 || e.box.y <= 0) return;
-    Font& f = font(e.font ? e.font->c_str() : nullptr, e.weight);
-    const double size = FONT_SIZE_OF_BOX * e.box.y;
-    const std::string text =
-        utf8_text(e.text.c_str(), visible_length(e.text.c_str(), e.text.size(), e.box.x, size, f.min_advance));
+    const std::string text = utf8_text(e.text.c_str(), visible_text_length(e.text.c_str(), e.text.size()));
     if (text.empty()) return;
+    // The room the text has: its box, as far as it lies inside the gauge.
+    const double room_w = std::min<double>(e.box.x, width_ - h.position.x);
+    const double room_h = std::min<double>(e.box.y, height_ - h.position.y);
+    if (room_w <= 0 || room_h <= 0) return;
+    Font& f = font(e.font ? e.font->c_str() : nullptr, e.weight);
+    const double size = FONT_SIZE_OF_BOX * room_h;
     const double k = has(h, IMAGE_USE_BRIGHT) ? 1.0 : UNLIT_BRIGHTNESS;
     cairo_save(cr);
-    cairo_rectangle(cr, h.position.x, h.position.y, e.box.x, e.box.y);
-    cairo_clip(cr);
     cairo_set_font_face(cr, f.face.get());
     cairo_set_font_size(cr, size);
-    cairo_font_extents_t extents;
-    cairo_font_extents(cr, &extents);
-    const double baseline = h.position.y + e.box.y / 2.0 + (extents.ascent - extents.descent) / 2.0;
+    cairo_font_extents_t font_extents;
+    cairo_font_extents(cr, &font_extents);
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, text.c_str(), &extents);
+    // The text's natural width: from the pen's start to the last ink or the
+    // last advance, whichever reaches further.
+    const double natural = std::max(extents.x_advance, extents.x_bearing + extents.width);
+    double factor = 1.0;
+    if (natural > room_w && natural > 0) {
+        factor = room_w / natural;
+        narrowed_.push_back({current_, factor});
+    }
+    const double baseline = h.position.y + room_h / 2.0 + (font_extents.ascent - font_extents.descent) / 2.0;
     cairo_set_source_rgb(cr, k * (e.colour >> 16 & 0xFF) / 255.0, k * (e.colour >> 8 & 0xFF) / 255.0,
                          k * (e.colour & 0xFF) / 255.0);
-    cairo_move_to(cr, h.position.x, baseline);
+    cairo_translate(cr, h.position.x, baseline);
+    cairo_scale(cr, factor, 1.0);
+    cairo_move_to(cr, 0, 0);
     cairo_show_text(cr, text.c_str());
     cairo_new_path(cr);
     cairo_restore(cr);
+}
+
+// ---- Panels drawn frame by frame -----------------------------------------------------
+
+namespace {
+
+// FNV-1a over the bytes of the values that decide an element's picture.
+class Fingerprint {
+public:
+    template <typename T>
+    void add(const T& v) {
+        const auto* p = reinterpret_cast<const unsigned char*>(&v);
+        for (std::size_t i = 0; i < sizeof v; ++i) hash_ = (hash_ ^ p[i]) * 0x100000001b3ull;
+    }
+    void add_text(const char* text, std::size_t capacity) {
+        for (std::size_t i = 0; i < capacity && text[i] != '\0'; ++i) add(text[i]);
+        add('\0');
+    }
+    [[nodiscard]] std::uint64_t value() const { return hash_; }
+
+private:
+    std::uint64_t hash_ = 0xcbf29ce484222325ull;
+};
+
+}  // namespace
+
+std::uint64_t evaluation_fingerprint(const Gauge& gauge) {
+    Fingerprint f;
+    const ElementRecords& records = *gauge.records;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const UINT32 flags = records.flags(i);
+        f.add(records.kind(i));
+        f.add(flags);
+        if ((flags & IMAGE_HIDDEN) != 0) continue;
+        const ElementFields e = records.read(i);
+        f.add(e.bitmap);
+        f.add(e.position);
+        for (const FLOAT64 r : e.results) f.add(r);
+        if (e.kind == ELEMENT_TYPE_STRING) {
+            f.add(e.colour);
+            f.add(e.box);
+            f.add_text(e.text.c_str(), e.text.size());
+        }
+    }
+    return f.value();
+}
+
+struct PanelCanvas::Placement {
+    std::string module;
+    const Gauge* gauge = nullptr;
+    GaugeRenderer* renderer = nullptr;
+    double x = 0, y = 0, width = 0, height = 0;  // panel pixels
+    Area area;                                   // the pixels it may touch, inside its window
+    std::optional<std::uint64_t> drawn;          // fingerprint when last drawn
+    std::vector<Narrowed> narrowed;
+    Surface picture;      // the gauge at its own size as last drawn, transparent around it
+    bool opaque = false;  // the picture has no transparent pixel
+    Context picture_cr;
+};
+
+struct PanelCanvas::Window {
+    Area area;
+    std::uint32_t background = 0;
+    std::vector<Placement> gauges;
+};
+
+namespace {
+Area intersection(const Area& a, const Area& b) {
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+    return x1 > x0 && y1 > y0 ? Area{x0, y0, x1 - x0, y1 - y0} : Area{};
+}
+}  // namespace
+
+PanelCanvas::PanelCanvas(Host& host, const Panel& panel) {
+    int right = 1, bottom = 1;
+    for (const auto& w : panel.windows) {
+        right = std::max(right, w.x + w.width);
+        bottom = std::max(bottom, w.y + w.height);
+    }
+    image_ = make_image(right, bottom);
+    cr_ = make_context(image_.get());
+    std::map<std::string, GaugeRenderer*> by_module;
+    for (const auto& w : panel.windows) {
+        Window& window = windows_.emplace_back();
+        window.area = {w.x, w.y, w.width, w.height};
+        window.background = w.background;
+        for (const auto& g : w.gauges) {
+            const Gauge* gauge = host.find(g.module);
+            if (gauge == nullptr)
+                throw HostError(panel.file + ":" + std::to_string(g.line) + ": gauge module \"" + g.module +
+                                "\" is not loaded");
+            GaugeRenderer*& r = by_module[g.module];
+            if (r == nullptr) r = renderers_.emplace_back(std::make_unique<GaugeRenderer>(*gauge)).get();
+            Placement p;
+            p.module = g.module;
+            p.gauge = gauge;
+            p.renderer = r;
+            p.width = g.width ? *g.width : r->width();
+            p.height = g.height ? *g.height : p.width * r->height() / r->width();
+            p.x = w.x + g.x;
+            p.y = w.y + g.y;
+            const int x0 = static_cast<int>(std::floor(p.x)), y0 = static_cast<int>(std::floor(p.y));
+            p.area = intersection({x0, y0, static_cast<int>(std::ceil(p.x + p.width)) - x0,
+                                   static_cast<int>(std::ceil(p.y + p.height)) - y0},
+                                  window.area);
+            p.picture = make_image(r->width(), r->height());
+            p.picture_cr = make_context(p.picture.get());
+            window.gauges.push_back(std::move(p));
+        }
+    }
+    cairo_set_source_rgb(cr_.get(), 0, 0, 0);
+    cairo_paint(cr_.get());
+}
+
+PanelCanvas::~PanelCanvas() = default;
+
+FrameChanges PanelCanvas::draw() { return redraw(!drawn_); }
+FrameChanges PanelCanvas::draw_all() { return redraw(true); }
+
+void PanelCanvas::draw_area(Window& window, const Area& area) {
+    cairo_t* cr = cr_.get();
+    cairo_save(cr);
+    cairo_rectangle(cr, area.x, area.y, area.width, area.height);
+    cairo_clip(cr);
+    cairo_set_source_rgb(cr, (window.background >> 16 & 0xFF) / 255.0, (window.background >> 8 & 0xFF) / 255.0,
+                         (window.background & 0xFF) / 255.0);
+    cairo_paint(cr);
+    for (const Placement& p : window.gauges) {
+        if (intersection(p.area, area).width == 0) continue;
+        // The gauge's own picture, placed and scaled to its placement, over
+        // whole pixels of the panel so the composition takes the fast paths.
+        const Area box = intersection(p.area, area);
+        cairo_save(cr);
+        cairo_rectangle(cr, box.x, box.y, box.width, box.height);
+        cairo_clip(cr);
+        if (p.opaque) cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        Pattern picture(cairo_pattern_create_for_surface(p.picture.get()));
+        cairo_matrix_t m;
+        cairo_matrix_init_scale(&m, p.renderer->width() / p.width, p.renderer->height() / p.height);
+        cairo_matrix_translate(&m, -p.x, -p.y);
+        cairo_pattern_set_matrix(picture.get(), &m);
+        const bool same_size = p.width == p.renderer->width() && p.height == p.renderer->height();
+        cairo_pattern_set_filter(picture.get(), same_size ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_BILINEAR);
+        cairo_set_source(cr, picture.get());
+        cairo_paint(cr);
+        cairo_restore(cr);
+    }
+    cairo_restore(cr);
+}
+
+void PanelCanvas::draw_picture(Placement& p) {
+    cairo_t* cr = p.picture_cr.get();
+    p.opaque = p.renderer->covers_gauge();
+    if (!p.opaque) {  // an opaque root paints every pixel anyway
+        cairo_save(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+        cairo_paint(cr);
+        cairo_restore(cr);
+    }
+    p.renderer->draw(cr);
+    p.narrowed = p.renderer->narrowed();
+    cairo_surface_flush(p.picture.get());
+}
+
+FrameChanges PanelCanvas::redraw(bool everything) {
+    FrameChanges changes;
+    for (Window& window : windows_) {
+        std::vector<Area> areas;
+        for (Placement& p : window.gauges) {
+            const std::uint64_t now = evaluation_fingerprint(*p.gauge);
+            if (!everything && p.drawn == now) continue;
+            p.drawn = now;
+            draw_picture(p);
+            changes.gauges.push_back(p.module);
+            if (p.area.width > 0) areas.push_back(p.area);
+        }
+        if (everything) areas = {window.area};
+        for (const Area& a : areas) {
+            draw_area(window, a);
+            // A window later in the panel's order lies over this one.
+            for (auto later = windows_.begin() + (&window - windows_.data()) + 1; later != windows_.end(); ++later)
+                if (const Area over = intersection(later->area, a); over.width > 0) draw_area(*later, over);
+            changes.areas.push_back(a);
+        }
+    }
+    cairo_surface_flush(image_.get());
+    drawn_ = true;
+    return changes;
+}
+
+std::vector<std::pair<std::string, std::vector<Narrowed>>> PanelCanvas::narrowed() const {
+    std::vector<std::pair<std::string, std::vector<Narrowed>>> out;
+    for (const Window& w : windows_)
+        for (const Placement& p : w.gauges) out.emplace_back(p.module, p.narrowed);
+    return out;
 }
 
 }  // namespace host

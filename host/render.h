@@ -8,14 +8,21 @@
 //                 +x axis pointing at needle_angle() of the value: toward the
 //                 calibration point of that value, between two points in
 //                 proportion. A value beyond the table stops at the end point.
-//   string        the text buffer up to its NUL, read as Latin-1, in the
-//                 element's font ("Arial" -> Liberation Sans, "Arial Narrow" ->
-//                 Liberation Sans Narrow, "Quartz" -> DSEG7 Classic; other names
-//                 go to fontconfig as they are), bold from weight 600 up, in the
-//                 text colour. The font size is 0.8 of the box height; the text
-//                 starts at the box's left edge, vertically centred on the font's
-//                 ascent and descent, and is clipped to the box, so the spaces
-//                 and number of a label string never show.
+//   string        the visible text (below) read as Latin-1, in the element's
+//                 font ("Arial" -> Liberation Sans, "Arial Narrow" -> Liberation
+//                 Sans Narrow, "Quartz" -> DSEG7 Classic; other names go to
+//                 fontconfig as they are), bold from weight 600 up, in the text
+//                 colour, fitted to its room: the box, as far as it lies inside
+//                 the gauge. The font size is 0.8 of the room's height; the text
+//                 starts at the room's left edge, vertically centred on the
+//                 font's ascent and descent. Text wider than the room is
+//                 narrowed (scaled along x only) to the room's width, so it is
+//                 never cut mid-character; each narrowing is reported with its
+//                 factor, drawn width / natural width (narrowed()).
+//                 The visible text is the buffer up to its NUL, ending where a
+//                 run of LABEL_PADDING_SPACES spaces begins (a label string's
+//                 field of spaces and the number behind it never show and take
+//                 no room), trailing spaces dropped.
 //   slider        the bitmap at position + (x * x scale, y * y scale).
 //   icon          bitmap base + value (truncated, kept within 0..images-1);
 //                 nothing when that bitmap does not exist.
@@ -51,6 +58,7 @@
 #include <cairo.h>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -86,6 +94,19 @@ using FontFace = std::unique_ptr<cairo_font_face_t, FontFaceDeleter>;
 inline constexpr double UNLIT_BRIGHTNESS = 0.6;
 // Font size of a string element, as a fraction of its box height.
 inline constexpr double FONT_SIZE_OF_BOX = 0.8;
+// A run of this many spaces ends a string's visible text: the padding of a
+// label string ("APR%200.0f"), which hides its number.
+inline constexpr std::size_t LABEL_PADDING_SPACES = 8;
+
+// How many characters of a string element's text buffer are its visible text.
+std::size_t visible_text_length(const char* text, std::size_t capacity);
+
+// A string element whose text was narrowed to fit its box: its index in the
+// chain and drawn width / natural width.
+struct Narrowed {
+    std::size_t index;
+    double factor;
+};
 
 // A new ARGB32 image, cleared to transparent; throws HostError if Cairo cannot
 // make it.
@@ -115,6 +136,9 @@ public:
     // The smallest rectangle holding every pixel of bitmap `id` that is not
     // pure black: where a mask lets its picture show. Empty when none.
     [[nodiscard]] const PIXBOX& window(UINT32 id);
+    // Whether bitmap `id` exists and has no pure black pixel: drawn, it covers
+    // its whole rectangle even where black is transparent.
+    [[nodiscard]] bool opaque(UINT32 id);
 
 private:
     struct Entry {
@@ -125,6 +149,7 @@ private:
         int height = 0;
         Surface forms[4];  // index: transparent * 2 + lit
         std::optional<PIXBOX> window;
+        std::optional<bool> opaque;
     };
     Entry& entry(UINT32 id);
 
@@ -150,13 +175,19 @@ public:
     // A new image of the gauge at its own size over opaque black (the default
     // background of a panel window).
     Surface render();
+    // The string elements the last draw narrowed, in chain order.
+    [[nodiscard]] const std::vector<Narrowed>& narrowed() const { return narrowed_; }
+    // Whether the chain as last evaluated covers the whole gauge with opaque
+    // pixels: its root is a shown static image at (0, 0), as large as the
+    // gauge, with no transparent pixel.
+    [[nodiscard]] bool covers_gauge();
 
 private:
     // One drawing for each element kind, chosen by the element's kind.
     void draw_element(cairo_t* cr, const ElementFields& e);
     void draw_static(cairo_t* cr, const ElementFields& e);
     void draw_needle(cairo_t* cr, const ElementFields& e);
-    void draw_string(cairo_t* cr, const ElementFields& e);
+    void draw_string(cairo_t* cr, const ElementFields& e);  // the element index in current_
     void draw_slider(cairo_t* cr, const ElementFields& e);
     void draw_icon(cairo_t* cr, const ElementFields& e);
     void draw_moving(cairo_t* cr, const ElementFields& e);
@@ -165,7 +196,6 @@ private:
     void draw_masked(cairo_t* cr, const ElementFields& e, cairo_matrix_t picture_to_gauge);
     struct Font {
         FontFace face;
-        double min_advance = 0;  // narrowest glyph advance, in ems; 0 when unknown
     };
     Font& font(const char* name, SINT32 weight);
 
@@ -174,6 +204,71 @@ private:
     int width_ = 0;
     int height_ = 0;
     std::map<std::pair<std::string, bool>, Font> fonts_;
+    std::vector<Narrowed> narrowed_;
+    std::size_t current_ = 0;  // the element being drawn
 };
+
+struct Panel;
+
+// A rectangle of panel pixels.
+struct Area {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// What one panel frame drew: the gauges whose evaluation changed since they
+// were last drawn (placements in panel order, each named by its module) and
+// the areas of the panel image redrawn for them.
+struct FrameChanges {
+    std::vector<std::string> gauges;
+    std::vector<Area> areas;
+};
+
+// The whole panel in one image (every window at its position, black where no
+// window lies), kept between frames. Each placed gauge is drawn at its own
+// size into a picture of its own, which is placed on the panel scaled to its
+// placement (bilinear). A frame redraws only the gauges whose evaluation
+// changed since they were last drawn, and composes only their rectangles (the
+// window's background, then the pictures of every gauge of the window reaching
+// into the rectangle, in order), so a frame where nothing changed draws nothing.
+// A gauge's evaluation is what its chain would draw: every element's kind,
+// flags, position and results (values, text and colours).
+class PanelCanvas {
+public:
+    // Every placed gauge must be loaded; throws HostError otherwise.
+    PanelCanvas(Host& host, const Panel& panel);
+    ~PanelCanvas();
+    PanelCanvas(const PanelCanvas&) = delete;
+    PanelCanvas& operator=(const PanelCanvas&) = delete;
+
+    // Redraws what changed since the last frame; everything on the first.
+    FrameChanges draw();
+    // Redraws every window and gauge, changed or not.
+    FrameChanges draw_all();
+    // The panel image as the last frame left it.
+    [[nodiscard]] cairo_surface_t* image() const { return image_.get(); }
+    // The string elements each placement's last drawing narrowed: pairs of
+    // the module and its list, in panel order.
+    [[nodiscard]] std::vector<std::pair<std::string, std::vector<Narrowed>>> narrowed() const;
+
+private:
+    struct Placement;
+    struct Window;
+    FrameChanges redraw(bool everything);
+    void draw_area(Window& window, const Area& area);
+    void draw_picture(Placement& p);
+
+    Surface image_;
+    Context cr_;
+    std::vector<std::unique_ptr<GaugeRenderer>> renderers_;  // one per module
+    std::vector<Window> windows_;
+    bool drawn_ = false;  // the first frame draws everything
+};
+
+// What a gauge's chain would draw now, as one number: equal numbers mean
+// (but for a collision, one in 2^64) an unchanged picture.
+std::uint64_t evaluation_fingerprint(const Gauge& gauge);
 
 }  // namespace host

@@ -13,6 +13,12 @@ namespace host {
 using json = nlohmann::ordered_json;
 using input = nlohmann::json;
 
+json narrowed_json(const GaugeRenderer& renderer) {
+    json list = json::array();
+    for (const Narrowed& n : renderer.narrowed()) list.push_back({{"i", n.index}, {"factor", n.factor}});
+    return list;
+}
+
 void add_render_command(ScenarioRunner& runner, Host& host) {
     // One renderer per gauge, kept across commands so bitmaps are read once.
     auto renderers = std::make_shared<std::map<const Gauge*, std::unique_ptr<GaugeRenderer>>>();
@@ -27,7 +33,9 @@ void add_render_command(ScenarioRunner& runner, Host& host) {
         host.evaluate(gauge);
         const Surface image = renderer->render();
         write_png(image.get(), path);
-        return json{{"ok", true}, {"size", json::array({renderer->width(), renderer->height()})}};
+        return json{{"ok", true},
+                    {"size", json::array({renderer->width(), renderer->height()})},
+                    {"narrowed", narrowed_json(*renderer)}};
     });
 }
 

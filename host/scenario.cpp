@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "errors.h"
+#include "model/commands.h"
 
 namespace host {
 
@@ -80,13 +81,6 @@ json vars(const Call& c) {
     return json{{"ok", true}, {"vars", vars}};
 }
 
-json model(const Call& c) {
-    const input& on = read_field(c.command, "on");
-    if (!on.is_boolean()) throw HostError("field \"on\" must be true or false");
-    c.host.model().enable(on.get<bool>());
-    return ok();
-}
-
 struct CommandEntry {
     const char* name;
     bool on_gauge;  // the field "gauge" names a loaded gauge, found before the handler runs
@@ -133,7 +127,6 @@ const CommandEntry COMMANDS[] = {
      }},
     {"vars", false, &vars},
     {"info", true, [](const Call& c) { return info_json(*c.gauge); }},
-    {"model", false, &model},
     {"get", false, &get},
 };
 
@@ -146,6 +139,7 @@ ScenarioRunner::ScenarioRunner(Host& host, CommandLimits limits) : host_(host), 
             return entry.handler(Call{host_, command, gauge, limits_});
         };
     }
+    add_model_commands(*this, host_);  // "model" with presets, "flight", "record"
 }
 
 void ScenarioRunner::add_command(const std::string& name, Command command) { commands_[name] = std::move(command); }

@@ -8,6 +8,11 @@ namespace art {
 
 void set(cairo_t* cr, Rgb c) { cairo_set_source_rgb(cr, c.r, c.g, c.b); }
 
+void screen(cairo_t* cr, int /*width*/, int /*height*/) {
+    set(cr, SCREEN_BLACK);
+    cairo_paint(cr);
+}
+
 void disc(cairo_t* cr, double x, double y, double r) {
     constexpr double PI = std::numbers::pi;
     cairo_new_sub_path(cr);
@@ -64,6 +69,26 @@ void dial_disc(cairo_t* cr, double cx, double cy, double radius) {
     cairo_fill(cr);
 }
 
+void push_button(cairo_t* cr, double x, double y, double w, double h) {
+    cairo_pattern_t* bezel = cairo_pattern_create_linear(0, y, 0, y + h);
+    cairo_pattern_add_color_stop_rgb(bezel, 0, 0.66, 0.67, 0.69);
+    cairo_pattern_add_color_stop_rgb(bezel, 1, 0.32, 0.33, 0.35);
+    cairo_set_source(cr, bezel);
+    rounded_rect(cr, x, y, w, h, 2.5);
+    cairo_fill(cr);
+    cairo_pattern_destroy(bezel);
+    cairo_pattern_t* face = cairo_pattern_create_linear(0, y + 2, 0, y + h - 2);
+    cairo_pattern_add_color_stop_rgb(face, 0, 0.30, 0.31, 0.33);
+    cairo_pattern_add_color_stop_rgb(face, 1, 0.13, 0.13, 0.14);
+    cairo_set_source(cr, face);
+    rounded_rect(cr, x + 2, y + 2, w - 4, h - 4, 1.5);
+    cairo_fill(cr);
+    cairo_pattern_destroy(face);
+    cairo_set_source_rgb(cr, 0.48, 0.49, 0.51);  // the face's lit top edge
+    cairo_rectangle(cr, x + 3, y + 2.5, w - 6, 0.8);
+    cairo_fill(cr);
+}
+
 void tick(cairo_t* cr, double cx, double cy, double degrees, double r0, double r1, double width) {
     const double a = degrees * std::numbers::pi / 180.0;
     cairo_set_line_width(cr, width);
@@ -73,24 +98,46 @@ void tick(cairo_t* cr, double cx, double cy, double degrees, double r0, double r
 }
 
 void bar_knob(cairo_t* cr, double cx, double cy, double skirt, double pointer_degrees) {
-    cairo_set_source_rgb(cr, 0.62, 0.63, 0.65);  // skirt
-    cairo_arc(cr, cx, cy, skirt, 0, 2 * std::numbers::pi);
-    cairo_fill(cr);
-    cairo_pattern_t* body = cairo_pattern_create_radial(cx - 3, cy - 3, 1, cx, cy, skirt - 2);
-    cairo_pattern_add_color_stop_rgb(body, 0, 0.45, 0.46, 0.48);
-    cairo_pattern_add_color_stop_rgb(body, 1, 0.16, 0.16, 0.17);
-    cairo_set_source(cr, body);
-    cairo_arc(cr, cx, cy, skirt - 2, 0, 2 * std::numbers::pi);
-    cairo_fill(cr);
-    cairo_pattern_destroy(body);
+    const double pi = std::numbers::pi;
+    const double cap = skirt * 0.68;  // the knob's body on the skirt
+    // Skirt: a light metal ring lit from the upper left, with a dark rim.
+    cairo_pattern_t* ring = cairo_pattern_create_linear(cx - skirt, cy - skirt, cx + skirt, cy + skirt);
+    cairo_pattern_add_color_stop_rgb(ring, 0, 0.80, 0.81, 0.83);
+    cairo_pattern_add_color_stop_rgb(ring, 1, 0.38, 0.39, 0.41);
+    cairo_set_source(cr, ring);
+    disc(cr, cx, cy, skirt);
+    cairo_pattern_destroy(ring);
+    cairo_set_source_rgb(cr, 0.20, 0.20, 0.21);
+    cairo_set_line_width(cr, 1);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, cx, cy, skirt - 0.5, 0, 2 * pi);
+    cairo_stroke(cr);
+    // Body: dark, knurled round its edge.
+    cairo_set_source_rgb(cr, 0.12, 0.12, 0.13);
+    disc(cr, cx, cy, cap);
+    cairo_set_source_rgb(cr, 0.34, 0.35, 0.37);
+    for (int i = 0; i < 16; ++i) tick(cr, cx, cy, i * 22.5, cap - 1.6, cap, 1);
     cairo_save(cr);
     cairo_translate(cr, cx, cy);
-    cairo_rotate(cr, pointer_degrees * std::numbers::pi / 180.0);
-    cairo_set_source_rgb(cr, 0.30, 0.30, 0.32);  // grip bar
-    cairo_rectangle(cr, -2.5, -(skirt - 1), 5, 2 * (skirt - 1));
+    cairo_rotate(cr, pointer_degrees * pi / 180.0);
+    // Grip: a raised bar across the body, lit along its left edge.
+    const double half = std::fmax(2.0, skirt * 0.24);
+    cairo_pattern_t* grip = cairo_pattern_create_linear(-half, 0, half, 0);
+    cairo_pattern_add_color_stop_rgb(grip, 0, 0.46, 0.47, 0.49);
+    cairo_pattern_add_color_stop_rgb(grip, 1, 0.16, 0.16, 0.18);
+    cairo_set_source(cr, grip);
+    rounded_rect(cr, -half, -(skirt - 1.5), 2 * half, 2 * (skirt - 1.5), half * 0.8);
     cairo_fill(cr);
-    set(cr, WHITE);  // pointer line
-    cairo_rectangle(cr, -0.75, -(skirt + 0.5), 1.5, skirt);
+    cairo_pattern_destroy(grip);
+    // Pointer: a white line along the grip's pointing half, ending in a
+    // white wedge across the skirt.
+    set(cr, WHITE);
+    cairo_rectangle(cr, -1, -(skirt - 2), 2, skirt - 2);
+    cairo_fill(cr);
+    cairo_move_to(cr, 0, -(skirt + 0.5));
+    cairo_line_to(cr, -2.4, -(skirt - 3.5));
+    cairo_line_to(cr, 2.4, -(skirt - 3.5));
+    cairo_close_path(cr);
     cairo_fill(cr);
     cairo_restore(cr);
 }

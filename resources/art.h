@@ -34,6 +34,11 @@ struct Rgb {
 inline constexpr Rgb WHITE{1, 1, 1};
 inline constexpr Rgb FACE_BLACK{0.07, 0.07, 0.08};  // opaque dark paint
 inline constexpr Rgb AMBER{1.0, 0.69, 0.0};
+// A display's screen: near-black but not pure black, so it is opaque.
+inline constexpr Rgb SCREEN_BLACK{10 / 255.0, 11 / 255.0, 13 / 255.0};
+
+// Paints the whole bitmap as a display's opaque near-black screen.
+void screen(cairo_t* cr, int width, int height);
 
 void set(cairo_t* cr, Rgb c);
 // A filled circle of radius r about (x, y), in the current source.
@@ -46,9 +51,14 @@ void centred_text(cairo_t* cr, double x, double y, double size, std::string_view
 void white_needle(cairo_t* cr, int width, int height, PIXPOINT pivot, double hub_radius);
 // A round lit dial face: near-black disc with a grey bezel ring.
 void dial_disc(cairo_t* cr, double cx, double cy, double radius);
-// A selector knob: a dark bar knob on a grey skirt of radius `skirt` about
-// (cx, cy), its white pointer line at `pointer_degrees` clockwise from up.
+// A selector knob: a light metal skirt of radius `skirt` about (cx, cy) under a
+// dark knurled body with a raised bar grip; a white line along the grip and a
+// white wedge on the skirt point at `pointer_degrees` clockwise from up.
 void bar_knob(cairo_t* cr, double cx, double cy, double skirt, double pointer_degrees);
+// A push button seen from the front in the rectangle (x, y, w, h): a metal
+// bezel round a dark grey face lit from above, the face inset by 2 pixels.
+// Its light (an indicator icon) is drawn over the face.
+void push_button(cairo_t* cr, double x, double y, double w, double h);
 // A tick from radius r0 to r1 at `degrees` (clockwise from +x) around (cx, cy).
 void tick(cairo_t* cr, double cx, double cy, double degrees, double r0, double r1, double width);
 

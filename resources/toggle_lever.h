@@ -11,14 +11,18 @@
 namespace art {
 
 // The bat thrown towards `dir` (-1 up, +1 down) from the nut in the middle of a
-// w x h image; `thickness` is the bat's width at its tip.
-inline void toggle_lever(cairo_t* cr, int w, int h, int dir, double thickness) {
+// w x h image; `thickness` is the bat's width at its tip. `reach`, when
+// given, is the most the tip's centre stands from the nut: a lever whose image
+// runs past its gauge's edges keeps its bat inside the gauge.
+inline void toggle_lever(cairo_t* cr, int w, int h, int dir, double thickness, double reach = 0) {
     const double pi = std::numbers::pi;
     const double cx = w / 2.0;
     const double cy = h / 2.0;
     const double nut = std::min(w / 2.0 - 0.5, thickness * 0.8);
     const double tip_r = thickness / 2.0;
-    const double tip = cy + dir * (h / 2.0 - tip_r - 0.5);
+    double length = h / 2.0 - tip_r - 0.5;
+    if (reach > 0) length = std::min(length, reach);
+    const double tip = cy + dir * length;
     // Nut, lit from above.
     cairo_pattern_t* nut_paint = cairo_pattern_create_linear(0, cy - nut, 0, cy + nut);
     cairo_pattern_add_color_stop_rgb(nut_paint, 0, 0.70, 0.71, 0.73);

@@ -12,6 +12,9 @@ cmake --build --preset run
 echo "== Demonstration scenario (scenarios/demo.jsonl)"
 build/bin/panelhost script scenarios/demo.jsonl
 
-echo "== Default panel (panels/default.ini, state panels/default_state.json)"
-build/bin/panelhost render --panel panels/default.ini --state panels/default_state.json -o build/panel.png
+echo "== Default panel (panels/default.ini, the cruise preset with the model on)"
+build/bin/panelhost render --panel panels/default.ini --preset cruise -o build/panel.png
 echo "Wrote build/panel.png"
+
+echo "== The live panel flying the demonstration flight (Ctrl-C stops it)"
+exec build/bin/panelhost serve --panel panels/default.ini --flight panels/flights/demo.csv

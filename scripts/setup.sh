@@ -11,14 +11,19 @@ declare -A groups=(
   # Compiler and build; Cairo draws the bitmaps and panels, with the fonts the
   # gauges name (Liberation for Arial, DSEG7 for the segment displays);
   # scenario JSON and the command line of the host; Unicorn runs the 32-bit
-  # modules under x86-32 emulation (--win32).
-  [run]="cmake ninja-build g++ pkg-config libcairo2-dev fonts-liberation fonts-dseg nlohmann-json3-dev libcli11-dev libunicorn-dev"
-  # GoogleTest, Google Benchmark, Python for the transcript checks, and clang
-  # with its runtime libraries for the fuzz targets (libFuzzer, sanitizers).
-  [test]="libgtest-dev libbenchmark-dev python3 clang-14 libclang-rt-14-dev"
+  # modules under x86-32 emulation (--win32); cpp-httplib serves the live
+  # panel and libpng encodes its pictures; libwebp writes animated pictures of
+  # flights.
+  [run]="cmake ninja-build g++ pkg-config libcairo2-dev fonts-liberation fonts-dseg nlohmann-json3-dev libcli11-dev libunicorn-dev libcpp-httplib-dev libpng-dev libwebp-dev"
+  # GoogleTest, Google Benchmark, Python for the transcript checks; Node.js
+  # and Debian's chromium for the browser tests (npm installs the pinned
+  # playwright-core, never a browser); clang with its runtime libraries for
+  # the fuzz targets (libFuzzer, sanitizers).
+  [test]="libgtest-dev libbenchmark-dev python3 nodejs npm chromium clang-14 libclang-rt-14-dev"
   # The MinGW-w64 compilers (win32 thread model: no threading library in a
-  # module) and resource compilers (windres) for both widths.
-  [windows]="g++-mingw-w64-i686-win32 g++-mingw-w64-x86-64-win32 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64"
+  # module) and resource compilers (windres) for both widths; zip for the
+  # release archive.
+  [windows]="g++-mingw-w64-i686-win32 g++-mingw-w64-x86-64-win32 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64 zip"
   # Reading the 32-bit modules' PE headers; running panelhost.exe.
   [windows-test]="python3 python3-pefile wine64"
 )
@@ -36,6 +41,9 @@ done
 
 missing=()
 for p in "${packages[@]}"; do
+  # A Node.js already installed (from any source, with its own npm) serves.
+  [[ $p == nodejs ]] && command -v node >/dev/null && continue
+  [[ $p == npm ]] && command -v npm >/dev/null && continue
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 

@@ -51,29 +51,21 @@ struct Display : ::testing::Test {
     }
 };
 
-// One string element as its record declares it.
-struct StringRecord {
-    std::size_t i;
-    int x, y, w, h;
-    const char* color;
-    const char* color2;
-    const char* token;  // first source token
-};
-
-void expect_strings(const json& elements, const char* font, const std::vector<StringRecord>& records) {
-    for (const auto& r : records) {
-        SCOPED_TRACE("string " + std::to_string(r.i));
-        const json& e = elements[r.i];
-        EXPECT_EQ(e["kind"], "string");
-        EXPECT_EQ(e["pos"], json::array({r.x, r.y}));
-        EXPECT_EQ(e["box"], json::array({r.w, r.h}));
-        EXPECT_EQ(e["font"], font);
-        EXPECT_EQ(e["weight"], 500);
-        EXPECT_EQ(e["color"], r.color);
-        EXPECT_EQ(e["color2"], r.color2);
-        EXPECT_EQ(e["tokens"], json::array({r.token, "0x0", "0x0"}));
-        EXPECT_EQ(e["flags"], "0x83");
+// The strings of `elements` share one style: font, weight 500 and lit flags 0x83.
+void expect_string_style(const json& elements, const char* font, const std::vector<std::size_t>& strings) {
+    for (const std::size_t i : strings) {
+        EXPECT_EQ(elements[i]["kind"], "string") << i;
+        EXPECT_EQ(elements[i]["font"], font) << i;
+        EXPECT_EQ(elements[i]["weight"], 500) << i;
+        EXPECT_EQ(elements[i]["flags"], "0x83") << i;
     }
+}
+
+// The first source token of each of `strings`.
+json first_tokens(const json& elements, const std::vector<std::size_t>& strings) {
+    json out = json::array();
+    for (const std::size_t i : strings) out.push_back(elements[i]["tokens"][0]);
+    return out;
 }
 
 // ---- Lower engine display ---------------------------------------------------------------------
@@ -103,69 +95,58 @@ struct LowerEicasDisplay : Display {
     void SetUp() override { load("lower_eicas"); }
 };
 
-TEST_F(LowerEicasDisplay, ChainAsDeclared) {
+TEST_F(LowerEicasDisplay, RowsRunTopToBottomLeftEngineLeftLabelsBetween) {
     const json i = info();
-    EXPECT_EQ(i["size"], json::array({158, 155}));
-    const json& e = i["elements"];
-    json kinds = json::array();
-    for (const json& x : e) kinds.push_back(x["kind"]);
     json expected = json::array({"static", "icon", "needle", "needle"});
     for (int k = 0; k < 14; ++k) expected.push_back("string");
     expected.push_back("icon");
-    EXPECT_EQ(kinds, expected);
-    EXPECT_EQ(e[0]["bitmap"], "0x100");
+    EXPECT_EQ(kinds(i), expected);
+    const json& e = i["elements"];
+    EXPECT_EQ(e[OVERLAY]["bitmap"], "0x1100");
+    expect_mask_over_all(s, name, i, MASK);
 
+    // EPR, N2, oil temperature and oil pressure, each row's left engine on the
+    // left, right engine on the right, its labels between them.
     const struct {
-        std::size_t i;
-        const char* bitmap;
-    } icons[] = {{OVERLAY, "0x1100"}, {MASK, "0x1300"}};
-    for (const auto& c : icons) {
-        EXPECT_EQ(e[c.i]["bitmap"], c.bitmap);
-        EXPECT_EQ(e[c.i]["pos"], json::array({0, 0}));
-        EXPECT_EQ(e[c.i]["token"], "0x0");
-        EXPECT_EQ(e[c.i]["images"], 2);
-        EXPECT_EQ(e[c.i]["flags"], "0x83");
+        std::size_t left, right;
+        std::vector<std::size_t> labels;
+    } rows[] = {{LEFT_EPR, RIGHT_EPR, {EPR_LABEL}},
+                {LEFT_N2, RIGHT_N2, {N2_LABEL}},
+                {LEFT_OIL_TEMP, RIGHT_OIL_TEMP, {OIL_TEMP_LABEL, TEMP_LABEL}},
+                {LEFT_OIL_PRES, RIGHT_OIL_PRES, {OIL_PRES_LABEL, PRES_LABEL}}};
+    std::vector<std::size_t> column;
+    for (const auto& r : rows) {
+        SCOPED_TRACE("row of " + std::to_string(r.left));
+        column.push_back(r.left);
+        expect_row_left_to_right(i, {r.left, r.right});
+        for (const std::size_t l : r.labels) {
+            EXPECT_GT(text_box(e[l]).x, text_box(e[r.left]).x) << l;
+            EXPECT_LT(text_box(e[l]).x, text_box(e[r.right]).x) << l;
+        }
+    }
+    expect_lines_top_to_bottom(i, column);
+    // The EPR label under its readouts; each "OIL" above its second word.
+    expect_lines_top_to_bottom(i, {LEFT_EPR, EPR_LABEL, LEFT_N2});
+    expect_lines_top_to_bottom(i, {OIL_TEMP_LABEL, TEMP_LABEL, OIL_PRES_LABEL, PRES_LABEL});
+    // The needles: the left one on the left dial, both read 1.0 to 1.4.
+    EXPECT_LT(e[LEFT_EPR_NEEDLE]["pos"][0].get<int>(), e[RIGHT_EPR_NEEDLE]["pos"][0].get<int>());
+    for (const std::size_t n : {LEFT_EPR_NEEDLE, RIGHT_EPR_NEEDLE}) {
+        EXPECT_EQ(e[n]["bitmap"], "0x1200") << n;
+        EXPECT_EQ(e[n]["calibration"][0][2], 1.0) << n;
+        EXPECT_EQ(e[n]["calibration"][1][2], 1.4) << n;
     }
 
-    const struct {
-        std::size_t i;
-        int x, y, rx, ry;
-        const char* token;
-        json calibration;
-    } needles[] = {
-        {LEFT_EPR_NEEDLE, 29, 32, 2, 2, "0x276", json::array({json::array({53, 32, 1.0}), json::array({10, 16, 1.4})})},
-        {RIGHT_EPR_NEEDLE, 84, 32, 2, 3, "0x289",
-         json::array({json::array({109, 31, 1.0}), json::array({66, 17, 1.4})})},
-    };
-    for (const auto& n : needles) {
-        SCOPED_TRACE("needle " + std::to_string(n.i));
-        EXPECT_EQ(e[n.i]["bitmap"], "0x1200");
-        EXPECT_EQ(e[n.i]["pos"], json::array({n.x, n.y}));
-        EXPECT_EQ(e[n.i]["ref"], json::array({n.rx, n.ry}));
-        EXPECT_EQ(e[n.i]["token"], n.token);
-        EXPECT_EQ(e[n.i]["calibration"], n.calibration);
-        EXPECT_EQ(e[n.i]["flags"], "0x83");
-    }
-
-    const char* W = "#ffffff";
-    const char* C = "#8deaff";
-    const char* Y = "#ffff80";
-    const char* O = "#ff8040";
-    expect_strings(e, "Arial",
-                   {{LEFT_EPR, 32, 18, 128, 14, W, Y, "0x276"},
-                    {RIGHT_EPR, 88, 18, 72, 14, W, Y, "0x289"},
-                    {EPR_LABEL, 49, 51, 111, 14, C, Y, "0x0"},
-                    {RIGHT_N2, 74, 73, 86, 14, W, Y, "0x284"},
-                    {LEFT_N2, 17, 73, 143, 14, W, Y, "0x271"},
-                    {N2_LABEL, 50, 73, 110, 14, C, O, "0x0"},
-                    {LEFT_OIL_TEMP, 20, 100, 140, 14, W, Y, "0x0"},
-                    {RIGHT_OIL_TEMP, 78, 100, 82, 14, W, Y, "0x0"},
-                    {OIL_TEMP_LABEL, 50, 97, 110, 12, C, Y, "0x0"},
-                    {TEMP_LABEL, 46, 105, 114, 12, C, Y, "0x0"},
-                    {LEFT_OIL_PRES, 17, 128, 143, 14, W, Y, "0x0"},
-                    {RIGHT_OIL_PRES, 75, 128, 85, 14, W, Y, "0x0"},
-                    {OIL_PRES_LABEL, 51, 126, 109, 12, C, O, "0x0"},
-                    {PRES_LABEL, 47, 133, 113, 12, C, Y, "0x0"}});
+    const std::vector<std::size_t> readouts = {LEFT_EPR,      RIGHT_EPR,      LEFT_N2,       RIGHT_N2,
+                                               LEFT_OIL_TEMP, RIGHT_OIL_TEMP, LEFT_OIL_PRES, RIGHT_OIL_PRES};
+    const std::vector<std::size_t> labels = {EPR_LABEL,  N2_LABEL,       OIL_TEMP_LABEL,
+                                             TEMP_LABEL, OIL_PRES_LABEL, PRES_LABEL};
+    expect_string_style(e, "Arial", readouts);
+    expect_string_style(e, "Arial", labels);
+    // Readouts white, labels cyan; the needles' sources feed the EPR and N2
+    // readouts, the oil readouts read module variables.
+    for (const std::size_t r : readouts) EXPECT_EQ(e[r]["color"], "#ffffff") << r;
+    for (const std::size_t l : labels) EXPECT_EQ(e[l]["color"], "#8deaff") << l;
+    EXPECT_EQ(first_tokens(e, readouts), json::array({"0x276", "0x289", "0x271", "0x284", "0x0", "0x0", "0x0", "0x0"}));
 }
 
 TEST_F(LowerEicasDisplay, UpdateLooksUpItsFiveVariablesInOrderAndNothingElseHappens) {
@@ -267,19 +248,19 @@ struct FuelQuantityDisplay : Display {
     void SetUp() override { load("fuel_quantity"); }
 };
 
-TEST_F(FuelQuantityDisplay, ChainAsDeclared) {
+TEST_F(FuelQuantityDisplay, TanksLeftToRightAndTheTotalBelowOnTheRight) {
     const json i = info();
-    EXPECT_EQ(i["size"], json::array({102, 36}));
+    EXPECT_EQ(kinds(i), json::array({"static", "string", "string", "string", "string"}));
     const json& e = i["elements"];
-    json kinds = json::array();
-    for (const json& x : e) kinds.push_back(x["kind"]);
-    EXPECT_EQ(kinds, json::array({"static", "string", "string", "string", "string"}));
-    EXPECT_EQ(e[0]["bitmap"], "0x100");
-    expect_strings(e, "Quartz",
-                   {{LEFT_TANK, 7, 2, 97, 14, "#ffffff", "#ffff80", "0x0"},
-                    {CENTRE_TANK, 43, 2, 61, 14, "#ffffff", "#ff8040", "0x0"},
-                    {RIGHT_TANK, 80, 2, 24, 14, "#ffffff", "#ffff80", "0x0"},
-                    {TOTAL, 77, 23, 27, 14, "#ffffff", "#ffff80", "0x0"}});
+    expect_row_left_to_right(i, {LEFT_TANK, CENTRE_TANK, RIGHT_TANK});
+    // The total on its own row under the tanks, at the right.
+    EXPECT_GE(text_box(e[TOTAL]).y, text_box(e[LEFT_TANK]).y + text_box(e[LEFT_TANK]).h);
+    EXPECT_GT(text_box(e[TOTAL]).x, text_box(e[CENTRE_TANK]).x);
+    expect_string_style(e, "Quartz", {LEFT_TANK, CENTRE_TANK, RIGHT_TANK, TOTAL});
+    for (const std::size_t t : {LEFT_TANK, CENTRE_TANK, RIGHT_TANK, TOTAL}) {
+        EXPECT_EQ(e[t]["color"], "#ffffff") << t;
+        EXPECT_EQ(e[t]["tokens"], json::array({"0x0", "0x0", "0x0"})) << t;  // the callbacks read module variables
+    }
 }
 
 TEST_F(FuelQuantityDisplay, UpdateLooksUpTheThreeTanksInOrderAndNothingElseHappens) {

@@ -3,7 +3,9 @@
 // of a label string.
 #pragma once
 
+#include <algorithm>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -136,18 +138,72 @@ inline void expect_row_left_to_right(const json& info, const std::vector<std::si
     }
 }
 
+// Area `area` (numbered from 1) of the gauge.
+inline Box area_box(const json& info, int area) {
+    const json& a = info["areas"][static_cast<std::size_t>(area - 1)]["box"];
+    return {a[0].get<int>(), a[1].get<int>(), a[2].get<int>(), a[3].get<int>()};
+}
+
+inline bool overlap(const Box& a, const Box& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+inline bool holds(const Box& b, int x, int y) { return x >= b.x && x < b.x + b.w && y >= b.y && y < b.y + b.h; }
+inline int centre_x(const Box& b) { return b.x + b.w / 2; }
+inline int centre_y(const Box& b) { return b.y + b.h / 2; }
+
+inline std::ostream& operator<<(std::ostream& out, const Box& b) {
+    return out << "(" << b.x << ", " << b.y << ", " << b.w << ", " << b.h << ")";
+}
+
+// The kinds of the gauge's elements in chain order.
+inline json kinds(const json& info) {
+    json out = json::array();
+    for (const json& e : info["elements"]) out.push_back(e["kind"]);
+    return out;
+}
+
 // The image of `element` lies under area `area`: the two overlap, so the area
 // is where the user sees what it moves or lights.
 inline void expect_image_under_area(Scenario& s, const std::string& gauge, std::size_t element, int area) {
     const json info = s.ok(R"({"cmd":"info","gauge":")" + gauge + "\"}");
     const Box image = image_box(s, gauge, info["elements"][element]);
-    const json& a = info["areas"][area - 1]["box"];
-    const Box box{a[0].get<int>(), a[1].get<int>(), a[2].get<int>(), a[3].get<int>()};
-    EXPECT_TRUE(image.x < box.x + box.w && box.x < image.x + image.w && image.y < box.y + box.h &&
-                box.y < image.y + image.h)
-        << gauge << ": area " << area << " (" << box.x << ", " << box.y << ", " << box.w << ", " << box.h
-        << ") misses element " << element << " (" << image.x << ", " << image.y << ", " << image.w << ", " << image.h
-        << ")";
+    const Box box = area_box(info, area);
+    EXPECT_TRUE(overlap(image, box)) << gauge << ": area " << area << " " << box << " misses element " << element << " "
+                                     << image;
+}
+
+// The text of string `element` starts inside area `area`: the area lies over
+// its label.
+inline void expect_label_in_area(const json& info, std::size_t element, int area) {
+    const Box label = text_box(info["elements"][element]), box = area_box(info, area);
+    EXPECT_TRUE(holds(box, label.x, label.y))
+        << "label " << element << " at (" << label.x << ", " << label.y << ") outside area " << area << " " << box;
+}
+
+// Every area has its middle inside the gauge (a press there reaches it), and
+// no two overlap except the pairs listed (numbered from 1, lower first).
+inline void expect_areas_inside_and_apart(const json& info, const std::vector<std::pair<int, int>>& touching = {}) {
+    const Box gauge{0, 0, info["size"][0].get<int>(), info["size"][1].get<int>()};
+    const int n = static_cast<int>(info["areas"].size());
+    for (int a = 1; a <= n; ++a) {
+        const Box box = area_box(info, a);
+        EXPECT_TRUE(holds(gauge, centre_x(box), centre_y(box))) << "area " << a << " " << box << " off the gauge";
+        for (int b = a + 1; b <= n; ++b) {
+            const bool allowed = std::find(touching.begin(), touching.end(), std::pair{a, b}) != touching.end();
+            EXPECT_EQ(overlap(box, area_box(info, b)), allowed) << "areas " << a << " and " << b;
+        }
+    }
+}
+
+// Element `element` is the last of the chain and its image covers the whole
+// gauge: the battery mask hides everything drawn before it.
+inline void expect_mask_over_all(Scenario& s, const std::string& gauge, const json& info, std::size_t element) {
+    EXPECT_EQ(element + 1, info["elements"].size()) << "the mask is not drawn last";
+    const Box mask = image_box(s, gauge, info["elements"][element]);
+    EXPECT_EQ(mask.x, 0);
+    EXPECT_EQ(mask.y, 0);
+    EXPECT_EQ(mask.w, info["size"][0].get<int>());
+    EXPECT_EQ(mask.h, info["size"][1].get<int>());
 }
 
 }  // namespace testing_support

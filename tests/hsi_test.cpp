@@ -77,20 +77,32 @@ TEST(MapModeSelectorLifecycle, PublishesRoseResetsItAtTheFirstDrawAndWithdrawsIt
     EXPECT_EQ(s.ok(R"({"cmd":"vars"})")["vars"], json::object());
 }
 
-TEST(MapModeSelectorLayout, KnobLabelsAndAreas) {
+TEST(MapModeSelectorLayout, EachAreaLiesOverItsLabelGpsLeftArcAboveRoseRight) {
     Scenario s;
     s.ok(R"({"cmd":"load","gauges":["map_mode_selector"]})");
     const json info = s.ok(R"({"cmd":"info","gauge":"map_mode_selector"})");
     EXPECT_EQ(info["header"]["name"], "vortane");
-    EXPECT_EQ(info["size"], json::array({60, 56}));
+    EXPECT_EQ(kinds(info), json::array({"static", "icon", "string", "string", "string"}));
+    EXPECT_EQ(info["elements"][1]["bitmap"], "0x1100");
     EXPECT_EQ(info["elements"][1]["images"], 3);
-    const json boxes =
-        json::array({json::array({0, 13, 18, 25}), json::array({17, 0, 24, 14}), json::array({40, 16, 15, 23})});
-    for (std::size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(info["areas"][i]["box"], boxes[i]);
-        EXPECT_EQ(info["areas"][i]["cursor"], "hand");
-        EXPECT_EQ(info["areas"][i]["flags"], "0x20000000");
+    // Each position's area over its label and over the knob's edge: GPS to
+    // the left of the knob, arc above it, rose to the right.
+    const struct {
+        int area;
+        std::size_t label;
+    } positions[] = {{GPS_AREA, 2}, {ARC_AREA, 4}, {ROSE_AREA, 3}};
+    for (const auto& p : positions) {
+        expect_label_in_area(info, p.label, p.area);
+        expect_image_under_area(s, "map_mode_selector", 1, p.area);
+        EXPECT_EQ(info["areas"][p.area - 1]["cursor"], "hand") << p.area;
+        EXPECT_EQ(info["areas"][p.area - 1]["flags"], "0x20000000") << p.area;
     }
+    const Box knob = image_box(s, "map_mode_selector", info["elements"][1]);
+    EXPECT_LT(centre_x(area_box(info, GPS_AREA)), centre_x(knob));
+    EXPECT_LT(centre_y(area_box(info, ARC_AREA)), centre_y(knob));
+    EXPECT_GT(centre_x(area_box(info, ROSE_AREA)), centre_x(knob));
+    // GPS and arc touch at one corner pixel; the first listed takes it.
+    expect_areas_inside_and_apart(info, {{GPS_AREA, ARC_AREA}});
     const json e = s.ok(R"({"cmd":"eval","gauge":"map_mode_selector"})")["elements"];
     EXPECT_FALSE(e[1]["bright"]);  // the knob icon leaves its flags alone
     const char* labels[] = {"GPS", "ROSE", "ARCH"};

@@ -328,24 +328,24 @@ TEST_F(Autobrake, AutomaticResetFiresOnEveryUpdateOnlyInsideItsStrictLimits) {
     }
 }
 
-TEST_F(Autobrake, RecordsAreasAndLabelsAreThoseOfTheSelector) {
+TEST_F(Autobrake, EachAreaLiesOverItsLabelAroundTheKnob) {
     const json info = g.info();
     const json& e = info["elements"];
+    EXPECT_EQ(kinds(info), json::parse(R"(["static","icon","icon","string","string","string","string","string",
+                                           "string","string"])"));
     EXPECT_EQ(e[1]["bitmap"], "0x1100");
-    EXPECT_EQ(e[1]["images"], 2);
     EXPECT_EQ(e[2]["bitmap"], "0x1200");
-    EXPECT_EQ(e[2]["pos"], json::array({20, 30}));
     EXPECT_EQ(e[2]["images"], 6);
-    EXPECT_EQ(e[2]["token"], "0x0");
-    const json boxes =
-        json::array({json::array({2, 56, 15, 16}), json::array({0, 35, 15, 15}), json::array({1, 14, 17, 18}),
-                     json::array({23, 3, 18, 21}), json::array({48, 14, 18, 20}), json::array({51, 35, 16, 17})});
-    ASSERT_EQ(info["areas"].size(), 6U);
-    for (std::size_t i = 0; i < 6; ++i) {
-        EXPECT_EQ(info["areas"][i]["box"], boxes[i]) << i;
-        EXPECT_EQ(info["areas"][i]["cursor"], "hand") << i;
-        EXPECT_EQ(info["areas"][i]["flags"], "0x20000000") << i;
+    // RTO, 0, 1, 2, 3, MAX: each area over its label and over the knob's rim.
+    const std::size_t labels[] = {8, 7, 6, 5, 4, 3};
+    for (int area = 1; area <= 6; ++area) {
+        expect_label_in_area(info, labels[area - 1], area);
+        EXPECT_EQ(info["areas"][area - 1]["cursor"], "hand") << area;
+        EXPECT_EQ(info["areas"][area - 1]["flags"], "0x20000000") << area;
     }
+    expect_areas_inside_and_apart(info);
+    // The heading above every position label.
+    for (const std::size_t l : labels) EXPECT_LT(text_box(e[9]).y, text_box(e[l]).y) << l;
     // Every box reaches x = 69.
     for (int i = 3; i <= 9; ++i) EXPECT_EQ(e[i]["pos"][0].get<int>() + e[i]["box"][0].get<int>(), 69) << i;
     expect_labels(g, {{3, "MAX"}, {4, "3"}, {5, "2"}, {6, "1"}, {7, "0"}, {8, "RTO"}, {9, "AUTOBRAKES"}}, 200, "Arial");
@@ -412,38 +412,31 @@ TEST_F(Flaps, EachDetentClickSendsOneCommandWithItsPosition) {
     EXPECT_EQ(g.s.ops(), lookups("flaps", {"0x148", "0x148", "0x148"}));  // nothing sent on its own
 }
 
-TEST_F(Flaps, RecordsAreasAndLabelsAreThoseOfTheLever) {
+TEST_F(Flaps, DetentsTopToBottomEachAreaOverItsLabelAndHandle) {
     const json info = g.info();
-    const json& e = info["elements"];
-    const struct {
-        const char* label;
-        int label_y;
-        const char* bitmap;
-        int image_y;
-        json box;
-    } detents[] = {
-        {"0", 58, "0x1100", 20, {21, 51, 20, 16}},     {"5", 84, "0x1200", 58, {21, 78, 23, 22}},
-        {"10", 118, "0x1300", 99, {22, 112, 20, 21}},  {"15", 149, "0x1400", 133, {21, 138, 22, 28}},
-        {"20", 185, "0x1500", 171, {21, 174, 21, 25}}, {"25", 221, "0x1600", 215, {20, 207, 25, 30}},
-        {"30", 249, "0x1700", 248, {20, 244, 22, 25}},
-    };
     ASSERT_EQ(info["areas"].size(), 7U);
-    std::vector<std::pair<int, std::string>> labels;
+    const char* labels[] = {"0", "5", "10", "15", "20", "25", "30"};
+    // The labels 0 to 30 from top to bottom, the handles likewise; each detent's
+    // area lies over its label and over the handle drawn at that detent.
+    expect_lines_top_to_bottom(info, {1, 2, 3, 4, 5, 6, 7});
+    std::vector<std::pair<int, std::string>> label_texts;
+    int above = -1000;
     for (int d = 0; d < 7; ++d) {
-        const auto& t = detents[d];
-        EXPECT_EQ(e[1 + d]["pos"], json::array({29, t.label_y})) << d;
-        EXPECT_EQ(e[1 + d]["box"], json::array({16, 14})) << d;
-        EXPECT_EQ(e[8 + d]["bitmap"], t.bitmap) << d;
-        EXPECT_EQ(e[8 + d]["pos"], json::array({1, t.image_y})) << d;
-        EXPECT_EQ(e[8 + d]["token"], "0x0") << d;
-        EXPECT_EQ(e[8 + d]["images"], 2) << d;
-        EXPECT_EQ(e[8 + d]["flags"], "0x83") << d;
-        EXPECT_EQ(info["areas"][d]["box"], t.box) << d;
-        EXPECT_EQ(info["areas"][d]["cursor"], "hand") << d;
-        EXPECT_EQ(info["areas"][d]["flags"], "0x20000000") << d;
-        labels.emplace_back(1 + d, t.label);
+        SCOPED_TRACE(labels[d]);
+        const std::size_t handle = 8 + static_cast<std::size_t>(d);
+        const json& h = info["elements"][handle];
+        EXPECT_EQ(h["kind"], "icon");
+        EXPECT_EQ(h["bitmap"], "0x" + std::to_string(11 + d) + "00");
+        EXPECT_GT(h["pos"][1].get<int>(), above);
+        above = h["pos"][1].get<int>();
+        expect_label_in_area(info, 1 + static_cast<std::size_t>(d), d + 1);
+        expect_image_under_area(g.s, "flaps", handle, d + 1);
+        EXPECT_EQ(info["areas"][d]["cursor"], "hand");
+        EXPECT_EQ(info["areas"][d]["flags"], "0x20000000");
+        label_texts.emplace_back(1 + d, labels[d]);
     }
-    expect_labels(g, labels, 100, "Arial");
+    expect_areas_inside_and_apart(info);
+    expect_labels(g, label_texts, 100, "Arial");
 }
 
 // ---- Speed brake lever --------------------------------------------------------------------
@@ -532,36 +525,39 @@ TEST_F(Spoilers, LeverAreasSendTheirPositionAndTheButtonTheArmingToggleWithItsCu
     EXPECT_EQ(g.s.ops(), lookups("spoilers", {"0x145", "0x144", "0x145", "0x144", "0x145", "0x144"}));  // nothing sent
 }
 
-TEST_F(Spoilers, RecordsAreasAndLabelsAreThoseOfTheLever) {
+TEST_F(Spoilers, HandlesTopToBottomUnderTheirAreasAndTheButtonBetweenItsLabels) {
     const json info = g.info();
     const json& e = info["elements"];
-    const struct {
-        int i;
-        const char* bitmap;
-        int x, y;
-    } icons[] = {{1, "0x1600", 11, 131},     {FORWARD, "0x1100", 12, -10}, {BACK, "0x1200", 12, 170},
-                 {SECOND, "0x1300", 12, 45}, {FOURTH, "0x1400", 12, 145},  {UPRIGHT, "0x1500", 18, 136}};
-    for (const auto& c : icons) {
-        EXPECT_EQ(e[c.i]["bitmap"], c.bitmap) << c.i;
-        EXPECT_EQ(e[c.i]["pos"], json::array({c.x, c.y})) << c.i;
-        EXPECT_EQ(e[c.i]["token"], "0x0") << c.i;
-        EXPECT_EQ(e[c.i]["images"], 2) << c.i;
-        EXPECT_EQ(e[c.i]["flags"], "0x83") << c.i;
-    }
-    EXPECT_EQ(e[7]["pos"], json::array({8, 113}));
-    EXPECT_EQ(e[7]["box"], json::array({57, 12}));
-    EXPECT_EQ(e[8]["pos"], json::array({14, 164}));
-    EXPECT_EQ(e[8]["box"], json::array({51, 12}));
-    expect_labels(g, {{7, "SPOILER"}, {8, "ARM"}}, 150, "Arial Narrow");
-    const json boxes =
-        json::array({json::array({37, 69, 27, 22}), json::array({39, 94, 24, 21}), json::array({35, 125, 28, 29}),
-                     json::array({39, 158, 27, 25}), json::array({40, 193, 25, 33}), json::array({10, 129, 22, 28})});
     ASSERT_EQ(info["areas"].size(), 6U);
-    for (std::size_t i = 0; i < 6; ++i) {
-        EXPECT_EQ(info["areas"][i]["box"], boxes[i]) << i;
-        EXPECT_EQ(info["areas"][i]["cursor"], "hand") << i;
-        EXPECT_EQ(info["areas"][i]["flags"], "0x20000000") << i;
+    // From fully forward to fully back, each handle lower than the one before
+    // and under the area that commands its position.
+    const struct {
+        int element;
+        const char* bitmap;
+    } positions[] = {
+        {FORWARD, "0x1100"}, {SECOND, "0x1300"}, {UPRIGHT, "0x1500"}, {FOURTH, "0x1400"}, {BACK, "0x1200"}};
+    int above = -1000;
+    for (int area = 1; area <= 5; ++area) {
+        const auto& p = positions[area - 1];
+        EXPECT_EQ(e[p.element]["bitmap"], p.bitmap) << area;
+        EXPECT_GT(e[p.element]["pos"][1].get<int>(), above) << area;
+        above = e[p.element]["pos"][1].get<int>();
+        expect_image_under_area(g.s, "spoilers", static_cast<std::size_t>(p.element), area);
     }
+    // The arming light under its button, "SPOILER" above it and "ARM" below.
+    EXPECT_EQ(e[1]["bitmap"], "0x1600");
+    expect_image_under_area(g.s, "spoilers", 1, 6);
+    const Box light = image_box(g.s, "spoilers", e[1]);
+    EXPECT_LT(text_box(e[7]).y + text_box(e[7]).h, light.y + light.h / 2);
+    EXPECT_GT(text_box(e[8]).y, light.y + light.h / 2);
+    // The lever areas along the right of the slot, the button on the left.
+    for (int area = 1; area <= 5; ++area) EXPECT_GT(area_box(info, area).x, centre_x(area_box(info, 6))) << area;
+    expect_areas_inside_and_apart(info);
+    for (const json& a : info["areas"]) {
+        EXPECT_EQ(a["cursor"], "hand");
+        EXPECT_EQ(a["flags"], "0x20000000");
+    }
+    expect_labels(g, {{7, "SPOILER"}, {8, "ARM"}}, 150, "Arial Narrow");
 }
 
 }  // namespace

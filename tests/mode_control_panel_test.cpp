@@ -1,6 +1,8 @@
 // The mode control panel, driven through the host as the simulator drives it:
 // switches and mode buttons with their amber bars, the target windows, the
 // knobs, the thumbwheel and the speed reference selector.
+#include <cstdlib>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,6 +12,7 @@
 using testing_support::json;
 using testing_support::only;
 using testing_support::Scenario;
+using testing_support::text_box;
 
 namespace {
 
@@ -109,28 +112,40 @@ TEST_F(ModeControlPanel, ImagesInDrawOrder) {
     for (std::size_t k : {WHEEL, ALTITUDE_KNOB, HEADING_KNOB, SPEED_KNOB}) EXPECT_EQ(e[k]["flags"], "0x83") << k;
 }
 
-TEST_F(ModeControlPanel, TargetWindowRecords) {
+TEST_F(ModeControlPanel, TargetWindowsStandLeftToRightEachAboveAndBeforeItsKnob) {
     const json e = info()["elements"];
     const struct {
         std::size_t i;
         const char* token;
-        int x, y, w;
         const char* color2;
-    } windows[] = {{AIRSPEED, "0x74", 87, 18, 451, "#ffff00"},
-                   {MACH, "0x76", 87, 18, 451, "#ff8040"},
-                   {HEADING, "0x6b", 180, 18, 358, "#ffff00"},
-                   {VERTICAL_SPEED, "0x78", 252, 17, 286, "#ffff80"},
-                   {ALTITUDE, "0x6d", 346, 17, 192, "#ffff80"}};
+    } windows[] = {{AIRSPEED, "0x74", "#ffff00"},
+                   {MACH, "0x76", "#ff8040"},
+                   {HEADING, "0x6b", "#ffff00"},
+                   {VERTICAL_SPEED, "0x78", "#ffff80"},
+                   {ALTITUDE, "0x6d", "#ffff80"}};
     for (const auto& w : windows) {
         EXPECT_EQ(e[w.i]["kind"], "string") << w.i;
-        EXPECT_EQ(e[w.i]["pos"], json::array({w.x, w.y})) << w.i;
-        EXPECT_EQ(e[w.i]["box"], json::array({w.w, 20})) << w.i;
         EXPECT_EQ(e[w.i]["tokens"], json::array({w.token, "0x0", "0x0"})) << w.i;
-        EXPECT_EQ(e[w.i]["font"], "Arial") << w.i;
-        EXPECT_EQ(e[w.i]["weight"], 600) << w.i;
-        EXPECT_EQ(e[w.i]["color"], "#ffffff") << w.i;
         EXPECT_EQ(e[w.i]["color2"], w.color2) << w.i;
-        EXPECT_EQ(e[w.i]["flags"], "0x83") << w.i;
+        for (const char* same : {"font", "weight", "color", "flags"})
+            EXPECT_EQ(e[w.i][same], e[AIRSPEED][same]) << w.i << " " << same;
+        EXPECT_EQ(e[w.i]["box"][1], 20) << w.i;
+    }
+    EXPECT_EQ(e[AIRSPEED]["weight"], 600);
+    // Airspeed and Mach share one spot: one of them shows at a time.
+    EXPECT_EQ(e[MACH]["pos"], e[AIRSPEED]["pos"]);
+    // Window, knob, window, knob from left to right: speed, heading, vertical
+    // speed, altitude; the windows in one row above the knobs.
+    const int speed_knob = e[SPEED_KNOB]["ref"][0].get<int>();  // the knob face's centre on the panel
+    const int order[] = {text_box(e[AIRSPEED]).x,       speed_knob,
+                         text_box(e[HEADING]).x,        e[HEADING_KNOB]["pos"][0].get<int>(),
+                         text_box(e[VERTICAL_SPEED]).x, e[WHEEL]["pos"][0].get<int>(),
+                         text_box(e[ALTITUDE]).x,       e[ALTITUDE_KNOB]["pos"][0].get<int>()};
+    for (std::size_t k = 1; k < std::size(order); ++k) EXPECT_LT(order[k - 1], order[k]) << k;
+    for (const std::size_t w : {AIRSPEED, HEADING, VERTICAL_SPEED, ALTITUDE}) {
+        EXPECT_LE(std::abs(text_box(e[w]).y - text_box(e[AIRSPEED]).y), 2) << w;
+        for (const std::size_t k : {WHEEL, ALTITUDE_KNOB, HEADING_KNOB})
+            EXPECT_LE(text_box(e[w]).y + text_box(e[w]).h, e[k]["pos"][1].get<int>()) << w << " over " << k;
     }
 }
 

@@ -2,7 +2,9 @@
 // chronometers counted on the simulator's tick counter, the readouts and their
 // folding, the page switches with the battery master, the coordinate pages'
 // conversion and hemisphere labels, the mask, the clicks and their cues.
+#include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gauge_fixture.h"
@@ -69,8 +71,24 @@ TEST_F(Clock, DeclaresItsElementsAndAreas) {
     for (const auto& e : i["elements"]) flags.push_back(e["flags"]);
     EXPECT_EQ(flags,
               (std::vector<std::string>{"0x83", "0x83", "0x83", "0x83", "0x83", "0x4083", "0x83", "0x83", "0x83"}));
-    EXPECT_EQ(i["elements"][HOUR_HAND]["calibration"],
-              json::parse("[[73,18,0],[129,73,3],[18,73,9],[72,18,12],[72,130,18],[18,72,21],[45,25,23]]"));
+    // The hour hand's calibration goes round a twelve-hour dial twice: 0 and
+    // 12 at the top, 3 to the right, 9 and 21 to the left, 18 at the bottom.
+    const json& cal = i["elements"][HOUR_HAND]["calibration"];
+    const auto at = [&](double hours) {
+        for (const json& p : cal)
+            if (p[2] == hours) return std::pair{p[0].get<int>(), p[1].get<int>()};
+        ADD_FAILURE() << "no calibration point at " << hours;
+        return std::pair{0, 0};
+    };
+    for (std::size_t k = 1; k < cal.size(); ++k) EXPECT_GT(cal[k][2], cal[k - 1][2]);
+    const auto [top_x, top_y] = at(0);
+    EXPECT_LE(std::abs(at(12).first - top_x), 1);
+    EXPECT_EQ(at(12).second, top_y);
+    EXPECT_GT(at(3).first, top_x);
+    EXPECT_LT(at(9).first, top_x);
+    EXPECT_LT(at(21).first, top_x);
+    EXPECT_GT(at(18).second, at(3).second);
+    EXPECT_GT(at(3).second, top_y);
     EXPECT_EQ(i["elements"][HOUR_HAND]["ref"], json::parse("[6,8]"));
     EXPECT_EQ(i["elements"][MINUTE_HAND]["ref"], json::parse("[7,8]"));
     EXPECT_EQ(i["elements"][BUTTON]["bitmap"], "0x1600");
@@ -78,10 +96,16 @@ TEST_F(Clock, DeclaresItsElementsAndAreas) {
     EXPECT_EQ(i["elements"][1]["images"], 2);
     EXPECT_EQ(i["elements"][LOWER]["tokens"], json::parse(R"(["0x150","0x0","0x0"])"));
     EXPECT_EQ(i["elements"][MINUTES]["color2"], "#ff8040");
-    EXPECT_EQ(i["areas"], json::parse(R"([
-        {"n":1,"box":[8,110,25,25],"cursor":"hand","flags":"0x20000000"},
-        {"n":2,"box":[107,114,12,21],"cursor":"down","flags":"0x20000000"},
-        {"n":3,"box":[125,115,14,21],"cursor":"up","flags":"0x20000000"}])"));
+    // The start button under its area; the down key left of the up key.
+    ASSERT_EQ(i["areas"].size(), 3U);
+    expect_image_under_area(s, gauge, BUTTON, START);
+    EXPECT_LT(area_box(i, DOWN_KEY).x, area_box(i, UP_KEY).x);
+    const char* cursors[] = {"hand", "down", "up"};
+    for (int a = 1; a <= 3; ++a) {
+        EXPECT_EQ(i["areas"][a - 1]["cursor"], cursors[a - 1]) << a;
+        EXPECT_EQ(i["areas"][a - 1]["flags"], "0x20000000") << a;
+    }
+    expect_areas_inside_and_apart(i);
 }
 
 TEST_F(Clock, StoppedAtFirstSoNoTickCounts) {

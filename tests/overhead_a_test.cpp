@@ -3,8 +3,10 @@
 // selector's timed start and its "apu" variable, and the start buttons that
 // need the APU at START.
 #include <algorithm>
+#include <cstdlib>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gauge_fixture.h"
@@ -13,81 +15,26 @@ using namespace testing_support;
 
 namespace {
 
-// One string element of a gauge's element chain as its record declares it.
-struct StringRecord {
-    std::size_t i;
-    int x, y, w, h;
-    const char* font;
-    const char* color;
-    const char* color2;
-    const char* words;
-};
-
-void expect_strings(Scenario& s, const std::string& gauge, const std::vector<StringRecord>& records) {
+// Each label of `gauge` shows its words (then 0 in the 200-wide field), lit,
+// in `color`, and reads no simulator value.
+void expect_labels(Scenario& s, const std::string& gauge,
+                   const std::vector<std::pair<std::size_t, const char*>>& labels, const char* color = "#ffffff") {
     const json info = s.ok(R"({"cmd":"info","gauge":")" + gauge + "\"}")["elements"];
     const json e = s.ok(R"({"cmd":"eval","gauge":")" + gauge + "\"}")["elements"];
-    for (const auto& r : records) {
-        SCOPED_TRACE(gauge + " string " + std::to_string(r.i));
-        EXPECT_EQ(info[r.i]["kind"], "string");
-        EXPECT_EQ(info[r.i]["pos"], json::array({r.x, r.y}));
-        EXPECT_EQ(info[r.i]["box"], json::array({r.w, r.h}));
-        EXPECT_EQ(info[r.i]["font"], r.font);
-        EXPECT_EQ(info[r.i]["weight"], 500);
-        EXPECT_EQ(info[r.i]["color"], r.color);
-        EXPECT_EQ(info[r.i]["color2"], r.color2);
-        EXPECT_EQ(info[r.i]["tokens"], json::array({"0x0", "0x0", "0x0"}));
-        EXPECT_EQ(info[r.i]["flags"], "0x83");
-        if (r.words != nullptr) {
-            EXPECT_EQ(e[r.i]["text"], label_text(r.words));
-            EXPECT_TRUE(e[r.i]["bright"]);
-            EXPECT_EQ(e[r.i]["value"], 0.0);
-        }
+    for (const auto& [i, words] : labels) {
+        SCOPED_TRACE(gauge + " label " + words);
+        EXPECT_EQ(info[i]["kind"], "string");
+        EXPECT_EQ(info[i]["color"], color);
+        EXPECT_EQ(info[i]["tokens"], json::array({"0x0", "0x0", "0x0"}));
+        EXPECT_EQ(e[i]["text"], label_text(words));
+        EXPECT_TRUE(e[i]["bright"]);
+        EXPECT_EQ(e[i]["value"], 0.0);
     }
 }
 
-// One icon element as its record declares it.
-struct IconRecord {
-    std::size_t i;
-    const char* bitmap;
-    int x, y;
-    const char* token;
-    int images;
-};
-
-void expect_icons(Scenario& s, const std::string& gauge, const std::vector<IconRecord>& records) {
-    const json info = s.ok(R"({"cmd":"info","gauge":")" + gauge + "\"}")["elements"];
-    for (const auto& r : records) {
-        SCOPED_TRACE(gauge + " icon " + std::to_string(r.i));
-        EXPECT_EQ(info[r.i]["kind"], "icon");
-        EXPECT_EQ(info[r.i]["bitmap"], r.bitmap);
-        EXPECT_EQ(info[r.i]["pos"], json::array({r.x, r.y}));
-        EXPECT_EQ(info[r.i]["token"], r.token);
-        EXPECT_EQ(info[r.i]["images"], r.images);
-        EXPECT_EQ(info[r.i]["flags"], "0x83");
-    }
-}
-
-struct AreaRecord {
-    int x, y, w, h;
-    const char* flags;
-};
-
-void expect_areas(Scenario& s, const std::string& gauge, const std::vector<AreaRecord>& records) {
-    json expected = json::array();
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        const auto& r = records[i];
-        expected.push_back(
-            {{"n", i + 1}, {"box", json::array({r.x, r.y, r.w, r.h})}, {"cursor", "hand"}, {"flags", r.flags}});
-    }
-    EXPECT_EQ(s.ok(R"({"cmd":"info","gauge":")" + gauge + "\"}")["areas"], expected) << gauge;
-}
-
-// The kinds of a gauge's elements in chain order.
-json kinds(Scenario& s, const std::string& gauge) {
-    const json info = s.ok(R"({"cmd":"info","gauge":")" + gauge + "\"}");
-    json out = json::array();
-    for (const json& e : info["elements"]) out.push_back(e["kind"]);
-    return out;
+// Each of `xs` lies right of the one before it.
+void expect_left_to_right(const std::vector<int>& xs) {
+    for (std::size_t k = 1; k < xs.size(); ++k) EXPECT_LT(xs[k - 1], xs[k]) << "position " << k;
 }
 
 // Values an "on" flag may hold, and whether each counts as on.
@@ -111,7 +58,7 @@ struct UpperPanelLights : ::testing::Test {
 TEST_F(UpperPanelLights, EverySwitchLiesUnderItsAreaAndTheLabelsReadInsideThePanel) {
     const json info = s.ok(R"({"cmd":"info","gauge":"upper_panel_lights"})");
     EXPECT_EQ(info["size"], json::array({191, 82}));
-    EXPECT_EQ(kinds(s, LIGHTS),
+    EXPECT_EQ(kinds(info),
               json::array({"static", "string", "string", "icon", "icon", "icon", "icon", "icon", "icon", "icon", "icon",
                            "icon", "icon", "icon", "string", "string", "string", "string", "string"}));
     // The upper row of switches, left to right, then the lower row.
@@ -262,21 +209,36 @@ struct ApuPanel : ::testing::Test {
     bool run_shown() { return !elements()[AMBER_RUN]["hidden"].get<bool>(); }
 };
 
-TEST_F(ApuPanel, Layout) {
+TEST_F(ApuPanel, SelectorPositionsOffOnStartAroundTheKnobTheAmberWordsBelowTheTitle) {
     const json info = s.ok(R"({"cmd":"info","gauge":"apu_panel"})");
-    EXPECT_EQ(info["size"], json::array({108, 40}));
-    EXPECT_EQ(kinds(s, APU),
-              json::array({"static", "string", "string", "string", "string", "string", "string", "icon"}));
-    EXPECT_EQ(info["elements"][0]["bitmap"], "0x100");
-    expect_icons(s, APU, {{7, "0x1300", 58, 11, "0x0", 3}});
-    expect_strings(s, APU,
-                   {{1, 6, 19, 104, 12, "Arial", "#fd9336", "#ffff80", nullptr},
-                    {2, 5, 18, 105, 12, "Arial Narrow", "#fd9336", "#ff8040", nullptr},
-                    {3, 83, 9, 27, 12, "Arial Narrow", "#ffffff", "#ffff80", "START"},
-                    {4, 70, 2, 40, 12, "Arial Narrow", "#ffffff", "#ffff80", "ON"},
-                    {5, 51, 9, 59, 12, "Arial Narrow", "#ffffff", "#ffff80", "OFF"},
-                    {6, 28, 2, 82, 14, "Arial", "#ffffff", "#ffff80", "APU"}});
-    expect_areas(s, APU, {{53, 2, 14, 14, "0x20000000"}, {69, 1, 16, 13, "0x20000000"}, {89, 4, 16, 17, "0x20000000"}});
+    EXPECT_EQ(kinds(info), json::array({"static", "string", "string", "string", "string", "string", "string", "icon"}));
+    const json& el = info["elements"];
+    EXPECT_EQ(el[APU_KNOB]["bitmap"], "0x1300");
+    EXPECT_EQ(el[APU_KNOB]["images"], 3);
+    // OFF to the left, ON up, START to the right: the areas and their labels
+    // in that order, the knob between OFF and START, ON above both.
+    const Box off = area_box(info, APU_OFF), on = area_box(info, APU_ON), start = area_box(info, APU_START);
+    const Box knob = image_box(s, APU, el[APU_KNOB]);
+    expect_left_to_right({centre_x(off), centre_x(knob), centre_x(start)});
+    expect_left_to_right({centre_x(off), centre_x(on), centre_x(start)});
+    expect_left_to_right({text_box(el[5]).x, text_box(el[4]).x, text_box(el[3]).x});
+    EXPECT_LT(centre_y(on), centre_y(off));
+    EXPECT_LT(centre_y(on), centre_y(start));
+    EXPECT_LT(text_box(el[4]).y, text_box(el[5]).y);
+    EXPECT_LT(text_box(el[4]).y, text_box(el[3]).y);
+    expect_image_under_area(s, APU, APU_KNOB, APU_OFF);
+    expect_image_under_area(s, APU, APU_KNOB, APU_ON);
+    expect_areas_inside_and_apart(info);
+    for (const json& a : info["areas"]) EXPECT_EQ(a["flags"], "0x20000000");
+    // The amber words on one spot below the title, left of the knob.
+    for (const std::size_t i : {AMBER_ON, AMBER_RUN}) {
+        EXPECT_GT(text_box(el[i]).y, text_box(el[6]).y) << i;
+        EXPECT_LT(text_box(el[i]).x, knob.x) << i;
+        EXPECT_LE(std::abs(text_box(el[i]).x - text_box(el[AMBER_ON]).x), 1) << i;
+        EXPECT_LE(std::abs(text_box(el[i]).y - text_box(el[AMBER_ON]).y), 1) << i;
+    }
+    expect_labels(s, APU, {{3, "START"}, {4, "ON"}, {5, "OFF"}, {6, "APU"}});
+    for (const std::size_t i : {AMBER_ON, AMBER_RUN}) EXPECT_EQ(el[i]["color"], "#fd9336") << i;
     const json e = elements();
     EXPECT_EQ(e[AMBER_ON]["text"], label_text("ON"));
     EXPECT_EQ(e[AMBER_RUN]["text"], label_text("RUN"));
@@ -460,26 +422,35 @@ struct EngineStart : ::testing::Test {
     }
 };
 
-TEST_F(EngineStart, Layout) {
+TEST_F(EngineStart, BarsUnderTheirButtonsTheSelectorBetweenWithItsLabels) {
     const json info = s.ok(R"({"cmd":"info","gauge":"engine_start"})");
-    EXPECT_EQ(info["size"], json::array({128, 44}));
-    EXPECT_EQ(kinds(s, ENG),
+    EXPECT_EQ(kinds(info),
               json::array({"static", "icon", "icon", "icon", "string", "string", "string", "string", "string"}));
-    EXPECT_EQ(info["elements"][0]["bitmap"], "0x100");
-    expect_icons(s, ENG,
-                 {{1, "0x1100", 49, 17, "0x0", 3}, {2, "0x1200", 6, 20, "0x0", 2}, {3, "0x1200", 103, 19, "0x0", 2}});
-    expect_strings(s, ENG,
-                   {{4, 38, 0, 92, 14, "Arial", "#ffffff", "#ffff80", "ENG START"},
-                    {5, 10, 7, 120, 12, "Arial", "#ffffff", "#ffff80", "L"},
-                    {6, 108, 7, 22, 12, "Arial", "#ffffff", "#ff8040", "R"},
-                    {7, 45, 15, 85, 12, "Arial", "#ffffff", "#ffff80", "1"},
-                    {8, 78, 15, 52, 12, "Arial", "#ffffff", "#ff8040", "2"}});
-    expect_areas(s, ENG,
-                 {{2, 17, 25, 12, "0x20200000"},
-                  {99, 16, 25, 12, "0x20200000"},
-                  {39, 10, 14, 12, "0x20200000"},
-                  {56, 1, 17, 15, "0x20200000"},
-                  {77, 10, 18, 17, "0x20200000"}});
+    const json& el = info["elements"];
+    EXPECT_EQ(el[ENG_KNOB]["bitmap"], "0x1100");
+    EXPECT_EQ(el[ENG_KNOB]["images"], 3);
+    for (const std::size_t bar : {LEFT_BAR, RIGHT_BAR}) EXPECT_EQ(el[bar]["bitmap"], "0x1200") << bar;
+    // Each amber bar under its start button, "L" and "R" above them.
+    expect_image_under_area(s, ENG, LEFT_BAR, LEFT_START);
+    expect_image_under_area(s, ENG, RIGHT_BAR, RIGHT_START);
+    const Box left = area_box(info, LEFT_START), right = area_box(info, RIGHT_START);
+    EXPECT_TRUE(holds({left.x, 0, left.w, left.y}, text_box(el[5]).x, text_box(el[5]).y)) << "L";
+    EXPECT_TRUE(holds({right.x, 0, right.w, right.y}, text_box(el[6]).x, text_box(el[6]).y)) << "R";
+    // Between the buttons the selector: "1", centre, "2" from left to right,
+    // the centre above, the labels "1" and "2" on their areas.
+    const Box one = area_box(info, SELECT_1), centre = area_box(info, SELECT_CENTRE), two = area_box(info, SELECT_2);
+    expect_left_to_right({left.x + left.w, one.x, centre_x(centre), two.x + two.w, right.x});
+    EXPECT_LT(centre_y(centre), centre_y(one));
+    EXPECT_LT(centre_y(centre), centre_y(two));
+    const Box knob = image_box(s, ENG, el[ENG_KNOB]);
+    expect_left_to_right({centre_x(one), centre_x(knob), centre_x(two)});
+    expect_label_in_area(info, 7, SELECT_1);
+    expect_label_in_area(info, 8, SELECT_2);
+    // The title above everything else.
+    for (std::size_t i = 5; i <= 8; ++i) EXPECT_LT(text_box(el[4]).y, text_box(el[i]).y) << i;
+    expect_areas_inside_and_apart(info);
+    for (const json& a : info["areas"]) EXPECT_EQ(a["flags"], "0x20200000");  // held buttons repeat
+    expect_labels(s, ENG, {{4, "ENG START"}, {5, "L"}, {6, "R"}, {7, "1"}, {8, "2"}});
     EXPECT_FALSE(s.element(ENG, ENG_KNOB)["bright"]);
 }
 

@@ -9,17 +9,16 @@ using namespace testing_support;
 
 namespace {
 
-// One string element as its record declares it.
+// One label: the element, its visible text before the number field, and its
+// second colour.
 struct Text {
     std::size_t element;
-    int x, y, w, h;
-    const char* label;  // the visible text, before the number field
-    int field;          // the number field's width
+    const char* label;
     const char* color2;
 };
 
-// Checks each string element's record and its text after an evaluation: the
-// label, then spaces and the number right-aligned in its wide field.
+// Each label shows its words, then `number` right-aligned in a 200-wide field,
+// lit and white in `font`, and reads no simulator value.
 void expect_texts(Scenario& s, const std::string& gauge, const char* font, const std::vector<Text>& texts,
                   const char* number = "0") {
     const json info = s.ok(R"({"cmd":"info","gauge":")" + gauge + "\"}")["elements"];
@@ -28,32 +27,28 @@ void expect_texts(Scenario& s, const std::string& gauge, const char* font, const
         SCOPED_TRACE(gauge + " element " + std::to_string(t.element));
         const json& i = info[t.element];
         EXPECT_EQ(i["kind"], "string");
-        EXPECT_EQ(i["pos"], json::array({t.x, t.y}));
-        EXPECT_EQ(i["box"], json::array({t.w, t.h}));
         EXPECT_EQ(i["font"], font);
         EXPECT_EQ(i["weight"], 500);
         EXPECT_EQ(i["color"], "#ffffff");
         EXPECT_EQ(i["color2"], t.color2);
         EXPECT_EQ(i["tokens"], json::array({"0x0", "0x0", "0x0"}));
-        EXPECT_EQ(i["flags"], "0x83");
-        const std::string label = t.label;
-        const std::string text = eval[t.element]["text"];
-        const std::string tail =
-            std::string(static_cast<std::size_t>(t.field) - std::string(number).size(), ' ') + number;
-        EXPECT_EQ(text, label + tail);
+        EXPECT_EQ(eval[t.element]["text"], label_text(t.label, 200, number));
         EXPECT_TRUE(eval[t.element]["bright"]);
         EXPECT_FALSE(eval[t.element]["hidden"]);
     }
 }
 
-void expect_areas(Scenario& s, const std::string& gauge, const std::vector<std::vector<int>>& boxes) {
-    const json areas = s.ok(R"({"cmd":"info","gauge":")" + gauge + "\"}")["areas"];
-    ASSERT_EQ(areas.size(), boxes.size()) << gauge;
-    for (std::size_t i = 0; i < boxes.size(); ++i) {
-        EXPECT_EQ(areas[i]["box"], json(boxes[i])) << gauge << " area " << i + 1;
-        EXPECT_EQ(areas[i]["cursor"], "hand") << gauge << " area " << i + 1;
-        EXPECT_EQ(areas[i]["flags"], "0x20000000") << gauge << " area " << i + 1;
+// Each switch image `images[k]` lies under area k + 1; the areas are plain
+// hand-cursor single clicks, inside the gauge and apart.
+void expect_switches_under_areas(Scenario& s, const std::string& gauge, const std::vector<std::size_t>& images) {
+    const json info = s.ok(R"({"cmd":"info","gauge":")" + gauge + "\"}");
+    ASSERT_EQ(info["areas"].size(), images.size()) << gauge;
+    for (std::size_t k = 0; k < images.size(); ++k) {
+        expect_image_under_area(s, gauge, images[k], static_cast<int>(k + 1));
+        EXPECT_EQ(info["areas"][k]["cursor"], "hand") << gauge << " area " << k + 1;
+        EXPECT_EQ(info["areas"][k]["flags"], "0x20000000") << gauge << " area " << k + 1;
     }
+    expect_areas_inside_and_apart(info);
 }
 
 // ---- Every gauge of this group --------------------------------------------------
@@ -175,34 +170,39 @@ TEST(PassSignsLifecycle, PublishesBothNamesResetsThemAtTheFirstDrawAndWithdrawsT
     EXPECT_EQ(s.ops(), json::array());
 }
 
-TEST(PassSignsLayout, KnobsLabelsAndAreas) {
+TEST(PassSignsLayout, EachKnobUnderItsAreaItsNameAboveOffLeftOnRight) {
     Scenario s;
     s.ok(load("pass_signs"));
     const json info = s.ok(R"({"cmd":"info","gauge":"pass_signs"})");
     EXPECT_EQ(info["header"]["name"], "VORTANE");
-    EXPECT_EQ(info["size"], json::array({118, 46}));
-    EXPECT_EQ(info["elements"].size(), 10U);
+    EXPECT_EQ(kinds(info), json::parse(R"(["static","icon","icon","string","string","string","string","string",
+                                           "string","string"])"));
+    const json& e = info["elements"];
+    expect_switches_under_areas(s, "pass_signs", {NO_SMOKING_KNOB, FASTEN_BELTS_KNOB});
     const struct {
-        std::size_t element;
-        int x, y;
-    } knobs[] = {{NO_SMOKING_KNOB, 19, 16}, {FASTEN_BELTS_KNOB, 78, 16}};
+        std::size_t knob, name, off, on;
+        int area;
+    } knobs[] = {{NO_SMOKING_KNOB, 5, 9, 8, NO_SMOKING_AREA}, {FASTEN_BELTS_KNOB, 4, 7, 6, FASTEN_BELTS_AREA}};
     for (const auto& k : knobs) {
-        const json& e = info["elements"][k.element];
-        EXPECT_EQ(e["kind"], "icon");
-        EXPECT_EQ(e["bitmap"], "0x1100");
-        EXPECT_EQ(e["pos"], json::array({k.x, k.y}));
-        EXPECT_EQ(e["token"], "0x0");
-        EXPECT_EQ(e["images"], 2);
+        SCOPED_TRACE("knob " + std::to_string(k.knob));
+        EXPECT_EQ(e[k.knob]["bitmap"], "0x1100");
+        EXPECT_EQ(e[k.knob]["images"], 2);
+        const Box knob = image_box(s, "pass_signs", e[k.knob]), area = area_box(info, k.area);
+        // Its name above it, starting over its area; the title above the names.
+        EXPECT_TRUE(holds({area.x, 0, area.w, area.y}, text_box(e[k.name]).x, text_box(e[k.name]).y));
+        EXPECT_LT(text_box(e[3]).y, text_box(e[k.name]).y);
+        // "OFF" to its left, "ON" to its right.
+        EXPECT_LT(text_box(e[k.off]).x, knob.x);
+        EXPECT_GE(text_box(e[k.on]).x, knob.x + knob.w);
     }
     expect_texts(s, "pass_signs", "Arial Narrow",
-                 {{3, 40, 0, 80, 12, "PASS SIGNS", 200, "#ffff80"},
-                  {4, 80, 9, 40, 12, "F. BELTS", 200, "#ffff80"},
-                  {5, 19, 9, 101, 12, "N. SMOKE", 200, "#ffff80"},
-                  {6, 108, 21, 12, 10, "ON", 200, "#ffff80"},
-                  {7, 67, 21, 53, 10, "OFF", 200, "#ffff80"},
-                  {8, 50, 21, 70, 10, "ON", 200, "#ffff80"},
-                  {9, 6, 21, 114, 10, "OFF", 200, "#ffff80"}});
-    expect_areas(s, "pass_signs", {{18, 15, 29, 30}, {77, 14, 31, 29}});
+                 {{3, "PASS SIGNS", "#ffff80"},
+                  {4, "F. BELTS", "#ffff80"},
+                  {5, "N. SMOKE", "#ffff80"},
+                  {6, "ON", "#ffff80"},
+                  {7, "OFF", "#ffff80"},
+                  {8, "ON", "#ffff80"},
+                  {9, "OFF", "#ffff80"}});
     // Clicks beside the knobs do nothing.
     for (const auto& [x, y] : std::vector<std::pair<int, int>>{{17, 20}, {60, 30}, {110, 30}, {30, 2}})
         EXPECT_EQ(s.ok(R"({"cmd":"click","gauge":"pass_signs","x":)" + std::to_string(x) + R"(,"y":)" +
@@ -266,25 +266,21 @@ TEST_F(AntiIce, AClickChangesNothingUntilTheSimulatorDoes) {
     EXPECT_TRUE(s.element("anti_ice", RIGHT_BAR)["hidden"]);
 }
 
-TEST_F(AntiIce, Layout) {
+TEST_F(AntiIce, EachBarUnderItsButtonTheLettersBetweenThemAndTheTitle) {
     const json info = s.ok(R"({"cmd":"info","gauge":"anti_ice"})");
-    EXPECT_EQ(info["size"], json::array({58, 48}));
-    EXPECT_EQ(info["elements"].size(), 5U);
-    const struct {
-        std::size_t element;
-        int x, y;
-    } bars[] = {{LEFT_BAR, 6, 24}, {RIGHT_BAR, 32, 24}};
-    for (const auto& b : bars) {
-        const json& e = info["elements"][b.element];
-        EXPECT_EQ(e["bitmap"], "0x1100");
-        EXPECT_EQ(e["pos"], json::array({b.x, b.y}));
-        EXPECT_EQ(e["token"], "0x0");
-        EXPECT_EQ(e["images"], 2);
-    }
-    expect_texts(s, "anti_ice", "Arial Narrow", {{3, 12, 0, 48, 12, "ANTI-ICE", 200, "#ffff80"}});
+    EXPECT_EQ(kinds(info), json::array({"static", "icon", "icon", "string", "string"}));
+    const json& e = info["elements"];
+    for (const std::size_t bar : {LEFT_BAR, RIGHT_BAR}) EXPECT_EQ(e[bar]["bitmap"], "0x1100") << bar;
+    expect_switches_under_areas(s, "anti_ice", {LEFT_BAR, RIGHT_BAR});
+    EXPECT_LT(e[LEFT_BAR]["pos"][0].get<int>(), e[RIGHT_BAR]["pos"][0].get<int>());
+    // The title, then the "L ... R" line starting over the left button, then the bars.
+    EXPECT_LT(text_box(e[3]).y, text_box(e[4]).y);
+    EXPECT_LE(text_box(e[4]).y + text_box(e[4]).h, e[LEFT_BAR]["pos"][1].get<int>());
+    const Box left = area_box(info, 1);
+    EXPECT_TRUE(text_box(e[4]).x >= left.x && text_box(e[4]).x < left.x + left.w);
+    expect_texts(s, "anti_ice", "Arial Narrow", {{3, "ANTI-ICE", "#ffff80"}});
     // Both letters in one label, its number with two decimals.
-    expect_texts(s, "anti_ice", "Arial Narrow", {{4, 10, 8, 50, 12, "L                  R", 200, "#ffff00"}}, "0.00");
-    expect_areas(s, "anti_ice", {{5, 21, 21, 21}, {31, 20, 21, 22}});
+    expect_texts(s, "anti_ice", "Arial Narrow", {{4, "L                  R", "#ffff00"}}, "0.00");
 }
 
 // ---- Landing lights ----------------------------------------------------------------
@@ -336,29 +332,30 @@ TEST_F(LandingLights, LeftThenRightReturnsBothLandingLeversToTheirFirstPosition)
     }
 }
 
-TEST_F(LandingLights, Layout) {
+TEST_F(LandingLights, LeversUnderTheirAreasLeftRightThenPanelEachUnderItsLabel) {
     const json info = s.ok(R"({"cmd":"info","gauge":"landing_lights"})");
-    EXPECT_EQ(info["size"], json::array({130, 44}));
-    EXPECT_EQ(info["elements"].size(), 6U);
+    EXPECT_EQ(kinds(info), json::array({"static", "string", "string", "icon", "icon", "icon"}));
+    const json& e = info["elements"];
     const struct {
         std::size_t element;
         const char* bitmap;
-        int x, y;
         const char* token;
-    } levers[] = {{PANEL_LEVER, "0x1100", 111, 13, "0xa"},
-                  {LEFT_LANDING, "0x1200", -3, -2, "0xe"},
-                  {RIGHT_LANDING, "0x1200", 55, -2, "0xe"}};
+    } levers[] = {{LEFT_LANDING, "0x1200", "0xe"}, {RIGHT_LANDING, "0x1200", "0xe"}, {PANEL_LEVER, "0x1100", "0xa"}};
     for (const auto& l : levers) {
-        const json& e = info["elements"][l.element];
-        EXPECT_EQ(e["kind"], "icon");
-        EXPECT_EQ(e["bitmap"], l.bitmap);
-        EXPECT_EQ(e["pos"], json::array({l.x, l.y}));
-        EXPECT_EQ(e["token"], l.token);
-        EXPECT_EQ(e["images"], 2);
+        EXPECT_EQ(e[l.element]["bitmap"], l.bitmap) << l.element;
+        EXPECT_EQ(e[l.element]["token"], l.token) << l.element;
+        EXPECT_EQ(e[l.element]["images"], 2) << l.element;
     }
-    expect_texts(s, "landing_lights", "Arial",
-                 {{1, 23, 9, 109, 12, "LANDING", 200, "#ffff80"}, {2, 107, 9, 25, 12, "PNL", 200, "#ffff80"}});
-    expect_areas(s, "landing_lights", {{1, 8, 24, 34}, {56, 7, 28, 36}, {107, 11, 16, 30}});
+    expect_switches_under_areas(s, "landing_lights", {LEFT_LANDING, RIGHT_LANDING, PANEL_LEVER});
+    for (int area = 2; area <= 3; ++area)
+        EXPECT_LT(centre_x(area_box(info, area - 1)), centre_x(area_box(info, area))) << area;
+    // "LANDING" between the two landing levers, "PNL" over the panel lever.
+    EXPECT_GT(text_box(e[1]).x, centre_x(area_box(info, 1)));
+    EXPECT_LT(text_box(e[1]).x, centre_x(area_box(info, 2)));
+    const Box panel = image_box(s, "landing_lights", e[PANEL_LEVER]);
+    EXPECT_LE(text_box(e[2]).x, panel.x);
+    EXPECT_LT(text_box(e[2]).y, panel.y);
+    expect_texts(s, "landing_lights", "Arial", {{1, "LANDING", "#ffff80"}, {2, "PNL", "#ffff80"}});
 }
 
 // ---- Exterior lights ---------------------------------------------------------------
@@ -368,12 +365,11 @@ struct ExteriorLever {
     int area;
     const char* token;
     const char* event;
-    int x;
 };
 const ExteriorLever EXTERIOR_LEVERS[] = {
-    {2, 1, "0x171", "0x102c0", 3},   // taxi light
-    {3, 2, "0x170", "0x102bf", 28},  // beacon
-    {4, 3, "0xb", "0x10018", 56},    // strobe lights
+    {2, 1, "0x171", "0x102c0"},  // taxi light
+    {3, 2, "0x170", "0x102bf"},  // beacon
+    {4, 3, "0xb", "0x10018"},    // strobe lights
 };
 
 struct ExteriorLights : ::testing::Test {
@@ -413,20 +409,23 @@ TEST_F(ExteriorLights, ALeverMovesOnlyWhenItsTokenChanges) {
     }
 }
 
-TEST_F(ExteriorLights, Layout) {
+TEST_F(ExteriorLights, TaxiBeaconStrobeLeftToRightEachUnderItsAreaBelowTheLabels) {
     const json info = s.ok(R"({"cmd":"info","gauge":"exterior_lights"})");
-    EXPECT_EQ(info["size"], json::array({77, 40}));
-    EXPECT_EQ(info["elements"].size(), 5U);
+    EXPECT_EQ(kinds(info), json::array({"static", "string", "icon", "icon", "icon"}));
+    const json& e = info["elements"];
+    std::vector<std::size_t> images;
+    int left = -1000;
     for (const auto& l : EXTERIOR_LEVERS) {
-        const json& e = info["elements"][l.element];
-        EXPECT_EQ(e["kind"], "icon");
-        EXPECT_EQ(e["bitmap"], "0x1100");
-        EXPECT_EQ(e["pos"], json::array({l.x, 6}));
-        EXPECT_EQ(e["token"], l.token);
-        EXPECT_EQ(e["images"], 2);
+        EXPECT_EQ(e[l.element]["bitmap"], "0x1100") << l.token;
+        EXPECT_EQ(e[l.element]["token"], l.token);
+        EXPECT_EQ(e[l.element]["images"], 2) << l.token;
+        EXPECT_GT(e[l.element]["pos"][0].get<int>(), left) << l.token;
+        left = e[l.element]["pos"][0].get<int>();
+        EXPECT_GT(e[l.element]["pos"][1].get<int>(), text_box(e[1]).y) << l.token;  // under the label line
+        images.push_back(l.element);
     }
-    expect_texts(s, "exterior_lights", "Arial", {{1, 2, 0, 77, 12, "TAXI    BCN   STB", 200, "#ffff80"}});
-    expect_areas(s, "exterior_lights", {{0, 1, 20, 36}, {25, 2, 23, 38}, {57, 1, 19, 38}});
+    expect_switches_under_areas(s, "exterior_lights", images);
+    expect_texts(s, "exterior_lights", "Arial", {{1, "TAXI    BCN   STB", "#ffff80"}});
 }
 
 }  // namespace

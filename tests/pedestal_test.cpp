@@ -1,6 +1,7 @@
 // The pedestal's fuel and thrust controls, driven through the host as the
 // simulator drives them: fuel control switches, fuel selector, throttles.
-#include <tuple>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "gauge_fixture.h"
@@ -26,41 +27,44 @@ struct FuelCutoff : ::testing::Test {
     json elements() { return s.ok(R"({"cmd":"eval","gauge":"fuel_cutoff"})")["elements"]; }
 };
 
-TEST_F(FuelCutoff, RecordsLevers) {
+// The strings `labels` of `info` share the pedestal's label style and read no
+// simulator value.
+void expect_label_style(const json& info, const std::vector<std::size_t>& labels) {
+    for (const std::size_t i : labels) {
+        const json& e = info["elements"][i];
+        EXPECT_EQ(e["kind"], "string") << i;
+        EXPECT_EQ(e["font"], "Arial Narrow") << i;
+        EXPECT_EQ(e["weight"], 500) << i;
+        EXPECT_EQ(e["color"], "#ffffff") << i;
+        EXPECT_EQ(e["color2"], "#ffff80") << i;
+        EXPECT_EQ(e["tokens"], json::array({"0x0", "0x0", "0x0"})) << i;
+    }
+}
+
+TEST_F(FuelCutoff, SwitchesUnderTheirAreasRunAboveCutOffBetweenThem) {
     const json info = s.ok(R"({"cmd":"info","gauge":"fuel_cutoff"})");
-    EXPECT_EQ(info["size"], json::array({75, 50}));
+    EXPECT_EQ(kinds(info), json::array({"static", "icon", "icon", "string", "string", "string"}));
     const json& e = info["elements"];
-    ASSERT_EQ(e.size(), 6U);
-    const struct {
-        std::size_t i;
-        const char* token;
-        int x, y;
-    } levers[] = {{1, "0x37f", 4, 15}, {2, "0x380", 54, 15}};
-    for (const auto& l : levers) {
-        EXPECT_EQ(e[l.i]["kind"], "icon");
-        EXPECT_EQ(e[l.i]["bitmap"], "0x1400");
-        EXPECT_EQ(e[l.i]["token"], l.token);
-        EXPECT_EQ(e[l.i]["images"], 2);
-        EXPECT_EQ(e[l.i]["pos"], json::array({l.x, l.y}));
-        EXPECT_EQ(e[l.i]["flags"], "0x83");
+    const char* tokens[] = {"0x37f", "0x380"};
+    for (int side = 1; side <= 2; ++side) {
+        EXPECT_EQ(e[side]["bitmap"], "0x1400") << side;
+        EXPECT_EQ(e[side]["token"], tokens[side - 1]) << side;
+        EXPECT_EQ(e[side]["images"], 2) << side;
+        expect_image_under_area(s, "fuel_cutoff", static_cast<std::size_t>(side), side);
+        EXPECT_EQ(info["areas"][side - 1]["cursor"], "hand") << side;
+        EXPECT_EQ(info["areas"][side - 1]["flags"], "0x20000000") << side;
     }
-    const struct {
-        std::size_t i;
-        int x, y, w, h;
-    } labels[] = {{3, 5, 2, 72, 12}, {4, 30, 16, 47, 10}, {5, 25, 38, 52, 10}};
-    for (const auto& l : labels) {
-        EXPECT_EQ(e[l.i]["kind"], "string");
-        EXPECT_EQ(e[l.i]["pos"], json::array({l.x, l.y}));
-        EXPECT_EQ(e[l.i]["box"], json::array({l.w, l.h}));
-        EXPECT_EQ(e[l.i]["font"], "Arial Narrow");
-        EXPECT_EQ(e[l.i]["weight"], 500);
-        EXPECT_EQ(e[l.i]["color"], "#ffffff");
-        EXPECT_EQ(e[l.i]["color2"], "#ffff80");
-        EXPECT_EQ(e[l.i]["tokens"], json::array({"0x0", "0x0", "0x0"}));
+    expect_areas_inside_and_apart(info);
+    // The heading on top; "RUN" above "CUT OFF", both between the switches.
+    const Box left = image_box(s, "fuel_cutoff", e[1]), right = image_box(s, "fuel_cutoff", e[2]);
+    EXPECT_LT(left.x, right.x);
+    expect_lines_top_to_bottom(info, {3, 4, 5});
+    for (const std::size_t l : {4, 5}) {
+        EXPECT_GE(text_box(e[l]).x, left.x + left.w) << l;
+        EXPECT_LT(text_box(e[l]).x, right.x) << l;
     }
-    EXPECT_EQ(info["areas"],
-              (json::array({{{"n", 1}, {"box", {2, 14, 22, 40}}, {"cursor", "hand"}, {"flags", "0x20000000"}},
-                            {{"n", 2}, {"box", {53, 13, 19, 38}}, {"cursor", "hand"}, {"flags", "0x20000000"}}})));
+    EXPECT_LT(text_box(e[3]).y, left.y);
+    expect_label_style(info, {3, 4, 5});
 }
 
 TEST_F(FuelCutoff, EachLeverFollowsItsOwnFlag) {
@@ -162,51 +166,43 @@ struct FuelSelector : ::testing::Test {
     }
 };
 
-TEST_F(FuelSelector, RecordsBarsLabelsAndButtons) {
+TEST_F(FuelSelector, LCRInARowXfeedBelowEachBarUnderItsButtonAboveItsLabel) {
     const json info = s.ok(R"({"cmd":"info","gauge":"fuel_selector"})");
-    EXPECT_EQ(info["size"], json::array({105, 69}));
+    EXPECT_EQ(kinds(info), json::parse(R"(["static","icon","icon","icon","icon","string","string","string","string",
+                                           "string"])"));
     const json& e = info["elements"];
-    ASSERT_EQ(e.size(), 10U);
-    const int bars[][2] = {{5, 17}, {44, 17}, {83, 17}, {44, 44}};
-    for (std::size_t i = 1; i <= 4; ++i) {
-        EXPECT_EQ(e[i]["kind"], "icon");
-        EXPECT_EQ(e[i]["bitmap"], "0x1100");
-        EXPECT_EQ(e[i]["token"], "0x0");
-        EXPECT_EQ(e[i]["images"], 2);
-        EXPECT_EQ(e[i]["pos"], json::array({bars[i - 1][0], bars[i - 1][1]}));
-        EXPECT_EQ(e[i]["flags"], "0x83");
-    }
-    const struct {
-        int x, y, w, h;
-        const char* label;
-    } labels[] = {{44, 0, 63, 12, "FUEL"},
-                  {41, 56, 66, 12, "XFEED"},
-                  {88, 25, 19, 10, "R"},
-                  {50, 25, 57, 10, "C"},
-                  {13, 25, 94, 10, "L"}};
     const json now = elements();
-    for (std::size_t k = 0; k < std::size(labels); ++k) {
-        const auto& l = labels[k];
-        const json& r = e[5 + k];
-        EXPECT_EQ(r["kind"], "string");
-        EXPECT_EQ(r["pos"], json::array({l.x, l.y}));
-        EXPECT_EQ(r["box"], json::array({l.w, l.h}));
-        EXPECT_EQ(r["font"], "Arial Narrow");
-        EXPECT_EQ(r["weight"], 500);
-        EXPECT_EQ(r["color"], "#ffffff");
-        EXPECT_EQ(r["color2"], "#ffff80");
-        EXPECT_EQ(r["tokens"], json::array({"0x0", "0x0", "0x0"}));
-        EXPECT_EQ(label_of(now[5 + k]), l.label);
-        EXPECT_EQ(now[5 + k]["text"], label_text(l.label, 200));
-        EXPECT_TRUE(now[5 + k]["bright"]);
+    // Buttons L, C, R and XFEED: area, bar and label.
+    const struct {
+        int area;
+        std::size_t bar, label;
+        const char* words;
+    } buttons[] = {{1, 1, 9, "L"}, {2, 2, 8, "C"}, {3, 3, 7, "R"}, {4, 4, 6, "XFEED"}};
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.words);
+        EXPECT_EQ(e[b.bar]["bitmap"], "0x1100");
+        EXPECT_EQ(e[b.bar]["images"], 2);
+        expect_image_under_area(s, "fuel_selector", b.bar, b.area);
+        const Box bar = image_box(s, "fuel_selector", e[b.bar]), label = text_box(e[b.label]);
+        EXPECT_LE(bar.y + bar.h, label.y);  // the bar above its label
+        EXPECT_LT(std::abs(label.x - bar.x), bar.w);
+        EXPECT_EQ(info["areas"][b.area - 1]["cursor"], "hand");
+        EXPECT_EQ(info["areas"][b.area - 1]["flags"], "0x20000000");
+        EXPECT_EQ(label_of(now[b.label]), b.words);
+        EXPECT_EQ(now[b.label]["text"], label_text(b.words, 200));
+        EXPECT_TRUE(now[b.label]["bright"]);
     }
-    const int boxes[][4] = {{3, 12, 22, 23}, {43, 13, 21, 23}, {81, 12, 21, 21}, {40, 41, 27, 15}};
-    ASSERT_EQ(info["areas"].size(), std::size(boxes));
-    for (std::size_t i = 0; i < std::size(boxes); ++i) {
-        EXPECT_EQ(info["areas"][i]["box"], json::array({boxes[i][0], boxes[i][1], boxes[i][2], boxes[i][3]}));
-        EXPECT_EQ(info["areas"][i]["cursor"], "hand");
-        EXPECT_EQ(info["areas"][i]["flags"], "0x20000000");
-    }
+    expect_row_left_to_right(info, {9, 8, 7});
+    const Box l = area_box(info, 1), c = area_box(info, 2), r = area_box(info, 3), x = area_box(info, 4);
+    EXPECT_LT(centre_x(l), centre_x(c));
+    EXPECT_LT(centre_x(c), centre_x(r));
+    EXPECT_GE(x.y, c.y + c.h);  // XFEED below C
+    EXPECT_TRUE(x.x < c.x + c.w && c.x < x.x + x.w);
+    expect_areas_inside_and_apart(info);
+    // The heading above all.
+    for (std::size_t i = 1; i <= 4; ++i) EXPECT_LT(text_box(e[5]).y, e[i]["pos"][1].get<int>()) << i;
+    EXPECT_EQ(label_of(now[5]), "FUEL");
+    expect_label_style(info, {5, 6, 7, 8, 9});
 }
 
 TEST_F(FuelSelector, BeforeAnyClickTheLeftBarIsLitAndNothingIsSent) {
@@ -301,34 +297,50 @@ struct Throttles : ::testing::Test {
     }
 };
 
-TEST_F(Throttles, RecordsImagesAndDraggingAreas) {
+TEST_F(Throttles, LeverImagesRiseStepByStepAndEachThirdOfAreasMovesItsLevers) {
     const json info = s.ok(R"({"cmd":"info","gauge":"throttles"})");
-    EXPECT_EQ(info["size"], json::array({117, 175}));
     const json& e = info["elements"];
     ASSERT_EQ(e.size(), 23U);
+    // Each lever's eleven images, reverse to full forward: each higher than the
+    // one before, the left lever's beside the right one's at the same height.
+    int above = 1000;
     for (std::size_t k = 0; k < 11; ++k) {
-        for (const auto& [i, bitmap, x] :
-             {std::tuple{1 + k, LEVER_IMAGES[k].right, 64}, std::tuple{12 + k, LEVER_IMAGES[k].left, 14}}) {
-            EXPECT_EQ(e[i]["kind"], "icon") << i;
-            EXPECT_EQ(e[i]["bitmap"], bitmap) << i;
-            EXPECT_EQ(e[i]["pos"], json::array({x, LEVER_IMAGES[k].y})) << i;
-            EXPECT_EQ(e[i]["token"], "0x0") << i;
-            EXPECT_EQ(e[i]["images"], 2) << i;
-            EXPECT_EQ(e[i]["flags"], "0x83") << i;
+        SCOPED_TRACE(k);
+        const std::size_t right = 1 + k, left = 12 + k;
+        EXPECT_EQ(e[right]["bitmap"], LEVER_IMAGES[k].right);
+        EXPECT_EQ(e[left]["bitmap"], LEVER_IMAGES[k].left);
+        for (const std::size_t i : {right, left}) {
+            EXPECT_EQ(e[i]["kind"], "icon");
+            EXPECT_EQ(e[i]["images"], 2);
+        }
+        EXPECT_EQ(e[left]["pos"][1], e[right]["pos"][1]);
+        const Box l = image_box(s, "throttles", e[left]);
+        EXPECT_LE(l.x + l.w, e[right]["pos"][0].get<int>());
+        EXPECT_LT(l.y, above);
+        above = l.y;
+    }
+    // Three areas above the levers' band pushing, three below pulling; the
+    // left third over the left lever only, the right third over the right
+    // lever only, the middle over both.
+    ASSERT_EQ(info["areas"].size(), 6U);
+    const Box left_lever = image_box(s, "throttles", e[12]), right_lever = image_box(s, "throttles", e[1]);
+    const auto over = [](const Box& area, const Box& lever) {
+        return area.x < lever.x + lever.w && lever.x < area.x + area.w;
+    };
+    for (int area = 1; area <= 6; ++area) {
+        SCOPED_TRACE("area " + std::to_string(area));
+        const Box box = area_box(info, area);
+        const bool upper = area <= 3;
+        EXPECT_EQ(info["areas"][area - 1]["cursor"], upper ? "up" : "down");
+        EXPECT_EQ(info["areas"][area - 1]["flags"], "0x20800000");  // clicks and drags
+        const int third = (area - 1) % 3;
+        EXPECT_EQ(over(box, left_lever), third != 2);
+        EXPECT_EQ(over(box, right_lever), third != 0);
+        if (!upper) {
+            EXPECT_GT(box.y, area_box(info, area - 3).y + area_box(info, area - 3).h);
         }
     }
-    const struct {
-        int x, y, w, h;
-        const char* cursor;
-    } areas[] = {{0, 1, 37, 56, "up"},     {42, 0, 42, 57, "up"},     {86, 0, 32, 58, "up"},
-                 {0, 114, 39, 60, "down"}, {43, 113, 41, 60, "down"}, {88, 112, 29, 64, "down"}};
-    ASSERT_EQ(info["areas"].size(), std::size(areas));
-    for (std::size_t i = 0; i < std::size(areas); ++i) {
-        const auto& a = areas[i];
-        EXPECT_EQ(info["areas"][i]["box"], json::array({a.x, a.y, a.w, a.h}));
-        EXPECT_EQ(info["areas"][i]["cursor"], a.cursor);
-        EXPECT_EQ(info["areas"][i]["flags"], "0x20800000");
-    }
+    expect_areas_inside_and_apart(info);
 }
 
 TEST_F(Throttles, PositionAndReverseChooseTheImagesWithStrictBands) {

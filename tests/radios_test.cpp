@@ -3,6 +3,8 @@
 // own switches show and hide, the selected radio, and the events, cues and
 // cursors of every area.
 #include <algorithm>
+#include <cstdlib>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -126,39 +128,43 @@ TEST_F(Transponder, CodeSetWhileOffShowsOnceSwitchedOn) {
     EXPECT_EQ(e[CODE]["text"], "2000");
 }
 
-TEST(TransponderLayout, ElementsAndAreas) {
+TEST(TransponderLayout, SwitchUnderItsAreaDigitKeysInColumnsUnderTheCode) {
     Scenario s;
     s.ok(R"({"cmd":"load","gauges":["transponder"]})");
     const json info = s.ok(R"({"cmd":"info","gauge":"transponder"})");
     EXPECT_EQ(info["header"]["name"], "VORTANE");
     EXPECT_EQ(info["header"]["default_width"], 100);
-    EXPECT_EQ(info["size"], json::array({104, 65}));
+    EXPECT_EQ(kinds(info), json::array({"static", "string", "string", "icon"}));
     const json& e = info["elements"];
-    ASSERT_EQ(e.size(), 4U);
-    EXPECT_EQ(e[0]["bitmap"], "0x100");
-    EXPECT_EQ(e[CODE]["pos"], json::array({35, 12}));
-    EXPECT_EQ(e[CODE]["box"], json::array({71, 18}));
     EXPECT_EQ(e[CODE]["font"], "Quartz");
     EXPECT_EQ(e[CODE]["weight"], 200);
-    EXPECT_EQ(e[CODE]["color"], "#ffffff");
-    EXPECT_EQ(e[CODE]["color2"], "#ffff80");
     EXPECT_EQ(e[CODE]["tokens"], json::array({"0x26", "0x0", "0x0"}));
-    EXPECT_EQ(e[TRANSP]["pos"], json::array({34, -2}));
-    EXPECT_EQ(e[TRANSP]["box"], json::array({72, 12}));
     EXPECT_EQ(e[TRANSP]["font"], "Arial");
-    EXPECT_EQ(e[TRANSP]["weight"], 500);
     EXPECT_EQ(e[SWITCH]["bitmap"], "0x1100");
-    EXPECT_EQ(e[SWITCH]["pos"], json::array({15, 1}));
     EXPECT_EQ(e[SWITCH]["images"], 2);
-    EXPECT_EQ(e[SWITCH]["token"], "0x0");
     for (const auto& el : e) EXPECT_EQ(el["flags"], "0x83");
-    const json boxes = json::parse(
-        "[[5,31,17,16],[24,32,16,17],[62,31,21,16],[85,31,16,18],[14,1,13,14],"
-        "[5,48,16,15],[24,50,17,14],[62,49,21,15],[85,50,18,15]]");
-    ASSERT_EQ(info["areas"].size(), boxes.size());
-    for (std::size_t i = 0; i < boxes.size(); ++i) EXPECT_EQ(info["areas"][i]["box"], boxes[i]) << i;
-    EXPECT_EQ(info["areas"][4]["cursor"], "hand");
-    EXPECT_EQ(info["areas"][4]["flags"], SINGLE);
+    // The switch under its area, left of the code; "TRANSP" above the code.
+    expect_image_under_area(s, "transponder", SWITCH, SWITCH_AREA);
+    EXPECT_EQ(info["areas"][SWITCH_AREA - 1]["cursor"], "hand");
+    EXPECT_EQ(info["areas"][SWITCH_AREA - 1]["flags"], SINGLE);
+    const Box code = text_box(e[CODE]);
+    EXPECT_LT(centre_x(area_box(info, SWITCH_AREA)), code.x);
+    EXPECT_LT(text_box(e[TRANSP]).y, code.y);
+    // Under the code, one column per digit from left to right: its up key,
+    // then its down key below it.
+    ASSERT_EQ(info["areas"].size(), 9U);
+    const int up[] = {1, 2, 3, 4}, down[] = {6, 7, 8, 9};
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE("digit " + std::to_string(k));
+        const Box u = area_box(info, up[k]), d = area_box(info, down[k]);
+        EXPECT_GE(u.y, code.y + code.h / 2);
+        EXPECT_GE(d.y, u.y + u.h / 2);
+        EXPECT_TRUE(u.x < d.x + d.w && d.x < u.x + u.w) << "not one column";
+        if (k > 0) {
+            EXPECT_GT(u.x, area_box(info, up[k - 1]).x);
+        }
+    }
+    expect_areas_inside_and_apart(info);
 }
 
 // ---- Radio tuning panel ------------------------------------------------------------
@@ -412,79 +418,63 @@ TEST_F(RadioPanel, WhileOffEveryUpdateSwitchesOffTheFlagsThatReadExactlyOne) {
     EXPECT_EQ(only(s.ops(), "trigger_key_event"), json::array());
 }
 
-TEST(RadioPanelLayout, ElementsAndAreas) {
+TEST(RadioPanelLayout, WindowsUnderTheirHeadingsEachBarAboveItsLabelAndButton) {
     Scenario s;
     s.ok(R"({"cmd":"load","gauges":["radio_panel"]})");
     const json info = s.ok(R"({"cmd":"info","gauge":"radio_panel"})");
     EXPECT_EQ(info["header"]["name"], "VORTANE");
     EXPECT_EQ(info["header"]["default_width"], 100);
-    EXPECT_EQ(info["size"], json::array({136, 70}));
     const json& e = info["elements"];
     ASSERT_EQ(e.size(), 24U);
-    EXPECT_EQ(e[0]["bitmap"], "0x100");
-    const int bars[][2] = {{30, 34}, {54, 34}, {30, 50}, {54, 50}, {77, 50}};
-    for (std::size_t i = 1; i <= 5; ++i) {
-        EXPECT_EQ(e[i]["bitmap"], "0x1100") << i;
-        EXPECT_EQ(e[i]["pos"], json::array({bars[i - 1][0], bars[i - 1][1]})) << i;
-        EXPECT_EQ(e[i]["images"], 2) << i;
-        EXPECT_EQ(e[i]["token"], "0x0") << i;
-    }
-    const struct {
-        std::size_t i;
-        int x, y, w, h;
-        const char* font;
-        int weight;
-        const char* color;
-        const char* color2;
-        const char* token;
-    } strings[] = {
-        {6, 12, 11, 126, 18, "Quartz", 500, "#fbfdb5", "#ffff80", "0x18"},
-        {7, 80, 11, 58, 18, "Quartz", 500, "#fbfdb5", "#ff8040", "0x368"},
-        {8, 12, 11, 126, 18, "Quartz", 500, "#fbfdb5", "#ffff80", "0x1b"},
-        {9, 80, 11, 58, 18, "Quartz", 500, "#fbfdb5", "#ffff80", "0x369"},
-        {10, 12, 11, 126, 18, "Quartz", 500, "#fbfdb5", "#ffff80", "0x17"},
-        {11, 80, 11, 58, 18, "Quartz", 500, "#fbfdb5", "#ffff80", "0x269"},
-        {12, 12, 11, 126, 18, "Quartz", 500, "#fbfdb5", "#ffff80", "0x366"},
-        {13, 80, 11, 58, 18, "Quartz", 500, "#fbfdb5", "#ffff80", "0x367"},
-        {14, 13, 11, 125, 18, "Quartz", 500, "#fbfdb5", "#ff8040", "0x10"},
-        {15, 28, 39, 110, 12, "Arial Narrow", 600, "#ffffff", "#ffff80", "0x0"},
-        {16, 52, 39, 86, 12, "Arial Narrow", 600, "#ffffff", "#ff8040", "0x0"},
-        {17, 80, 55, 58, 12, "Arial Narrow", 600, "#ffffff", "#ffff80", "0x0"},
-        {18, 52, 55, 86, 12, "Arial Narrow", 600, "#ffffff", "#ff8040", "0x0"},
-        {19, 28, 55, 110, 12, "Arial Narrow", 600, "#ffffff", "#ffff80", "0x0"},
-        {20, 4, 30, 134, 10, "Arial Narrow", 400, "#ffffff", "#ffff80", "0x0"},
-        {21, 103, 29, 35, 10, "Arial Narrow", 400, "#ffffff", "#ffff80", "0x0"},
-        {22, 12, -2, 126, 14, "Arial", 500, "#ffffff", "#ffff80", "0x0"},
-        {23, 74, -2, 64, 14, "Arial", 500, "#ffffff", "#ffff80", "0x0"},
-    };
-    for (const auto& c : strings) {
-        SCOPED_TRACE(c.i);
-        EXPECT_EQ(e[c.i]["pos"], json::array({c.x, c.y}));
-        EXPECT_EQ(e[c.i]["box"], json::array({c.w, c.h}));
-        EXPECT_EQ(e[c.i]["font"], c.font);
-        EXPECT_EQ(e[c.i]["weight"], c.weight);
-        EXPECT_EQ(e[c.i]["color"], c.color);
-        EXPECT_EQ(e[c.i]["color2"], c.color2);
-        EXPECT_EQ(e[c.i]["tokens"], json::array({c.token, "0x0", "0x0"}));
-    }
     for (const auto& el : e) EXPECT_EQ(el["flags"], "0x83");
-    const json areas = info["areas"];
-    ASSERT_EQ(areas.size(), 17U);
-    const struct {
-        int area;
-        json box;
-        const char* flags;
-    } hands[] = {
-        {1, {34, 44, 16, 7}, SINGLE},   {2, {55, 44, 14, 7}, SINGLE},  {3, {34, 57, 16, 7}, SINGLE},
-        {4, {55, 56, 14, 7}, SINGLE},   {5, {75, 57, 14, 7}, SINGLE},  {15, {4, 29, 13, 7}, SINGLE},
-        {16, {101, 28, 16, 7}, SINGLE}, {17, {5, 45, 15, 15}, REPEAT},
-    };
-    for (const auto& h : hands) {
-        const json& a = areas[static_cast<std::size_t>(h.area - 1)];
-        EXPECT_EQ(a["box"], h.box) << h.area;
-        EXPECT_EQ(a["cursor"], "hand") << h.area;
-        EXPECT_EQ(a["flags"], h.flags) << h.area;
+    const Box active_heading = text_box(e[22]), standby_heading = text_box(e[23]);
+    // Each radio: its bar above its label above its select button; its active
+    // window under "ACTIVE", its standby window under "STANDBY" to the right.
+    const std::size_t labels[] = {15, 16, 19, 18, 17};  // NAV1, NAV2, COM1, COM2, ADF
+    for (std::size_t k = 0; k < std::size(RADIOS); ++k) {
+        const Radio& r = RADIOS[k];
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(e[r.bar]["bitmap"], "0x1100");
+        EXPECT_EQ(e[r.bar]["images"], 2);
+        const Box bar = image_box(s, "radio_panel", e[r.bar]), button = area_box(info, r.area);
+        const Box label = text_box(e[labels[k]]);
+        EXPECT_TRUE(bar.x < button.x + button.w && button.x < bar.x + bar.w) << "bar not over its button";
+        EXPECT_LE(bar.y + bar.h, label.y);
+        EXPECT_LT(label.y, button.y);
+        EXPECT_EQ(info["areas"][r.area - 1]["flags"], SINGLE);
+        const Box active = text_box(e[r.active]);
+        EXPECT_EQ(e[r.active]["tokens"][0], r.active_token);
+        EXPECT_LE(std::abs(active.x - active_heading.x), 1);
+        EXPECT_LT(active_heading.y, active.y);
+        if (r.standby != 0) {
+            const Box standby = text_box(e[r.standby]);
+            EXPECT_EQ(e[r.standby]["tokens"][0], r.standby_token);
+            EXPECT_EQ(active.y, standby.y);
+            EXPECT_GE(standby.x, standby_heading.x);
+            EXPECT_GT(standby.x, active.x);
+            EXPECT_LT(standby_heading.y, standby.y);
+        }
+        for (const std::size_t w : {r.active, r.standby}) {
+            if (w == 0) continue;
+            EXPECT_EQ(e[w]["font"], "Quartz") << w;
+            EXPECT_EQ(e[w]["color"], "#fbfdb5") << w;
+        }
     }
+    // The transfer key between the active and the standby windows; "VOR1" and
+    // "ADF" each on its key.
+    const int transfer = centre_x(area_box(info, TRANSFER_AREA));
+    EXPECT_GT(transfer, active_heading.x);
+    EXPECT_LT(transfer, text_box(e[7]).x);
+    expect_label_in_area(info, 20, VOR1_AREA);
+    expect_label_in_area(info, 21, ADF_KEY_AREA);
+    ASSERT_EQ(info["areas"].size(), 17U);
+    for (const int a : {TRANSFER_AREA, VOR1_AREA, ADF_KEY_AREA, POWER_AREA})
+        EXPECT_EQ(info["areas"][a - 1]["cursor"], "hand") << a;
+    EXPECT_EQ(info["areas"][POWER_AREA - 1]["flags"], REPEAT);  // the knob turns while held
+    // The outer and inner tuning arrows up share one column of pixels; the
+    // first listed takes it.
+    expect_areas_inside_and_apart(info, {{7, 9}});
+    for (std::size_t l = 15; l <= 23; ++l) EXPECT_EQ(e[l]["tokens"][0], "0x0") << l;
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 // memo lines that follow the APU panel and the passenger signs through the
 // bound "apu", "fastenbelts" and "nosmoking".
 #include <cmath>
+#include <iterator>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "gauge_fixture.h"
@@ -56,111 +58,98 @@ TEST(UpperEicasLayout, ChainNeedlesIconsAndNoAreas) {
     s.ok(R"({"cmd":"load","gauges":["upper_eicas"]})");
     const json info = s.ok(R"({"cmd":"info","gauge":"upper_eicas"})");
     EXPECT_EQ(info["header"]["name"], "VORTANE");
-    EXPECT_EQ(info["size"], json::array({211, 230}));
     EXPECT_EQ(info["areas"], json::array());
     const json& e = info["elements"];
-    json kinds = json::array();
-    for (const auto& el : e) kinds.push_back(el["kind"]);
     json expected = json::array({"static", "icon", "needle", "needle", "needle", "needle"});
     for (int i = 6; i <= 13; ++i) expected.push_back("string");
     expected.push_back("icon");  // gear
     for (int i = 15; i <= 35; ++i) expected.push_back("string");
     expected.push_back("icon");  // battery mask, last
-    ASSERT_EQ(kinds, expected);
+    ASSERT_EQ(kinds(info), expected);
     for (const auto& el : e) EXPECT_EQ(el["flags"], "0x83") << el["i"];
-    EXPECT_EQ(e[0]["bitmap"], "0x100");
+    expect_mask_over_all(s, EICAS, info, BATTERY_MASK);
+    // The needles: N1 above EGT, each left engine's left of the right one's;
+    // N1 reads its tokens, EGT is fed by its callback; the calibrations run
+    // over 0 to 114 and -20 to 666.
     const struct {
-        std::size_t i;
-        const char* bitmap;
-        int x, y;
-        const char* token;
-        json calibration;
-    } needles[] = {
-        {LEFT_N1_NEEDLE, "0x1200", 27, 34, "0x270", json::parse("[[51,34,0],[5,34,90],[7,20,114]]")},
-        {RIGHT_N1_NEEDLE, "0x1200", 84, 34, "0x283", json::parse("[[108,34,0],[63,34,90],[64,20,114]]")},
-        {LEFT_EGT_NEEDLE, "0x1200", 28, 92, "0x0", json::parse("[[52,92,-20],[9,76,666]]")},
-        {RIGHT_EGT_NEEDLE, "0x1200", 84, 92, "0x0", json::parse("[[108,92,-20],[65,77,666]]")},
-    };
-    for (const auto& n : needles) {
-        SCOPED_TRACE("needle " + std::to_string(n.i));
-        EXPECT_EQ(e[n.i]["kind"], "needle");
-        EXPECT_EQ(e[n.i]["bitmap"], n.bitmap);
-        EXPECT_EQ(e[n.i]["pos"], json::array({n.x, n.y}));
-        EXPECT_EQ(e[n.i]["ref"], json::array({2, 2}));
-        EXPECT_EQ(e[n.i]["token"], n.token);
-        EXPECT_EQ(e[n.i]["calibration"], n.calibration);
+        std::size_t left, right;
+        const char *left_token, *right_token;
+        double low, high;
+    } dials[] = {{LEFT_N1_NEEDLE, RIGHT_N1_NEEDLE, "0x270", "0x283", 0, 114},
+                 {LEFT_EGT_NEEDLE, RIGHT_EGT_NEEDLE, "0x0", "0x0", -20, 666}};
+    for (const auto& d : dials) {
+        SCOPED_TRACE("needle " + std::to_string(d.left));
+        EXPECT_LT(e[d.left]["pos"][0].get<int>(), e[d.right]["pos"][0].get<int>());
+        EXPECT_EQ(e[d.left]["token"], d.left_token);
+        EXPECT_EQ(e[d.right]["token"], d.right_token);
+        for (const std::size_t n : {d.left, d.right}) {
+            EXPECT_EQ(e[n]["bitmap"], "0x1200");
+            EXPECT_EQ(e[n]["calibration"].front()[2], d.low);
+            EXPECT_EQ(e[n]["calibration"].back()[2], d.high);
+        }
     }
-    const struct {
-        std::size_t i;
-        const char* bitmap;
-        int x, y, images;
-    } icons[] = {{DIALS, "0x1100", 0, 0, 2}, {GEAR, "0x1300", 135, 146, 3}, {BATTERY_MASK, "0x1500", 0, 0, 2}};
-    for (const auto& c : icons) {
-        SCOPED_TRACE("icon " + std::to_string(c.i));
-        EXPECT_EQ(e[c.i]["kind"], "icon");
-        EXPECT_EQ(e[c.i]["bitmap"], c.bitmap);
-        EXPECT_EQ(e[c.i]["pos"], json::array({c.x, c.y}));
-        EXPECT_EQ(e[c.i]["token"], "0x0");
-        EXPECT_EQ(e[c.i]["images"], c.images);
-    }
+    EXPECT_LT(e[LEFT_N1_NEEDLE]["pos"][1].get<int>(), e[LEFT_EGT_NEEDLE]["pos"][1].get<int>());
+    EXPECT_EQ(e[DIALS]["bitmap"], "0x1100");
+    EXPECT_EQ(e[GEAR]["bitmap"], "0x1300");
+    EXPECT_EQ(e[GEAR]["images"], 3);
     EXPECT_EQ(s.ok(R"({"cmd":"click","gauge":"upper_eicas","x":150,"y":100})")["area"], nullptr);
 }
 
-TEST(UpperEicasLayout, StringsWithTheirBoxesColoursAndTexts) {
+TEST(UpperEicasLayout, StringsStandInTheirRowsAndColumnWithTheirColoursAndTexts) {
     Scenario s;
     s.ok(R"({"cmd":"load","gauges":["upper_eicas"]})");
     s.ok(R"({"cmd":"set","tokens":{"0x16c":1}})");
     s.ok(R"({"cmd":"frame"})");
+    const char* W = "#ffffff";
+    const char* C = "#8deaff";
+    const char* RED = "#ff0000";
+    const char* AMBER = "#ffff00";
     const struct {
         std::size_t i;
-        int x, y, w, h;
         const char* font;
         const char* color;
-        const char* color2;
         const char* token;
         const char* words;  // null: a readout
     } strings[] = {
-        {6, 29, 19, 184, 14, "Arial", "#ffffff", "#ffff80", "0x270", nullptr},
-        {7, 86, 19, 127, 14, "Arial", "#ffffff", "#ff8040", "0x283", nullptr},
-        {8, 33, 77, 180, 14, "Arial", "#ffffff", "#ffff80", "0x0", nullptr},
-        {9, 88, 77, 125, 14, "Arial", "#ffffff", "#ffff80", "0x0", nullptr},
-        {10, 46, 52, 167, 16, "Arial", "#8deaff", "#ffff80", "0x0", "N 1"},
-        {11, 45, 111, 168, 16, "Arial", "#8deaff", "#ffff00", "0x0", "EGT"},
-        {12, 5, 2, 208, 16, "Arial", "#8deaff", "#ffff80", "0x0", "TAT"},
-        {13, 27, 2, 186, 16, "Arial", "#ffffff", "#ff8040", "0x0", nullptr},
-        {15, 138, 161, 75, 14, "Arial", "#8deaff", "#ffff80", "0x0", "GEAR"},
-        {16, 94, 209, 119, 14, "Arial", "#8deaff", "#ffff80", "0x0", "TOTAL FUEL"},
-        {17, 153, 206, 60, 18, "Arial", "#ffffff", "#ff8040", "0x0", nullptr},
-        {18, 183, 206, 30, 14, "Arial", "#8deaff", "#ffff80", "0x0", "KGS X"},
-        {19, 183, 216, 30, 14, "Arial", "#8deaff", "#ffff80", "0x0", "1000"},
-        {20, 115, 2, 98, 14, "Arial Narrow", "#ff0000", "#ffff80", "0x143", "PARKING BRAKES ON"},
-        {21, 115, 2, 98, 14, "Arial Narrow", "#ffff00", "#ff8040", "0x143", "PARKING BRAKES OFF"},
-        {22, 115, 13, 98, 14, "Arial Narrow", "#ff0000", "#ffff80", "0x0", "L ENG OIL PRES LOW"},
-        {23, 115, 13, 98, 14, "Arial Narrow", "#ffff00", "#ff8040", "0x0", "L ENG OIL PRES"},
-        {24, 115, 24, 98, 14, "Arial Narrow", "#ff0000", "#ffff80", "0x0", "R ENG OIL PRES LOW"},
-        {25, 115, 24, 98, 14, "Arial Narrow", "#ffff00", "#ff8040", "0x0", "R ENG OIL PRES"},
-        {26, 115, 35, 98, 14, "Arial Narrow", "#ff0000", "#ffff80", "0x0", "DOORS OPEN"},
-        {27, 115, 35, 98, 14, "Arial Narrow", "#ffff00", "#ff8040", "0x0", "DOORS"},
-        {28, 115, 46, 98, 14, "Arial Narrow", "#ff0000", "#ffff00", "0x0", "ENG SHUTDOWN"},
-        {29, 115, 57, 98, 14, "Arial Narrow", "#ffff00", "#ffff80", "0x0", "CABIN ALT AUTO"},
-        {30, 115, 68, 98, 14, "Arial Narrow", "#ffff00", "#ff8040", "0x0", "PACK R"},
-        {31, 115, 79, 98, 14, "Arial Narrow", "#ffff00", "#ffff00", "0x0", "PACK L"},
-        {32, 115, 90, 98, 14, "Arial Narrow", "#ffff00", "#ffff80", "0x0", "SATCOM"},
-        {33, 115, 102, 98, 14, "Arial Narrow", "#ffff00", "#000000", "0x0", "APU AVAIL"},
-        {34, 115, 101, 98, 14, "Arial Narrow", "#ffff00", "#ffff80", "0x0", "FASTEN SEAT BELTS"},
-        {35, 115, 112, 98, 14, "Arial Narrow", "#ffff00", "#ffff80", "0x0", "NO SMOKING"},
+        {6, "Arial", W, "0x270", nullptr},
+        {7, "Arial", W, "0x283", nullptr},
+        {8, "Arial", W, "0x0", nullptr},
+        {9, "Arial", W, "0x0", nullptr},
+        {10, "Arial", C, "0x0", "N 1"},
+        {11, "Arial", C, "0x0", "EGT"},
+        {12, "Arial", C, "0x0", "TAT"},
+        {13, "Arial", W, "0x0", nullptr},
+        {15, "Arial", C, "0x0", "GEAR"},
+        {16, "Arial", C, "0x0", "TOTAL FUEL"},
+        {17, "Arial", W, "0x0", nullptr},
+        {18, "Arial", C, "0x0", "KGS X"},
+        {19, "Arial", C, "0x0", "1000"},
+        {20, "Arial Narrow", RED, "0x143", "PARKING BRAKES ON"},
+        {21, "Arial Narrow", AMBER, "0x143", "PARKING BRAKES OFF"},
+        {22, "Arial Narrow", RED, "0x0", "L ENG OIL PRES LOW"},
+        {23, "Arial Narrow", AMBER, "0x0", "L ENG OIL PRES"},
+        {24, "Arial Narrow", RED, "0x0", "R ENG OIL PRES LOW"},
+        {25, "Arial Narrow", AMBER, "0x0", "R ENG OIL PRES"},
+        {26, "Arial Narrow", RED, "0x0", "DOORS OPEN"},
+        {27, "Arial Narrow", AMBER, "0x0", "DOORS"},
+        {28, "Arial Narrow", RED, "0x0", "ENG SHUTDOWN"},
+        {29, "Arial Narrow", AMBER, "0x0", "CABIN ALT AUTO"},
+        {30, "Arial Narrow", AMBER, "0x0", "PACK R"},
+        {31, "Arial Narrow", AMBER, "0x0", "PACK L"},
+        {32, "Arial Narrow", AMBER, "0x0", "SATCOM"},
+        {33, "Arial Narrow", AMBER, "0x0", "APU AVAIL"},
+        {34, "Arial Narrow", AMBER, "0x0", "FASTEN SEAT BELTS"},
+        {35, "Arial Narrow", AMBER, "0x0", "NO SMOKING"},
     };
-    const json info = s.ok(R"({"cmd":"info","gauge":"upper_eicas"})")["elements"];
+    const json whole = s.ok(R"({"cmd":"info","gauge":"upper_eicas"})");
+    const json& info = whole["elements"];
     const json e = s.ok(R"({"cmd":"eval","gauge":"upper_eicas"})")["elements"];
     for (const auto& r : strings) {
         SCOPED_TRACE("string " + std::to_string(r.i));
         EXPECT_EQ(info[r.i]["kind"], "string");
-        EXPECT_EQ(info[r.i]["pos"], json::array({r.x, r.y}));
-        EXPECT_EQ(info[r.i]["box"], json::array({r.w, r.h}));
         EXPECT_EQ(info[r.i]["font"], r.font);
         EXPECT_EQ(info[r.i]["weight"], 500);
         EXPECT_EQ(info[r.i]["color"], r.color);
-        EXPECT_EQ(info[r.i]["color2"], r.color2);
         EXPECT_EQ(info[r.i]["tokens"], json::array({r.token, "0x0", "0x0"}));
         EXPECT_TRUE(e[r.i]["bright"]);
         if (r.words != nullptr) {
@@ -168,6 +157,42 @@ TEST(UpperEicasLayout, StringsWithTheirBoxesColoursAndTexts) {
             EXPECT_EQ(e[r.i]["value"], 0);
         }
     }
+    const auto box = [&](std::size_t i) { return text_box(info[i]); };
+    // N1 readouts, their label, EGT readouts, their label from top to bottom;
+    // each left engine's readout left of the right one's, the label between.
+    expect_lines_top_to_bottom(whole, {LEFT_N1, 10, LEFT_EGT, 11});
+    expect_row_left_to_right(whole, {LEFT_N1, RIGHT_N1});
+    expect_row_left_to_right(whole, {LEFT_EGT, RIGHT_EGT});
+    for (const auto& [label, left, right] :
+         {std::tuple{std::size_t{10}, LEFT_N1, RIGHT_N1}, std::tuple{std::size_t{11}, LEFT_EGT, RIGHT_EGT}}) {
+        EXPECT_GT(box(label).x, box(left).x) << label;
+        EXPECT_LT(box(label).x, box(right).x) << label;
+    }
+    // "TAT" then its value on the top line.
+    expect_row_left_to_right(whole, {12, TAT});
+    // The message column right of the dials: each warning and its caution on
+    // one line, the lines top to bottom, "APU AVAIL" before the last two.
+    const std::size_t lines[] = {20, 22, 24, 26, 28, 29, 30, 31, 32, 34, 35};
+    expect_lines_top_to_bottom(whole, std::vector<std::size_t>(std::begin(lines), std::end(lines)));
+    for (const std::size_t pair : {20, 22, 24, 26}) EXPECT_EQ(info[pair]["pos"], info[pair + 1]["pos"]) << pair;
+    EXPECT_GT(box(APU_AVAIL).y, box(SATCOM).y);
+    EXPECT_LT(box(APU_AVAIL).y, box(NO_SMOKING).y);
+    for (std::size_t m = 20; m <= 35; ++m) {
+        EXPECT_EQ(box(m).x, box(20).x) << m;
+        EXPECT_GT(box(m).x, box(RIGHT_N1).x) << m;
+        EXPECT_GT(box(m).x, box(RIGHT_EGT).x) << m;
+    }
+    // "GEAR" under the gear icon; the fuel line at the bottom: its label, the
+    // total, then "KGS X" over "1000".
+    const Box gear = image_box(s, EICAS, info[GEAR]);
+    EXPECT_GT(box(15).y, gear.y);
+    EXPECT_TRUE(box(15).x >= gear.x && box(15).x < gear.x + gear.w);
+    EXPECT_GT(box(16).y, box(15).y);
+    EXPECT_LT(box(16).x, box(TOTAL_FUEL).x);
+    EXPECT_LT(box(TOTAL_FUEL).x, box(18).x);
+    EXPECT_EQ(box(18).x, box(19).x);
+    EXPECT_LT(box(18).y, box(19).y);
+    EXPECT_LT(box(19).y, whole["size"][1].get<int>());
 }
 
 TEST(UpperEicasLifecycle, BindsInOrderLooksUpElevenTokensInOrderAndSendsNothing) {

@@ -448,6 +448,11 @@ GuestAddress EmulatedModule::allocate(std::size_t size, std::size_t alignment) {
     return at;  // the heap is mapped zeroed and never reused
 }
 
+void EmulatedModule::map_host_memory(GuestAddress at, void* memory, std::size_t size) {
+    check(uc_mem_map_ptr(m_->uc, at, size, UC_PROT_READ | UC_PROT_WRITE, memory),
+          name() + ": mapping host memory at " + hex(at));
+}
+
 GuestAddress EmulatedModule::host_thunk(HostFunction function, unsigned arg_count, CallingConvention convention,
                                         std::string label) {
     if (label.empty()) label = "of the host #" + std::to_string(m_->thunks.size());

@@ -103,6 +103,12 @@ public:
     // Zeroed guest memory for a record the host owns (lives with the module).
     // Throws LoadError when the guest heap is exhausted.
     GuestAddress allocate(std::size_t size, std::size_t alignment = 8);
+    // Maps host memory into the module's address space at `at`, read and
+    // write, shared: what the guest writes there the host reads, and the
+    // same memory may be mapped into other modules. `at` and `size` are
+    // 4 KB aligned, and the memory outlives the module. Throws LoadError when
+    // the range is taken.
+    void map_host_memory(GuestAddress at, void* memory, std::size_t size);
     // A guest function that calls `function` with its `arg_count` 32-bit
     // arguments and returns its value in EAX; `label` names it in errors. The
     // function must not call into the module; an exception it throws stops

@@ -81,7 +81,12 @@ struct Cursor {
 std::string format_guest(EmulatedModule& module, GuestAddress format, Cursor cursor, std::size_t limit) {
     const std::string f = module.read_cstring(format, 4096);
     std::string out;
-    char piece[512];
+    // Widths and precisions up to 4096: a gauge text pads a label to over 600
+    // characters, and the C runtime writes every one of them.
+    constexpr int max_width = 4096;
+    static thread_local std::vector<char> buffer(2 * max_width + 512);  // kept: formatting runs at every evaluation
+    char* const piece = buffer.data();
+    const std::size_t piece_size = buffer.size();
     for (std::size_t i = 0; i < f.size() && out.size() < limit; ++i) {
         if (f[i] != '%') {
             out += f[i];
@@ -94,12 +99,13 @@ std::string format_guest(EmulatedModule& module, GuestAddress format, Cursor cur
             if (j < f.size() && f[j] == '*') {
                 ++j;
                 const auto n = static_cast<std::int32_t>(cursor.word());
-                spec += std::to_string(std::clamp(n, -400, 400));
+                spec += std::to_string(std::clamp(n, -max_width, max_width));
                 return;
             }
             std::string digits;
             while (j < f.size() && f[j] >= '0' && f[j] <= '9') digits += f[j++];
-            if (digits.size() > 3) digits = "400";  // a bounded width
+            if (digits.size() > 4 || std::stoi(digits.empty() ? "0" : digits) > max_width)
+                digits = std::to_string(max_width);  // a bounded width
             spec += digits;
         };
         number();
@@ -130,29 +136,29 @@ std::string format_guest(EmulatedModule& module, GuestAddress format, Cursor cur
                 continue;
             case 'd':
             case 'i':
-                n = wide ? std::snprintf(piece, sizeof piece, (spec + "lld").c_str(),
+                n = wide ? std::snprintf(piece, piece_size, (spec + "lld").c_str(),
                                          static_cast<long long>(cursor.dword()))
-                         : std::snprintf(piece, sizeof piece, (spec + "d").c_str(),
+                         : std::snprintf(piece, piece_size, (spec + "d").c_str(),
                                          static_cast<std::int32_t>(cursor.word()));
                 break;
             case 'u':
             case 'x':
             case 'X':
             case 'o':
-                n = wide ? std::snprintf(piece, sizeof piece, (spec + "ll" + conv).c_str(),
+                n = wide ? std::snprintf(piece, piece_size, (spec + "ll" + conv).c_str(),
                                          static_cast<unsigned long long>(cursor.dword()))
-                         : std::snprintf(piece, sizeof piece, (spec + conv).c_str(), cursor.word());
+                         : std::snprintf(piece, piece_size, (spec + conv).c_str(), cursor.word());
                 break;
             case 'p':
-                n = std::snprintf(piece, sizeof piece, "%08X", cursor.word());
+                n = std::snprintf(piece, piece_size, "%08X", cursor.word());
                 break;
             case 'c':
-                n = std::snprintf(piece, sizeof piece, (spec + "c").c_str(), static_cast<int>(cursor.word() & 0xFF));
+                n = std::snprintf(piece, piece_size, (spec + "c").c_str(), static_cast<int>(cursor.word() & 0xFF));
                 break;
             case 's': {
                 const GuestAddress s = cursor.word();
                 const std::string text = s == 0 ? std::string("(null)") : module.read_cstring(s, 4096);
-                n = std::snprintf(piece, sizeof piece, (spec + "s").c_str(), text.c_str());
+                n = std::snprintf(piece, piece_size, (spec + "s").c_str(), text.c_str());
                 break;
             }
             case 'f':
@@ -163,13 +169,13 @@ std::string format_guest(EmulatedModule& module, GuestAddress format, Cursor cur
             case 'G':
             case 'a':
             case 'A':
-                n = std::snprintf(piece, sizeof piece, (spec + conv).c_str(), cursor.f64());
+                n = std::snprintf(piece, piece_size, (spec + conv).c_str(), cursor.f64());
                 break;
             default:
                 out += spec + conv;
                 continue;  // not a conversion: copied as written
         }
-        if (n > 0) out.append(piece, std::min<std::size_t>(static_cast<std::size_t>(n), sizeof piece - 1));
+        if (n > 0) out.append(piece, std::min<std::size_t>(static_cast<std::size_t>(n), piece_size - 1));
     }
     if (out.size() > limit) out.resize(limit);
     return out;

@@ -1,6 +1,6 @@
 // APU panel: a plain black background; the selector knob in its three
-// positions, a dark bar knob on a grey skirt with a white pointer line, and
-// white index marks at OFF, ON and START.
+// positions, with its white pointer, and white index marks at OFF, ON and
+// START.
 #include <cmath>
 #include <numbers>
 

@@ -1,12 +1,14 @@
-// Battery switch: black background, amber bar with rounded ends.
-#include <numbers>
-
+// Battery switch: a push button under its label on a black background; the
+// amber bar with rounded ends lights on the button's face.
 #include "art.h"
+
+#include <numbers>
 
 namespace art {
 namespace {
 
-void background(cairo_t* /*cr*/, int /*w*/, int /*h*/) {}  // plain black
+// The button fills the pressable area below the label, round the bar at (3, 28).
+void background(cairo_t* cr, int /*w*/, int /*h*/) { push_button(cr, 0.5, 12.5, 22, 22); }
 
 void amber_bar(cairo_t* cr, int w, int h) {
     const double r = h / 2.0 - 0.5;

@@ -2,10 +2,11 @@
 // knob and arrow marks on its two sides, dark slots behind the levers; a
 // knurled knob cap whose white index line turns with it; a toggle lever thrown
 // up and thrown down.
+#include "art.h"
+
 #include <cmath>
 #include <numbers>
 
-#include "art.h"
 #include "efis_control/efis_control.h"
 
 namespace art {
@@ -88,20 +89,23 @@ void knob_cap(cairo_t* cr, int w, int h) {
 }
 
 // A toggle lever: its pivot nut in the middle, the bat thrown towards `dir`
-// (-1 up, +1 down) with a round tip.
+// (-1 up, +1 down) with a round tip, seen from above so it stays short: the
+// labels above and below each lever ("VOR"/"ADF", "NAV"/"GPS") are drawn
+// under it, and its tip stops short of their letters (up: 2.5 pixels from the
+// nut, down: 4.5).
 void lever(cairo_t* cr, int w, int h, int dir) {
     const double cx = w / 2.0;
     const double cy = h / 2.0;
-    const double tip = cy + dir * (h / 2.0 - 3.5);
+    const double tip = cy + dir * (dir < 0 ? 2.5 : 4.5);
     cairo_set_source_rgb(cr, 0.40, 0.41, 0.43);  // nut
-    disc(cr, cx, cy, w / 2.0 - 0.5);
+    disc(cr, cx, cy, w / 2.0 - 1);
     cairo_set_source_rgb(cr, 0.80, 0.81, 0.83);  // bat
     cairo_set_line_width(cr, 2.5);
     cairo_move_to(cr, cx, cy);
     cairo_line_to(cr, cx, tip);
     cairo_stroke(cr);
     set(cr, WHITE);
-    disc(cr, cx, tip, 3);
+    disc(cr, cx, tip, 2);
 }
 
 void lever_up(cairo_t* cr, int w, int h) { lever(cr, w, h, -1); }

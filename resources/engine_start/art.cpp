@@ -2,10 +2,11 @@
 // button and a white centre mark above the selector; the selector knob
 // pointing up (centre), up and left ("1") and up and right ("2"); the amber
 // starter bar.
+#include "art.h"
+
 #include <cmath>
 #include <numbers>
 
-#include "art.h"
 #include "engine_start/engine_start.h"
 
 namespace art {
@@ -19,13 +20,12 @@ constexpr double CX = KNOB_SIZE / 2.0;
 constexpr double CY = KNOB_SIZE / 2.0;
 constexpr double SKIRT = 9.5;
 
+// A start button in its tan-coloured surround.
 void button(cairo_t* cr, PIXBOX b) {
     cairo_set_source_rgb(cr, 0.50, 0.44, 0.33);
-    rounded_rect(cr, b.x, b.y - 1, b.w, b.h + 4, 2.5);
+    rounded_rect(cr, b.x - 1, b.y - 2, b.w + 2, b.h + 6, 3);
     cairo_fill(cr);
-    set(cr, FACE_BLACK);
-    rounded_rect(cr, b.x + 2, b.y + 1, b.w - 4, b.h, 1.5);
-    cairo_fill(cr);
+    push_button(cr, b.x, b.y - 1, b.w, b.h + 4);
 }
 
 void background(cairo_t* cr, int w, int h) {
@@ -51,9 +51,7 @@ void background(cairo_t* cr, int w, int h) {
     cairo_fill(cr);
 }
 
-void knob(cairo_t* cr, double pointer_degrees) {
-    bar_knob(cr, CX, CY, SKIRT, pointer_degrees);
-}
+void knob(cairo_t* cr, double pointer_degrees) { bar_knob(cr, CX, CY, SKIRT, pointer_degrees); }
 
 void knob_centre(cairo_t* cr, int /*w*/, int /*h*/) { knob(cr, POINTER_DEGREES[CENTRE]); }
 void knob_1(cairo_t* cr, int /*w*/, int /*h*/) { knob(cr, POINTER_DEGREES[ENGINE_1]); }

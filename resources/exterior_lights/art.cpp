@@ -1,6 +1,7 @@
 // Exterior lights panel: a tan panel with a bevel, the base of each lever with
 // its "OFF" and "ON" markings; the lever thrown up (off) and down (on).
 #include "art.h"
+
 #include "exterior_lights/exterior_lights.h"
 #include "toggle_lever.h"
 
@@ -26,7 +27,9 @@ void background(cairo_t* cr, int w, int h) {
     off_on(cr, (BEACON_LEVER.x + LEVER_W + STROBE_LEVER.x) / 2.0, y - 8, y + 9, 5);
 }
 
-void lever_up(cairo_t* cr, int w, int h) { toggle_lever(cr, w, h, -1, 6); }
+// Thrown up, a lever's bat stops 6.5 pixels above its nut (20.5 on the panel),
+// below the label row (0 to 12), so "TAXI", "BCN" and "STB" stay readable.
+void lever_up(cairo_t* cr, int w, int h) { toggle_lever(cr, w, h, -1, 6, 6.5); }
 void lever_down(cairo_t* cr, int w, int h) { toggle_lever(cr, w, h, 1, 6); }
 
 constexpr Bitmap BITMAPS[] = {

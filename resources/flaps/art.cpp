@@ -1,8 +1,10 @@
-// Flap lever: a black background; the handle at each detent, a grey shaft
+// Flap lever: the gate with its slot and detent notches on a black background;
+// the handle at each detent, a grey shaft
 // rising from the pedestal gate to a wide light-grey grip with the word FLAPS,
 // its grip at the height of its detent's label.
 #include "art.h"
 
+#include <iterator>
 #include <numbers>
 
 #include "flaps/flaps.h"
@@ -15,7 +17,28 @@ using namespace flaps;
 constexpr double GRIP_W = 26;
 constexpr double GRIP_H = 10;
 
-void background(cairo_t* /*cr*/, int /*w*/, int /*h*/) {}  // plain black
+// The gate the handle moves in: a dark plate left of the detent labels with
+// the lever's slot down its middle and a notch at every detent, where the
+// handle's grip stands. Beyond the plate the background stays black.
+void background(cairo_t* cr, int /*w*/, int /*h*/) {
+    const double cx = GRIP_W / 2.0 + 1;  // the handle's shaft
+    const double first = DETENTS[0].label_y + LABEL_BOX.y / 2.0;
+    const double last = DETENTS[std::size(DETENTS) - 1].label_y + LABEL_BOX.y / 2.0;
+    cairo_set_source_rgb(cr, 0.24, 0.25, 0.27);  // the plate
+    rounded_rect(cr, 2, first - 16, LABEL_X - 3, last - first + 32, 3);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgb(cr, 0.40, 0.41, 0.43);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+    cairo_set_source_rgb(cr, 0.04, 0.04, 0.05);  // the slot and its detent notches
+    rounded_rect(cr, cx - 2.5, first - 6, 5, last - first + 12, 2.5);
+    cairo_fill(cr);
+    for (const Detent& d : DETENTS) {
+        const double y = d.label_y + LABEL_BOX.y / 2.0;
+        rounded_rect(cr, cx - 2.5, y - 2.5, LABEL_X - 4 - (cx - 2.5), 5, 2.5);
+        cairo_fill(cr);
+    }
+}
 
 // The handle of detent D: the grip centred on the label row's middle.
 template <int D>

@@ -1,10 +1,10 @@
-// Fuel quantity display: a plain black face behind the four readouts.
+// Fuel quantity display: an opaque near-black screen behind the four readouts.
 #include "art.h"
 
 namespace art {
 namespace {
 
-void face(cairo_t* /*cr*/, int /*w*/, int /*h*/) {}  // plain black
+void face(cairo_t* cr, int w, int h) { screen(cr, w, h); }
 
 constexpr Bitmap BITMAPS[] = {
     {0x100, 102, 36, face},

@@ -1,14 +1,22 @@
-// Fuel selector: black background; the selection bar, a solid amber bar with
+// Fuel selector: a push button round each selection bar on a black
+// background; the selection bar, a solid amber bar with
 // cut corners and a lighter line along its top edge.
 #include "art.h"
+
 #include "fuel_selector/fuel_selector.h"
 
 namespace art {
 namespace {
 
+constexpr double BAR_W_PLUS = fuel_selector::BAR_W + 7;  // the button round a bar
+
 using namespace fuel_selector;
 
-void background(cairo_t* /*cr*/, int /*w*/, int /*h*/) {}  // plain black
+// A push button round each selection bar (the tank buttons and the crossfeed),
+// on a black background.
+void background(cairo_t* cr, int /*w*/, int /*h*/) {
+    for (const PIXPOINT at : fuel_selector::BAR_AT) push_button(cr, at.x - 3.5, at.y - 5.5, BAR_W_PLUS, 17);
+}
 
 void amber_bar(cairo_t* cr, int w, int h) {
     const double c = 2;  // corner cut

@@ -5,11 +5,12 @@
 // (masks) each sprite shows through, and the dark battery mask. Everything is
 // drawn about the sprite's texture middle, which the gauge places on its
 // turning centre; directions are measured clockwise from straight up.
+#include "art.h"
+
 #include <cmath>
 #include <numbers>
 #include <string>
 
-#include "art.h"
 #include "hsi/hsi.h"
 
 namespace art {
@@ -94,8 +95,12 @@ void course(cairo_t* cr, const Polar& p, double outer, double inner, double dot_
     }
 }
 
-void arc_course(cairo_t* cr, int w, int h) { course(cr, middle(w, h), ARC_RADIUS - 4, 2.5 * ARC_DOT_SPACING, ARC_DOT_SPACING); }
-void rose_course(cairo_t* cr, int w, int h) { course(cr, middle(w, h), ROSE_RADIUS - 4, 2.5 * ROSE_DOT_SPACING, ROSE_DOT_SPACING); }
+void arc_course(cairo_t* cr, int w, int h) {
+    course(cr, middle(w, h), ARC_RADIUS - 4, 2.5 * ARC_DOT_SPACING, ARC_DOT_SPACING);
+}
+void rose_course(cairo_t* cr, int w, int h) {
+    course(cr, middle(w, h), ROSE_RADIUS - 4, 2.5 * ROSE_DOT_SPACING, ROSE_DOT_SPACING);
+}
 
 // The deviation bar alone, centred, as long as the gap in the course pointer.
 void deviation(cairo_t* cr, const Polar& p, double half_length) {
@@ -185,7 +190,8 @@ void rose_card_window(cairo_t* cr, int /*w*/, int /*h*/) { window_disc(cr, ROSE_
 void rose_window(cairo_t* cr, int /*w*/, int /*h*/) { window_disc(cr, ROSE_CENTRE, ROSE_SIZE / 2.0); }
 void arrow_window(cairo_t* cr, int /*w*/, int /*h*/) { window_disc(cr, ARROW_CENTRE, ARROW_SIZE / 2.0 + 1); }
 
-void background(cairo_t* /*cr*/, int /*w*/, int /*h*/) {}  // plain black
+// The screen: opaque near-black, so the display never shows the panel through it.
+void background(cairo_t* cr, int w, int h) { screen(cr, w, h); }
 
 void dark_mask(cairo_t* cr, int /*w*/, int /*h*/) {
     set(cr, MASK_GREY);

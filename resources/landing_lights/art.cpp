@@ -2,6 +2,7 @@
 // its "OFF" and "ON" markings; the small panel light lever and the large landing
 // light lever, each thrown up (off) and down (on).
 #include "art.h"
+
 #include "landing_lights/landing_lights.h"
 #include "toggle_lever.h"
 
@@ -36,10 +37,17 @@ void background(cairo_t* cr, int w, int h) {
     off_on(cr, x - 12, y - 3, y + 9, 5.5);  // left of the lever: its label is above
 }
 
-void panel_up(cairo_t* cr, int w, int h) { toggle_lever(cr, w, h, -1, 5); }
+// Thrown up, the panel light lever's bat stops below its "PNL" label (9 to 21).
+void panel_up(cairo_t* cr, int w, int h) { toggle_lever(cr, w, h, -1, 5, 5); }
 void panel_down(cairo_t* cr, int w, int h) { toggle_lever(cr, w, h, 1, 5); }
-void landing_up(cairo_t* cr, int w, int h) { toggle_lever(cr, w, h, -1, 9); }
-void landing_down(cairo_t* cr, int w, int h) { toggle_lever(cr, w, h, 1, 9); }
+// The landing lever's image runs 2 pixels past the panel's top and 11 past its
+// bottom: its bat reaches 13 pixels from the nut (at 25.5 on the panel), so its
+// tip stays on the panel both ways. The bat is 6 pixels wide: thrown up, the
+// right lever's tip stands beside the end of the "LANDING" label with a gap.
+constexpr double LANDING_REACH = 13;
+constexpr double LANDING_BAT = 6;
+void landing_up(cairo_t* cr, int w, int h) { toggle_lever(cr, w, h, -1, LANDING_BAT, LANDING_REACH); }
+void landing_down(cairo_t* cr, int w, int h) { toggle_lever(cr, w, h, 1, LANDING_BAT, LANDING_REACH); }
 
 constexpr Bitmap BITMAPS[] = {
     {0x100, WIDTH, HEIGHT, background},

@@ -1,11 +1,13 @@
 // Lower engine display: a dark screen, the overlay of the two EPR arcs (each
 // with a red limit tick and a readout frame) and the frames of the N2, oil
 // temperature and oil pressure readouts, a thin needle and the battery mask.
+#include "art.h"
+
 #include <cmath>
 #include <iterator>
 #include <numbers>
+#include <utility>
 
-#include "art.h"
 #include "lower_eicas/lower_eicas.h"
 #include "needle_geometry.h"
 
@@ -32,22 +34,47 @@ void dark_screen(cairo_t* cr, int w, int h) {
 
 double radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
 
-// One EPR arc from 1.0 to the limit, ticks every 0.1 and the red limit tick.
-void epr_arc(cairo_t* cr, PIXPOINT pivot, const NONLINEARITY* calibration, UINT32 count) {
+// Whether (x, y) lies inside the EPR readout frame `b`, with a pixel to spare.
+bool in_box(const PIXBOX& b, double x, double y) {
+    return x > b.x - 1.5 && x < b.x + b.w + 1.5 && y > b.y - 1.5 && y < b.y + b.h + 1.5;
+}
+
+// One EPR arc from 1.0 to the limit, ticks every 0.1 and the red limit tick,
+// broken where it would cross the dial's readout frame.
+void epr_arc(cairo_t* cr, PIXPOINT pivot, const NONLINEARITY* calibration, UINT32 count, const PIXBOX& readout) {
     const double cx = pivot.x + 0.5;
     const double cy = pivot.y + 0.5;
-    const double radius = 20;
-    const double start = host::needle_angle(pivot, calibration, count, 1.0);
-    const double end = host::needle_angle(pivot, calibration, count, lower_eicas::EPR_LIMIT);
+    const double radius = 21;
+    const auto at = [&](double v, double r) {
+        const double a = radians(host::needle_angle(pivot, calibration, count, v));
+        return std::pair{cx + r * std::cos(a), cy + r * std::sin(a)};
+    };
     set(cr, WHITE);
     cairo_set_line_width(cr, 1.2);
     cairo_new_path(cr);
-    cairo_arc_negative(cr, cx, cy, radius, radians(start), radians(end));
+    bool drawing = false;
+    for (int i = 0; i <= 80; ++i) {
+        const auto [x, y] = at(1.0 + (lower_eicas::EPR_LIMIT - 1.0) * i / 80, radius);
+        if (in_box(readout, x, y)) {
+            drawing = false;
+            continue;
+        }
+        if (drawing)
+            cairo_line_to(cr, x, y);
+        else
+            cairo_move_to(cr, x, y);
+        drawing = true;
+    }
     cairo_stroke(cr);
-    for (double v = 1.0; v < lower_eicas::EPR_LIMIT - 0.05; v += 0.1)
+    for (double v = 1.0; v < lower_eicas::EPR_LIMIT - 0.05; v += 0.1) {
+        const auto [x0, y0] = at(v, radius - 4);
+        const auto [x1, y1] = at(v, radius);
+        if (in_box(readout, x0, y0) || in_box(readout, x1, y1)) continue;
         tick(cr, cx, cy, host::needle_angle(pivot, calibration, count, v), radius - 4, radius, 1.2);
+    }
     set(cr, LIMIT_RED);
-    tick(cr, cx, cy, end, radius - 5, radius + 3, 1.8);
+    tick(cr, cx, cy, host::needle_angle(pivot, calibration, count, lower_eicas::EPR_LIMIT), radius - 5, radius + 3,
+         1.8);
 }
 
 // A readout frame, with an upright bracket on the side towards the centre.
@@ -70,9 +97,9 @@ void window(cairo_t* cr, const lower_eicas::Window& w, bool bracket) {
 
 void dial_overlay(cairo_t* cr, int /*w*/, int /*h*/) {
     epr_arc(cr, lower_eicas::LEFT_EPR_PIVOT, lower_eicas::left_epr_calibration,
-            std::size(lower_eicas::left_epr_calibration));
+            std::size(lower_eicas::left_epr_calibration), lower_eicas::EPR_WINDOWS[0].box);
     epr_arc(cr, lower_eicas::RIGHT_EPR_PIVOT, lower_eicas::right_epr_calibration,
-            std::size(lower_eicas::right_epr_calibration));
+            std::size(lower_eicas::right_epr_calibration), lower_eicas::EPR_WINDOWS[1].box);
     for (const auto& w : lower_eicas::EPR_WINDOWS) window(cr, w, false);
     for (const auto& w : lower_eicas::ENGINE_WINDOWS) window(cr, w, true);
 }

@@ -1,6 +1,6 @@
-// Map mode selector: black background; the knob in its three positions, a
-// dark bar knob on a grey skirt with a white pointer line and white index marks
-// at the three positions.
+// Map mode selector: black background; the selector knob in its three
+// positions, with its white pointer, and white index marks at the three
+// positions.
 #include <cmath>
 #include <numbers>
 
@@ -38,28 +38,7 @@ void knob(cairo_t* cr, double pointer_degrees) {
         cairo_line_to(cr, x1, y1);
         cairo_stroke(cr);
     }
-    // Skirt and knob body, lit from the upper left.
-    cairo_set_source_rgb(cr, 0.62, 0.63, 0.65);
-    cairo_arc(cr, CX, CY, KNOB_RADIUS, 0, 2 * std::numbers::pi);
-    cairo_fill(cr);
-    cairo_pattern_t* body = cairo_pattern_create_radial(CX - 3, CY - 3, 1, CX, CY, KNOB_RADIUS - 2);
-    cairo_pattern_add_color_stop_rgb(body, 0, 0.45, 0.46, 0.48);
-    cairo_pattern_add_color_stop_rgb(body, 1, 0.16, 0.16, 0.17);
-    cairo_set_source(cr, body);
-    cairo_arc(cr, CX, CY, KNOB_RADIUS - 2, 0, 2 * std::numbers::pi);
-    cairo_fill(cr);
-    cairo_pattern_destroy(body);
-    // The grip bar across the knob and the white pointer line along it.
-    cairo_save(cr);
-    cairo_translate(cr, CX, CY);
-    cairo_rotate(cr, pointer_degrees * std::numbers::pi / 180.0);
-    cairo_set_source_rgb(cr, 0.30, 0.30, 0.32);
-    cairo_rectangle(cr, -2.5, -(KNOB_RADIUS - 1), 5, 2 * (KNOB_RADIUS - 1));
-    cairo_fill(cr);
-    set(cr, WHITE);
-    cairo_rectangle(cr, -0.75, -(KNOB_RADIUS + 1), 1.5, KNOB_RADIUS);
-    cairo_fill(cr);
-    cairo_restore(cr);
+    bar_knob(cr, CX, CY, KNOB_RADIUS, pointer_degrees);
 }
 
 void knob_arc(cairo_t* cr, int /*w*/, int /*h*/) { knob(cr, POINTER_DEGREES[ARC]); }

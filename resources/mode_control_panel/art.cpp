@@ -52,9 +52,10 @@ void knob_seat(cairo_t* cr, double x, double y, double r) {
     }
 }
 
-void lever_slot(cairo_t* cr, PIXPOINT at, int w, int h) {
+// The dark slot a lever moves in, from row `top` to `bottom` of its image.
+void lever_slot(cairo_t* cr, PIXPOINT at, int w, double top, double bottom) {
     set(cr, WINDOW);
-    rounded_rect(cr, at.x - 1, at.y + 2, w + 2, h - 4, 2);
+    rounded_rect(cr, at.x - 1, at.y + top, w + 2, bottom - top, 2);
     cairo_fill(cr);
 }
 
@@ -78,8 +79,8 @@ void background(cairo_t* cr, int w, int h) {
     for (const double x : {5.0, w - 5.0})
         for (const double y : {5.0, h - 5.0}) screw(cr, x, y);
 
-    lever_slot(cr, FD_SWITCH, FD_LEVER_W, FD_LEVER_H);
-    lever_slot(cr, AT_SWITCH, AT_LEVER_W, AT_LEVER_H);
+    lever_slot(cr, FD_SWITCH, FD_LEVER_W, 9, 27);
+    lever_slot(cr, AT_SWITCH, AT_LEVER_W, 10, 25);
 
     target_window(cr, SPEED_WINDOW, 38);
     target_window(cr, HEADING_WINDOW, 36);
@@ -117,24 +118,39 @@ void background(cairo_t* cr, int w, int h) {
     cairo_fill(cr);
 }
 
-// A toggle lever: the pivot nut in the middle, the bat thrown up (dir -1) or
-// down (dir +1) with a round tip.
-void lever(cairo_t* cr, int w, int h, int dir) {
+// A toggle lever: the pivot nut at row `nut` of the image, the bat thrown up
+// (dir -1) or down (dir +1) with a round tip whose centre stands `reach`
+// pixels from the nut. The labels beside and over the lever images keep
+// clear of the nut and bat, so each lever gets its own rows.
+void lever(cairo_t* cr, int w, double nut, int dir, double reach) {
     const double cx = w / 2.0;
-    const double cy = h / 2.0;
-    const double tip = cy + dir * (h / 2.0 - w / 2.0);
+    const double tip = nut + dir * reach;
+    const double tip_r = w / 2.0 - 1.5;
     cairo_set_source_rgb(cr, 0.40, 0.41, 0.43);
-    disc(cr, cx, cy, w / 2.0 - 0.5);
+    disc(cr, cx, nut, w / 2.0 - 0.5);
     cairo_set_source_rgb(cr, 0.80, 0.81, 0.83);
     cairo_set_line_width(cr, w / 3.0);
-    cairo_move_to(cr, cx, cy);
+    cairo_move_to(cr, cx, nut);
     cairo_line_to(cr, cx, tip);
     cairo_stroke(cr);
     set(cr, WHITE);
-    disc(cr, cx, tip, w / 2.0 - 0.7);
+    disc(cr, cx, tip, tip_r);
 }
-void lever_down(cairo_t* cr, int w, int h) { lever(cr, w, h, 1); }
-void lever_up(cairo_t* cr, int w, int h) { lever(cr, w, h, -1); }
+
+// The flight director lever stands below its "ON" label (rows 29 to 39 of the
+// panel, the image's top at 30): nut at image row 14, bat up to row 10 or
+// down to row 24, clear of "OFF" below.
+constexpr double FD_NUT = 14.5;
+void fd_down(cairo_t* cr, int w, int /*h*/) { lever(cr, w, FD_NUT, 1, 8); }
+void fd_up(cairo_t* cr, int w, int /*h*/) { lever(cr, w, FD_NUT, -1, 4); }
+
+// The autothrottle lever stands between "A/T ARM" (to row 16) and its "OFF"
+// label (from row 31), the image's top at 6: thrown up its bat reaches row
+// 11 of the image; thrown down it folds towards the panel, its tip just
+// below the nut and above "OFF".
+constexpr double AT_NUT = 20.5;
+void at_down(cairo_t* cr, int w, int /*h*/) { lever(cr, w, AT_NUT, 1, 2); }
+void at_up(cairo_t* cr, int w, int /*h*/) { lever(cr, w, AT_NUT, -1, 7); }
 
 void blank(cairo_t* /*cr*/, int /*w*/, int /*h*/) {}  // all black: nothing shows
 
@@ -200,10 +216,10 @@ void wheel_window(cairo_t* cr, int /*w*/, int /*h*/) {
 
 constexpr Bitmap BITMAPS[] = {
     {0x100, WIDTH, HEIGHT, background},
-    {FD_LEVER, FD_LEVER_W, FD_LEVER_H, lever_down},
-    {FD_LEVER + 1, FD_LEVER_W, FD_LEVER_H, lever_up},
-    {AT_LEVER, AT_LEVER_W, AT_LEVER_H, lever_down},
-    {AT_LEVER + 1, AT_LEVER_W, AT_LEVER_H, lever_up},
+    {FD_LEVER, FD_LEVER_W, FD_LEVER_H, fd_down},
+    {FD_LEVER + 1, FD_LEVER_W, FD_LEVER_H, fd_up},
+    {AT_LEVER, AT_LEVER_W, AT_LEVER_H, at_down},
+    {AT_LEVER + 1, AT_LEVER_W, AT_LEVER_H, at_up},
     {BAR, BAR_W, BAR_H, blank},
     {BAR + 1, BAR_W, BAR_H, amber_bar},
     {SPEED_KNOB, SPEED_KNOB_SIZE, SPEED_KNOB_SIZE, speed_knob},

@@ -4,12 +4,13 @@
 // the compass card; the magenta selected-value markers and the flight director
 // bars; the deviation scales; and the blank screen shown while the battery is
 // off. Every mark is placed from the geometry the gauge's records use.
+#include "art.h"
+
 #include <cmath>
 #include <cstdio>
 #include <numbers>
 #include <string>
 
-#include "art.h"
 #include "needle_geometry.h"
 #include "pfd/pfd.h"
 
@@ -20,7 +21,7 @@ using namespace pfd;
 
 constexpr double PI = std::numbers::pi;
 
-constexpr Rgb SCREEN{0.05, 0.05, 0.06};        // opaque near-black
+constexpr Rgb SCREEN{0.05, 0.05, 0.06};  // opaque near-black
 constexpr Rgb BAR_GREY{0.17, 0.18, 0.20};
 constexpr Rgb TAPE_GREY{0.33, 0.35, 0.39};
 constexpr Rgb LINE_GREY{0.55, 0.57, 0.60};
@@ -28,6 +29,11 @@ constexpr Rgb SKY{0.10, 0.55, 0.95};
 constexpr Rgb GROUND{0.62, 0.38, 0.16};
 constexpr Rgb MAGENTA{1.0, 0.2, 1.0};
 constexpr Rgb CARD_GREY{0.20, 0.21, 0.24};
+
+// The columns of the vertical speed window that the altitude readout window
+// covers, plus one: the pointer and the selected-speed marker start right of
+// them, so the readout's last digit and its window's edge stay clear.
+constexpr int VS_READOUT_CLEAR = ALTITUDE_READOUT_BOX.x + ALTITUDE_READOUT_BOX.w - VS_WINDOW.x + 1;
 
 void rect(cairo_t* cr, double x, double y, double w, double h) { cairo_rectangle(cr, x, y, w, h); }
 
@@ -79,7 +85,8 @@ void bank_scale_path(cairo_t* cr, double grow) {
         cairo_close_path(cr);
     }
     // Zero: a triangle pointing down at the pointer.
-    const double a = host::needle_angle(BANK_PIVOT, bank_calibration, std::size(bank_calibration), BANK_ZERO) * PI / 180;
+    const double a =
+        host::needle_angle(BANK_PIVOT, bank_calibration, std::size(bank_calibration), BANK_ZERO) * PI / 180;
     const double tx = cx + 80 * std::cos(a), ty = cy + 80 * std::sin(a);
     cairo_move_to(cr, tx, ty + 1 - grow * 2);
     cairo_line_to(cr, tx - 6 - grow * 2, ty - 9 - grow);
@@ -107,7 +114,8 @@ void aircraft_symbol_path(cairo_t* cr, double grow) {
 
 // ---- Bitmaps -----------------------------------------------------------------------------
 
-void background(cairo_t* /*cr*/, int /*w*/, int /*h*/) {}  // plain black
+// The screen: opaque near-black, so the display never shows the panel through it.
+void background(cairo_t* cr, int w, int h) { screen(cr, w, h); }
 
 void readout_window(cairo_t* cr, PIXBOX b, bool pointer_right, int index_y) {
     set(cr, SCREEN);
@@ -176,11 +184,9 @@ void screen(cairo_t* cr, int w, int h) {
     cairo_fill(cr);
     text(cr, 172, 48, 9, "FLAP", 0.5);
 
-    // Readout windows in the middle of the tapes.
-    readout_window(cr, SPEED_READOUT_BOX, true, SPEED_TAPE.index_y);
-    readout_window(cr, ALTITUDE_READOUT_BOX, false, ALTITUDE_TAPE.index_y);
-
     // Vertical speed scale: 1, 2 and 3 thousand feet per minute up and down.
+    // Its left edge lies under the altitude readout window, so the marks that
+    // fall in the window's rows start right of it.
     set(cr, BAR_GREY);
     cairo_move_to(cr, VS_WINDOW.x, VS_WINDOW.y);
     cairo_line_to(cr, VS_WINDOW.x + VS_WINDOW_WIDTH, VS_WINDOW.y + 20);
@@ -189,12 +195,19 @@ void screen(cairo_t* cr, int w, int h) {
     cairo_close_path(cr);
     cairo_fill(cr);
     set(cr, WHITE);
+    const PIXBOX box = ALTITUDE_READOUT_BOX;
     for (int fpm = -3000; fpm <= 3000; fpm += 500) {
         const double y = vs_row(fpm, VS_POINTER_HEIGHT);
         const bool major = fpm % 1000 == 0;
-        line(cr, VS_WINDOW.x, y, VS_WINDOW.x + (major ? 7 : 4), y, fpm == 0 ? 2 : 1.2);
+        const bool beside_readout = y > box.y - 1 && y < box.y + box.h + 1;
+        const double x0 = beside_readout ? VS_WINDOW.x + VS_READOUT_CLEAR : VS_WINDOW.x;
+        line(cr, x0, y, x0 + (major ? 7 : 4), y, fpm == 0 ? 2 : 1.2);
         if (major && fpm != 0) text(cr, VS_WINDOW.x + 13, y, 10, std::to_string(std::abs(fpm) / 1000), 0.5);
     }
+
+    // Readout windows in the middle of the tapes, over the scale's edge.
+    readout_window(cr, SPEED_READOUT_BOX, true, SPEED_TAPE.index_y);
+    readout_window(cr, ALTITUDE_READOUT_BOX, false, ALTITUDE_TAPE.index_y);
 
     // Lubber line over the compass card.
     const double lx = ROSE_CENTRE.x + 0.5;
@@ -225,7 +238,11 @@ void compass_card(cairo_t* cr, int w, int h) {
         cairo_translate(cr, cx, cy);
         cairo_rotate(cr, deg * PI / 180);
         const int tens = deg / 10;
-        const std::string label = tens == 0 ? "N" : tens == 9 ? "E" : tens == 18 ? "S" : tens == 27 ? "W" : std::to_string(tens);
+        const std::string label = tens == 0    ? "N"
+                                  : tens == 9  ? "E"
+                                  : tens == 18 ? "S"
+                                  : tens == 27 ? "W"
+                                               : std::to_string(tens);
         text(cr, 0, -r + 21, 13, label, 0.5);
         cairo_restore(cr);
     }
@@ -274,6 +291,10 @@ void sphere_mask(cairo_t* cr, int /*w*/, int /*h*/) {
     bank_scale_path(cr, 1);
     cairo_fill(cr);
     aircraft_symbol_path(cr, 1);
+    cairo_fill(cr);
+    // A dark box at the foot of the sphere for the radio altitude readout
+    // (from x 127, row 235 to 257), so it is never drawn over the pitch ladder.
+    rounded_rect(cr, 124, 236, 50, 20, 3);
     cairo_fill(cr);
 }
 
@@ -329,12 +350,13 @@ void bank_pointer(cairo_t* cr, int w, int /*h*/) {
 }
 
 void vs_pointer(cairo_t* cr, int w, int h) {
+    const double x0 = VS_READOUT_CLEAR;
     set(cr, WHITE);
-    cairo_move_to(cr, 0, h / 2.0);
-    cairo_line_to(cr, 5, 0);
+    cairo_move_to(cr, x0, h / 2.0);
+    cairo_line_to(cr, x0 + 4, 0);
     cairo_line_to(cr, w, 0);
     cairo_line_to(cr, w, h);
-    cairo_line_to(cr, 5, h);
+    cairo_line_to(cr, x0 + 4, h);
     cairo_close_path(cr);
     cairo_fill(cr);
 }
@@ -358,6 +380,16 @@ void heading_marker(cairo_t* cr, int w, int /*h*/) {
 void rose_window(cairo_t* cr, int w, int h) {
     set(cr, WHITE);
     rect(cr, 0, ROSE_WINDOW_TOP, w, h - ROSE_WINDOW_TOP);
+    cairo_fill(cr);
+}
+
+// The compass card's window: the rose's, with a dark box left for the
+// selected heading readout and its "H" (from x 91 and 128, row 336 to 360),
+// so the card's figures never run under the digits.
+void compass_window(cairo_t* cr, int w, int h) {
+    rose_window(cr, w, h);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    rounded_rect(cr, 87, 337, 58, 22, 3);
     cairo_fill(cr);
 }
 
@@ -399,7 +431,7 @@ void diamond(cairo_t* cr, int w, int h) {
 // Selected vertical speed: a magenta bracket with a bar at its middle.
 void vs_marker(cairo_t* cr, int w, int h) {
     set(cr, MAGENTA);
-    rect(cr, 0, h / 2.0 - 1.5, w, 3);
+    rect(cr, VS_READOUT_CLEAR, h / 2.0 - 1.5, w - VS_READOUT_CLEAR, 3);
     cairo_fill(cr);
     rect(cr, w - 4, 0.5, 4, h - 1);
     cairo_fill(cr);
@@ -464,7 +496,7 @@ constexpr Bitmap BITMAPS[] = {
     {0x3601, FD_WINDOW_SIZE, FD_WINDOW_SIZE, window},
     {0x3800, WIDTH, HEIGHT, screen},
     {0x3900, ROSE_SIZE, ROSE_SIZE, compass_card},
-    {0x3901, ROSE_MASK_WIDTH, ROSE_MASK_HEIGHT, rose_window},
+    {0x3901, ROSE_MASK_WIDTH, ROSE_MASK_HEIGHT, compass_window},
     {0x4000, 24, 2, flap_pointer},
     {0x4100, WIDTH, HEIGHT, blank_screen},
 };

@@ -1,4 +1,6 @@
 // Panel files, drawing a panel, the state file and the scenario command "render".
+#include "panel.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -6,7 +8,6 @@
 #include <sstream>
 
 #include "errors.h"
-#include "panel.h"
 #include "render_art.h"
 #include "render_command.h"
 #include "render_gauge.h"
@@ -119,7 +120,8 @@ const BadFile BAD_FILES[] = {
      "test.ini:3: gauge00: bad module name \"../x\""},
     {"gauge with too many numbers", "[Window00]\nsize=1,1\ngauge00=a!VORTANE, 1, 2, 3, 4, 5\n",
      "test.ini:3: gauge00: expected x, y[, width[, height]]"},
-    {"gauge with zero width", "[Window00]\nsize=1,1\ngauge00=a!VORTANE, 1, 2, 0\n", "test.ini:3: gauge00: width must be positive"},
+    {"gauge with zero width", "[Window00]\nsize=1,1\ngauge00=a!VORTANE, 1, 2, 0\n",
+     "test.ini:3: gauge00: width must be positive"},
     {"title of a missing window", "[Window Titles]\nwindow04=Pedestal\n[Window00]\nsize=1,1\n",
      "test.ini:2: title for window 4, which has no section"},
 };
@@ -135,7 +137,8 @@ TEST(PanelFile, MissingFileIsNamed) {
 
 TEST(PanelGauges, UnknownModuleOrGaugeNameIsNamedWithItsLine) {
     host::Host host(VORTANE_MODULE_DIR);
-    const host::Panel unknown = parse("[Window00]\nsize=10,10\ngauge00=battery_switch!VORTANE,0,0\ngauge01=nope!VORTANE,0,0\n");
+    const host::Panel unknown =
+        parse("[Window00]\nsize=10,10\ngauge00=battery_switch!VORTANE,0,0\ngauge01=nope!VORTANE,0,0\n");
     EXPECT_EQ(error_of([&] { host::load_panel_gauges(host, unknown); }), "test.ini:4: unknown gauge module \"nope\"");
     EXPECT_EQ(host.gauges().size(), 0U);  // nothing loaded
 
@@ -178,7 +181,7 @@ TEST(PanelDrawing, GaugesArePlacedAndScaledInTheirWindow) {
         int x, y;
         std::uint32_t colour;
     } probes[] = {
-        {5, 5, 0x0000FF},                                          // window background
+        {5, 5, 0x0000FF},                                             // window background
         {10 + 2 * (LAMP_POS.x + 5), 20 + 2 * (LAMP_POS.y + 5), RED},  // lamp, scaled 2x
         {10 + 2 * WIDTH - 1, 20 + 2 * HEIGHT - 1, backdrop},          // bottom right corner of the 2x gauge
         {10 + 2 * WIDTH + 1, 20 + 2 * HEIGHT + 1, 0x0000FF},          // just outside it
@@ -249,7 +252,12 @@ TEST_F(RenderCommands, RenderCommandWritesTheGaugeAtItsOwnSize) {
     ASSERT_TRUE(send(R"({"cmd":"load","gauges":["battery_switch"]})")["ok"].get<bool>());
     const fs::path out = dir / "bat.png";
     const auto reply = send(R"({"cmd":"render","gauge":"battery_switch","path":")" + out.string() + "\"}");
-    EXPECT_EQ(reply.dump(), R"({"ok":true,"size":[23,35]})");
+    EXPECT_EQ(reply["size"].dump(), "[23,35]");
+    // "BAT" is wider than its 19-pixel box at 0.8 of its 12-pixel height.
+    ASSERT_EQ(reply["narrowed"].size(), 1u) << reply.dump();
+    EXPECT_EQ(reply["narrowed"][0]["i"], 2);
+    EXPECT_GT(reply["narrowed"][0]["factor"].get<double>(), 0.85);
+    EXPECT_LT(reply["narrowed"][0]["factor"].get<double>(), 1.0);
     host::Surface written(cairo_image_surface_create_from_png(out.c_str()));
     ASSERT_EQ(cairo_surface_status(written.get()), CAIRO_STATUS_SUCCESS);
     EXPECT_EQ(cairo_image_surface_get_width(written.get()), 23);

@@ -1,18 +1,43 @@
 #!/usr/bin/python3
 """Checks every 32-bit gauge module in DIST against what the native build
 declares: a PE32 i386 DLL exporting exactly Linkage and ImportTable under its
-internal module name, importing no compiler runtime, and carrying every bitmap
+internal module name, importing only the functions of ALLOWED_IMPORTS (the
+system DLLs' functions the modules and their C runtime start-up use; a new
+import is a decision, made here), carrying the project's version as a
+VERSIONINFO resource, and every bitmap
 of the gauge (the native build's modules/<deliverable>/<hex id>.bmp) as a
 BITMAP resource with the same id, language 1033, 8 bits a pixel, uncompressed,
 of the same size. Usage: check_pe.py DIST NATIVE_MODULES"""
 import os
+import re
 import struct
 import sys
 
 import pefile
 
-SYSTEM_DLLS = {"kernel32.dll", "msvcrt.dll", "user32.dll", "winmm.dll"}
+# Per DLL, every function a module may import.
+ALLOWED_IMPORTS = {
+    # The C runtime's DLL start-up: its lock, thread-local and relocation
+    # helpers, and the frame registration that looks for an unwinder DLL.
+    "kernel32.dll": {"DeleteCriticalSection", "EnterCriticalSection", "FreeLibrary", "GetLastError",
+                     "GetModuleHandleA", "GetProcAddress", "InitializeCriticalSection", "LeaveCriticalSection",
+                     "LoadLibraryA", "Sleep", "TlsGetValue", "VirtualProtect", "VirtualQuery"},
+    # Start-up and its error reports; the gauges' own: _snprintf (readouts),
+    # atof (frequency texts), strlen, strncmp.
+    "msvcrt.dll": {"_amsg_exit", "_initterm", "_iob", "_lock", "_unlock", "abort", "calloc", "free", "fwrite",
+                   "realloc", "vfprintf", "_snprintf", "atof", "strlen", "strncmp"},
+    "user32.dll": {"wsprintfA"},
+    "winmm.dll": {"PlaySoundA"},
+}
+SYSTEM_DLLS = set(ALLOWED_IMPORTS)
 RT_BITMAP = 2
+
+
+def project_version():
+    root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+    with open(os.path.join(root, "CMakeLists.txt"), encoding="utf-8") as f:
+        match = re.search(r"project\(vortane_panel VERSION (\d+)\.(\d+)\.(\d+)", f.read())
+    return tuple(int(g) for g in match.groups()) if match else None
 
 
 def bmp_size(path):
@@ -39,10 +64,23 @@ def check(path, deliverable, bitmaps_dir):
     if set(imports) - SYSTEM_DLLS:
         problems.append(f"imports DLLs a simulator machine may lack: {sorted(set(imports) - SYSTEM_DLLS)}")
     for dll, names in imports.items():
+        extra = sorted(set(names) - ALLOWED_IMPORTS.get(dll, set()))
+        if extra and dll in ALLOWED_IMPORTS:
+            problems.append(f"imports from {dll} outside the allowed list: {extra}")
         if "PlaySoundA" in names and dll != "winmm.dll":
             problems.append(f"PlaySoundA from {dll}")
         if "wsprintfA" in names and dll != "user32.dll":
             problems.append(f"wsprintfA from {dll}")
+
+    version = project_version()
+    fixed = getattr(pe, "VS_FIXEDFILEINFO", None)
+    if not fixed:
+        problems.append("no VERSIONINFO resource")
+    else:
+        f = fixed[0]
+        got_version = (f.FileVersionMS >> 16, f.FileVersionMS & 0xFFFF, f.FileVersionLS >> 16)
+        if got_version != version:
+            problems.append(f"file version {got_version}, the project's is {version}")
 
     want = {int(f[:-4], 16): bmp_size(os.path.join(bitmaps_dir, f))
             for f in os.listdir(bitmaps_dir) if f.endswith(".bmp")}

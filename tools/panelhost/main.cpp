@@ -1,7 +1,10 @@
 // panelhost: the command-line panel host.
 //   panelhost script FILE|-   runs a scenario (one JSON command a line)
 //   panelhost render ...      draws a panel or one gauge to a PNG file
+//   panelhost serve ...       the live panel in the browser (host/web/)
 // The Windows host has no drawing: only `script`.
+//   panelhost --win32 DIR ... runs DIR/<deliverable>.gau, the 32-bit Windows
+//   modules, under x86-32 emulation instead of the native modules.
 #include <CLI/CLI.hpp>
 #include <filesystem>
 #include <fstream>
@@ -12,9 +15,13 @@
 #include "paths.h"
 #include "scenario.h"
 #ifdef VORTANE_RENDER
+#include <unistd.h>
+
+#include "flight_render.h"
 #include "panel.h"
 #include "render.h"
 #include "render_command.h"
+#include "serve.h"
 #endif
 
 namespace {
@@ -26,8 +33,26 @@ struct RenderRequest {
     std::string gauge;
     std::string output;
     std::string state;
+    std::string preset;
     std::optional<int> window;
+    int scale = 1;
+    std::string flight;
+    host::FlightPictures pictures;
 };
+
+// The image enlarged `scale` times, each pixel a square block: for looking
+// closely at what the gauges draw, pixel by pixel.
+host::Surface enlarged(cairo_surface_t* image, int scale) {
+    const int w = cairo_image_surface_get_width(image);
+    const int h = cairo_image_surface_get_height(image);
+    host::Surface out = host::make_image(w * scale, h * scale);
+    host::Context cr = host::make_context(out.get());
+    cairo_scale(cr.get(), scale, scale);
+    cairo_set_source_surface(cr.get(), image, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr.get()), CAIRO_FILTER_NEAREST);
+    cairo_paint(cr.get());
+    return out;
+}
 
 // Loads the gauges, sets the state, runs two host frames (the first applies
 // each gauge's initial state) and draws.
@@ -40,18 +65,56 @@ void render(host::Host& panel_host, const RenderRequest& request) {
     } else {
         panel_host.load({request.gauge});
     }
+    // The aircraft: a preset with the model on (cruise unless a state file is
+    // given), then the state file's tokens over it.
+    const std::string preset = !request.preset.empty() ? request.preset : request.state.empty() ? "cruise" : "";
+    if (!preset.empty()) {
+        panel_host.model().load_preset(preset, panel_host.values());
+        panel_host.model().enable(true);
+    }
     if (!request.state.empty()) host::apply_state_file(panel_host.values(), request.state);
+    if (!request.flight.empty()) {
+        host::FlightPictures pictures = request.pictures;
+        pictures.output = request.output;
+        pictures.window = request.window;
+        const int n = host::render_flight(panel_host, *panel, request.flight, pictures, isatty(2) ? &std::cerr : nullptr);
+        std::cout << "panelhost render: " << n << " pictures to " << request.output << "\n";
+        return;
+    }
     panel_host.run_frame();
     panel_host.run_frame();
 
     host::Surface image;
-    if (panel) {
+    nlohmann::ordered_json narrowed;
+    if (panel && !request.window) {
+        host::PanelCanvas canvas(panel_host, *panel);
+        canvas.draw_all();
+        image = host::make_image(cairo_image_surface_get_width(canvas.image()),
+                                 cairo_image_surface_get_height(canvas.image()));
+        host::Context cr = host::make_context(image.get());
+        cairo_set_source_surface(cr.get(), canvas.image(), 0, 0);
+        cairo_paint(cr.get());
+        narrowed = nlohmann::ordered_json::object();
+        for (const auto& [module, list] : canvas.narrowed()) {
+            auto& entry = narrowed[module];
+            if (entry.is_null()) entry = nlohmann::ordered_json::array();
+            for (const host::Narrowed& n : list) entry.push_back({{"i", n.index}, {"factor", n.factor}});
+        }
+    } else if (panel) {
         host::PanelRenderer renderer(panel_host, *panel);
-        image = request.window ? renderer.render_window(*request.window) : renderer.render_all();
+        image = renderer.render_window(*request.window);
     } else {
-        image = host::GaugeRenderer(*panel_host.find(request.gauge)).render();
+        host::GaugeRenderer renderer(*panel_host.find(request.gauge));
+        image = renderer.render();
+        narrowed = host::narrowed_json(renderer);
     }
+    if (request.scale > 1) image = enlarged(image.get(), request.scale);
     host::write_png(image.get(), request.output);
+    // The reply, as the scenario command "render" gives it: the string elements
+    // narrowed to fit their boxes (for a panel, per gauge).
+    nlohmann::ordered_json reply = {{"ok", true}};
+    if (!narrowed.is_null()) reply["narrowed"] = narrowed;
+    std::cout << reply.dump() << "\n";
 }
 #endif
 
@@ -63,6 +126,12 @@ int main(int argc, char** argv) {
     std::string modules;
     app.add_option("--modules", modules, "folder of the gauge modules (default: modules/ beside this program)");
 
+#ifdef VORTANE_EMULATION
+    std::string win32_dir;
+    auto* win32_opt =
+        app.add_option("--win32", win32_dir, "run the 32-bit Windows modules (.gau) of this folder under emulation");
+    app.get_option("--modules")->excludes(win32_opt);
+#endif
 #ifdef _WIN32
     bool play_sounds = false;
     app.add_flag("--play-sounds", play_sounds, "play the gauges' sound cues too (they are always recorded)");
@@ -77,9 +146,21 @@ int main(int argc, char** argv) {
     auto* panel_opt = render_cmd->add_option("--panel", request.panel, "panel file (INI): all windows, or --window N");
     auto* gauge_opt = render_cmd->add_option("--gauge", request.gauge, "one gauge module, drawn at its own size");
     panel_opt->excludes(gauge_opt);
-    render_cmd->add_option("-o,--output", request.output, "PNG file to write")->required();
+    render_cmd->add_option("-o,--output", request.output, "PNG file to write (with --flight: NAME.webp or DIR/)")->required();
     render_cmd->add_option("--state", request.state, "JSON file {\"tokens\": {\"0x3d\": 250, ...}}");
     render_cmd->add_option("--window", request.window, "only window N of the panel ([WindowNN])")->needs(panel_opt);
+    render_cmd->add_option("--preset", request.preset,
+                           "aircraft preset of panels/states/ with the model on (default: cruise, unless --state is given)");
+    auto* flight_opt = render_cmd->add_option("--flight", request.flight,
+                                              "play this flight file and draw it: -o NAME.webp (animated) or -o DIR/ (PNGs)")
+                           ->needs(panel_opt);
+    render_cmd->add_option("--from", request.pictures.from, "flight time of the first picture, seconds (default 0)")->needs(flight_opt);
+    render_cmd->add_option("--to", request.pictures.to, "flight time of the last picture, seconds (default: the end)")->needs(flight_opt);
+    render_cmd->add_option("--fps", request.pictures.fps, "pictures a second of flight time (default 10)")->needs(flight_opt);
+    render_cmd->add_option("--scale", request.scale, "enlarge the image N times, pixel by pixel (default 1)")
+        ->check(CLI::Range(1, 8));
+    web::ServeOptions serve_options;
+    CLI::App* serve_cmd = web::add_serve_command(app, serve_options);
 
 #endif
 
@@ -91,8 +172,16 @@ int main(int argc, char** argv) {
     }
 #endif
 
-    const std::filesystem::path module_dir = modules.empty() ? host::default_module_dir(argv[0]) : std::filesystem::path(modules);
-    host::Host panel_host(module_dir);
+    std::filesystem::path module_dir =
+        modules.empty() ? host::default_module_dir(argv[0]) : std::filesystem::path(modules);
+    host::ModuleFormat format = host::ModuleFormat::native;
+#ifdef VORTANE_EMULATION
+    if (!win32_dir.empty()) {
+        module_dir = win32_dir;
+        format = host::ModuleFormat::win32;
+    }
+#endif
+    host::Host panel_host(module_dir, format);
 #ifdef _WIN32
     host::Host::play_sounds(play_sounds);
 #endif
@@ -114,6 +203,7 @@ int main(int argc, char** argv) {
         runner.run(in, std::cout);
     }
 #ifdef VORTANE_RENDER
+    if (serve_cmd->parsed()) return web::serve(panel_host, serve_options, std::cout, std::cerr);
     if (render_cmd->parsed()) {
         try {
             render(panel_host, request);

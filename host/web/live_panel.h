@@ -1,0 +1,191 @@
+// The live panel: one simulation that many browser views watch and work.
+//
+// A simulation thread runs host frames at 18 a simulated second in real time
+// (paused on request). Everything that touches the host (frames, presses,
+// scenario lines) runs under one lock. After each frame, press or script the
+// evaluation of every gauge on the panel (element values, flags, texts) is
+// compared with the last one published; only the places of gauges whose
+// evaluation changed are drawn again and encoded as PNG, so a gauge that did
+// not change costs one comparison a frame. The sound cues the gauges played
+// are taken from the host's operation record, which is drained at each step so
+// it never grows.
+//
+// Readers (the event streams of the pages) never take the simulation lock:
+// they wait on the published images and cues, each with its own cursor, and
+// take only what changed since their last look. A slow reader skips to the
+// latest images and costs the simulation nothing.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host.h"
+#include "panel.h"
+#include "render.h"
+#include "scenario.h"
+
+namespace web {
+
+// A request the live panel refuses: the message goes back with a 4xx status.
+struct BadRequest : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Frames a simulated second, and the host's repeat rate for held buttons: the
+// first repeat after REPEAT_DELAY_FRAMES frames, then one every
+// REPEAT_EVERY_FRAMES frames (a third of a second, then nine a second).
+inline constexpr int FRAMES_PER_SECOND = 18;
+inline constexpr int REPEAT_DELAY_FRAMES = 6;
+inline constexpr int REPEAT_EVERY_FRAMES = 2;
+// A held button or drag the page has not renewed for this long is let go (the
+// page renews it twice a second; a page that went away stops renewing).
+inline constexpr std::chrono::milliseconds HOLD_TIMEOUT{1500};
+inline constexpr std::size_t MAX_HOLDS = 64;
+// Operations kept for the scenario command "log" between two calls.
+inline constexpr std::size_t MAX_KEPT_OPERATIONS = 50000;
+// Longest scenario line /api/script takes.
+inline constexpr std::size_t MAX_SCRIPT_LINE = 8192;
+
+// One place of a gauge on the panel (a gauge line of a window), drawn at its
+// size on the panel.
+struct View {
+    int id = 0;      // the pages' name for it: order of the gauge lines over all windows
+    int window = 0;  // NN of [WindowNN]
+    host::Gauge* gauge = nullptr;
+    double x = 0;  // window pixels
+    double y = 0;
+    double width = 0;
+    double height = 0;
+    int pixel_width = 0;  // size of its image, whole pixels
+    int pixel_height = 0;
+};
+
+class LivePanel {
+public:
+    // The gauges of the panel must be loaded; the host is evaluated and drawn
+    // as it is now. Adds "log", "pause" and "resume" to the runner.
+    LivePanel(host::Host& host, host::ScenarioRunner& runner, host::Panel panel);
+    ~LivePanel();
+    LivePanel(const LivePanel&) = delete;
+    LivePanel& operator=(const LivePanel&) = delete;
+
+    // Starts and stops the simulation thread; stop also wakes every reader.
+    void start();
+    void stop();
+    [[nodiscard]] bool stopping() const;
+
+    // The panel's windows, gauge places and mouse areas, as JSON text.
+    [[nodiscard]] const std::string& layout() const { return layout_; }
+    // Paused or running, frames run, the last note (a preset or flight the
+    // host refused), the host's repeat rate.
+    nlohmann::ordered_json status();
+    // Counters for measurement: frames, simulation CPU time per frame, streams.
+    nlohmann::ordered_json stats();
+
+    // Scenario lines, one command a line, against the live simulation; the
+    // replies, one a line. Blank and comment lines get none.
+    std::string script(const std::string& body);
+    // A pointer event of a page: {"type":"down","view":V,"x":X,"y":Y} presses
+    // at gauge pixel (X, Y) of view V; "move" (with "hold", "x", "y"), "keep"
+    // and "up" (with "hold") go on with a held press. Throws BadRequest.
+    nlohmann::ordered_json pointer(const nlohmann::ordered_json& request);
+    // Sets the note the status shows (for example a preset the host refused).
+    void note(const std::string& text);
+
+    // What a reader has seen.
+    struct Cursor {
+        std::vector<std::uint64_t> versions;  // per view
+        std::uint64_t sounds = 0;             // sound cues up to this number
+        std::uint64_t status = 0;
+        std::uint64_t published = 0;
+    };
+    // A cursor that has seen nothing of the images (the first event carries
+    // every view) and every sound cue played so far.
+    Cursor new_cursor();
+    // Waits up to `timeout` for anything newer than the cursor and returns it
+    // as one server-sent event, moving the cursor; an empty string when there
+    // was nothing; nothing once stopping.
+    std::optional<std::string> next_event(Cursor& cursor, std::chrono::milliseconds timeout);
+    // Counts bytes written to pages' streams.
+    void count_sent(std::size_t bytes);
+    // Admits one more event stream, or refuses when `limit` are open.
+    bool open_stream(std::size_t limit);
+    void close_stream();
+
+private:
+    struct Hold {
+        host::Gauge* gauge = nullptr;
+        std::size_t area = 0;
+        UINT32 flags = 0;
+        PIXPOINT point{};
+        bool moved = false;
+        int frames = 0;
+        std::chrono::steady_clock::time_point seen;
+    };
+    struct Published {
+        std::uint64_t version = 0;
+        std::shared_ptr<const std::string> image;  // PNG, base64
+    };
+
+    void run();
+    void tick();
+    // With the simulation lock held: drain the host's record, compare every
+    // gauge's evaluation and publish what changed.
+    // The places of `first` (the gauge just pressed) are drawn and published
+    // before the others.
+    void publish_changes(const host::Gauge* first = nullptr);
+    void drain_log();
+    std::string render(const View& view);
+    void add_commands();
+
+    host::Host& host_;
+    host::ScenarioRunner& runner_;
+    host::Panel panel_;
+    std::vector<View> views_;
+    std::string layout_;
+
+    // Simulation state, under sim_mutex_.
+    std::mutex sim_mutex_;
+    std::map<const host::Gauge*, std::unique_ptr<host::GaugeRenderer>> renderers_;
+    std::map<const host::Gauge*, std::string> evaluations_;
+    std::map<int, Hold> holds_;
+    int next_hold_ = 1;
+    bool paused_ = false;
+    bool frame_brought_forward_ = false;  // a press ran the frame due next
+    std::uint64_t frames_ = 0;
+    std::deque<host::Operation> kept_ops_;
+    std::uint64_t dropped_ops_ = 0;
+    std::vector<std::string> new_sounds_;
+    std::string note_;
+    double frame_cpu_total_ms_ = 0;
+    double frame_cpu_max_ms_ = 0;
+
+    // Published state, under pub_mutex_.
+    mutable std::mutex pub_mutex_;
+    std::condition_variable pub_cv_;
+    std::vector<Published> published_;
+    std::deque<std::pair<std::uint64_t, std::string>> sounds_;
+    std::uint64_t sound_count_ = 0;
+    std::uint64_t version_ = 0;
+    std::uint64_t publish_count_ = 0;
+    std::uint64_t published_frame_ = 0;  // frames run when the images were last published
+    std::uint64_t status_version_ = 1;
+    std::string status_json_;
+    bool stopping_ = false;
+    std::size_t streams_ = 0;
+    std::uint64_t bytes_sent_ = 0;
+
+    std::thread thread_;
+};
+
+}  // namespace web

@@ -1,0 +1,252 @@
+// The aircraft model: the effect of each event on the tokens, the rates of what
+// moves, the autopilot flying its targets, engine start, and presets.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+
+#include "host.h"
+#include "model/effects.h"
+#include "model/ids.h"
+#include "model/presets.h"
+#include "panel.h"
+#include "scenario.h"
+#include "scenario_fixture.h"
+
+namespace {
+
+namespace engine = host::model::engine;
+namespace role = host::model::role;
+using host::ValueStore;
+using host::model::Aircraft;
+using testing_support::Scenario;
+using json = nlohmann::ordered_json;
+
+struct Case {
+    UINT32 event;
+    UINT32 param;
+    UINT32 token;
+    double before;
+    double after;
+};
+
+TEST(Effects, EachEventActsOnItsTokenAsAPilotExpects) {
+    const Case cases[] = {
+        {0x102c1, 0, tok::battery_master, 0, 1},                  // battery toggles
+        {0x102c1, 0, tok::battery_master, 1, 0},
+        {0x10157, 0, tok::selected_heading, 359, 0},             // heading target wraps
+        {0x10158, 0, tok::selected_heading, 0, 359},
+        {0x10164, 0, tok::selected_altitude, 35000, 35100},      // altitude target in hundreds
+        {0x10165, 0, tok::selected_altitude, 0, 0},              // not below 0
+        {0x10166, 0, tok::selected_vertical_speed, -100, 0},
+        {0x10167, 0, tok::selected_vertical_speed, -6000, -6000},
+        {0x10168, 0, tok::selected_airspeed, 250, 251},
+        {0x1017d, 0, tok::selected_mach, 0.80, 0.79},
+        {0x1015b, 0, tok::barometer, 29.92, 29.93},
+        {0x1007e, 0, tok::selected_course, 0, 359},
+        {0x10347, 0, tok::nav_source, 0, 1},
+        {0x10069, 0, tok::nav1_standby, 0x1790, 0x0890},   // 117.90 + 1 MHz wraps to 108.90
+        {0x1006b, 0, tok::nav1_standby, 0x1095, 0x1000},   // 110.95 + 50 kHz stays in the MHz: 110.00
+        {0x1006a, 0, tok::nav1_standby, 0x1000, 0x1095},
+        {0x10064, 0, tok::com1_standby, 0x1850, 0x3650},   // 118.50 - 1 MHz wraps to 136.50
+        {0x10070, 0, tok::adf_frequency, 0x365, 0x465},    // ADF hundreds
+        {0x1039d, 0, tok::adf_extension, 0x100, 0x109},    // ADF tenths wrap below 0
+        {0x10073, 0, tok::transponder_code, 0x7451, 0x0451},    // code digits run 0 to 7
+        {0x1039a, 0, tok::transponder_code, 0x2450, 0x2457},
+        {0x10390, 0, tok::nav1_active, 0x1030, 0x1390},           // transfer: standby becomes active
+        {0x100a2, 0x3fff, tok::flap_handle, 0, 0},               // the flaps start moving, next frames
+        {0x100d8, 0, tok::parking_brake, 0.5, 0},          // any set value releases
+        {0x100d8, 0, tok::parking_brake, 0, 1},
+        {0x101ac, 0, tok::left_throttle, 0, 1024},         // a lever step is 1/16 of the travel
+        {0x101ae, 0, tok::left_throttle, 1024, 0},
+        {0x1021f, 0, tok::gear_handle, 16384, 0},          // gear up, in the air
+        {0x10220, 0, tok::gear_handle, 0, 16384},
+        {0x10100, 0, tok::autopilot, 0, 1},
+        {0x100ff, 0, tok::autopilot, 1, 0},                // disengage only disengages
+        {0x100ff, 0, tok::autopilot, 0, 0},
+        {0x102fc, 0, engine::starter[0], 0, 1},
+        {0x103bf, 0, tok::right_fuel_control, 0, 1},
+    };
+    for (const Case& c : cases) {
+        ValueStore v;
+        v.set(tok::nav1_standby, 0x1390);  // what a transfer brings
+        v.set(c.token, c.before);
+        Aircraft a;
+        ASSERT_TRUE(a.on_event(c.event, c.param, v)) << std::hex << c.event;
+        EXPECT_NEAR(v.get(c.token), c.after, 1e-9) << std::hex << "event 0x" << c.event << " token 0x" << c.token;
+    }
+}
+
+TEST(Effects, ModesThatExcludeEachOtherAndCommandsKeptByTheModel) {
+    ValueStore v;
+    Aircraft a;
+    v.set(tok::nav_mode, 1);
+    a.on_event(0x10106, 0, v);  // heading hold takes over from NAV
+    EXPECT_EQ(v.get(tok::heading_hold), 1);
+    EXPECT_EQ(v.get(tok::nav_mode), 0);
+    a.on_event(0x100bc, 0, v);  // approach: NAV with it, heading hold off
+    EXPECT_EQ(v.get(tok::approach_mode), 1);
+    EXPECT_EQ(v.get(tok::nav_mode), 1);
+    EXPECT_EQ(v.get(tok::heading_hold), 0);
+    v.set(tok::airspeed_hold, 1);
+    a.on_event(0x1017e, 0, v);  // MACH replaces IAS
+    EXPECT_EQ(v.get(tok::mach_hold), 1);
+    EXPECT_EQ(v.get(tok::airspeed_hold), 0);
+    v.set(role::on_ground, 1);
+    v.set(tok::gear_handle, 16384);
+    a.on_event(0x1021f, 0, v);  // the handle stays down on the ground
+    EXPECT_EQ(v.get(tok::gear_handle), 16384);
+    a.on_event(0x101ae, 0, v);  // lever at idle on the ground: reverser
+    EXPECT_EQ(v.get(tok::left_reverse), 1);
+    a.on_event(0x101ac, 0, v);  // forward stows it first
+    EXPECT_EQ(v.get(tok::left_reverse), 0);
+    EXPECT_EQ(v.get(tok::left_throttle), 0);
+    a.on_event(0x100a2, 0x2aaa, v);
+    EXPECT_EQ(a.flap_target, 0x2aaa);
+    a.on_event(0x102fa, 0, v);
+    a.on_event(0x102fa, 0, v);
+    EXPECT_EQ(a.autobrake, 3);
+    a.on_event(0x101a9, 0, v);
+    EXPECT_EQ(a.feed, 1);
+    EXPECT_FALSE(a.on_event(0x12345, 0, v));
+}
+
+TEST(Effects, EveryEventTheDefaultPanelSendsHasAnEffect) {
+    Scenario s;
+    host::load_panel_gauges(s.host(), host::load_panel(VORTANE_SOURCE_DIR "/panels/default.ini"));
+    s.ok(R"({"cmd":"model","on":true,"preset":"cruise"})");
+    s.ok(R"({"cmd":"frame","n":2})");
+    for (const auto& g : s.host().gauges())
+        for (std::size_t a = 1; a <= g->areas.size(); ++a) s.host().click(*g, a, 1, 1);
+    std::set<UINT32> events;
+    for (const auto& op : s.host().take_log())
+        if (op.kind == host::Operation::Kind::trigger_key_event) events.insert(op.number);
+    EXPECT_GT(events.size(), 70U);
+    for (UINT32 e : events) EXPECT_NE(host::model::find_effect(e), nullptr) << std::hex << e;
+}
+
+// Frames until token reaches the value, from a preset and a few scenario lines.
+struct Flying {
+    Scenario s;
+    explicit Flying(const std::string& preset) {
+        s.ok(R"({"cmd":"model","on":true,"preset":")" + preset + "\"}");
+    }
+    double get(UINT32 token) { return s.host().values().get(token); }
+    int frames_until(const std::function<bool()>& done, int limit) {
+        for (int f = 1; f <= limit; ++f) {
+            s.host().run_frame();
+            if (done()) return f;
+        }
+        return -1;
+    }
+};
+
+TEST(Motion, EachFrameIsOneEighteenthOfASecond) {
+    Flying a("cruise");
+    const double tick = a.get(tok::tick_counter);
+    const double seconds = a.get(tok::clock_seconds);
+    for (int i = 0; i < 18 * 5; ++i) a.s.host().run_frame();
+    EXPECT_EQ(a.get(tok::tick_counter), tick + 90);
+    EXPECT_EQ(a.get(tok::clock_seconds), seconds + 5);
+    // 257 kt for 5 s: about 0.36 nm eastwards, with the 20 kt wind from 270.
+    EXPECT_NEAR(a.get(tok::ground_speed), 461 + 20, 3);
+}
+
+TEST(Motion, MovingPartsRunAtTheirRates) {
+    struct Rate {
+        const char* what;
+        std::string line;
+        UINT32 token;
+        double target;
+        double seconds;
+    } rates[] = {
+        {"gear down", R"({"cmd":"set","tokens":{"0x14b":16384}})", tok::gear_position, 16383, 8},
+        {"flaps to 5", "", tok::flap_handle, 2730, 4},
+        {"speed brake out", "", tok::speed_brake_handle, 16383, 2},
+    };
+    for (const Rate& r : rates) {
+        Flying a("cruise");
+        if (!r.line.empty()) a.s.ok(r.line);
+        if (r.token == tok::flap_handle) a.s.host().model().aircraft().on_event(0x100a2, 0xaaa, a.s.host().values());
+        if (r.token == tok::speed_brake_handle) a.s.host().model().aircraft().on_event(0x100fa, 0x3fff, a.s.host().values());
+        const int frames = a.frames_until([&] { return a.get(r.token) >= r.target; }, 18 * 30);
+        EXPECT_NEAR(frames / 18.0, r.seconds, 0.15) << r.what;
+    }
+}
+
+TEST(Motion, TheAutopilotFliesTheSelectedHeadingAltitudeAndSpeed) {
+    Flying a("cruise");
+    a.s.ok(R"({"cmd":"set","tokens":{"0x6b":180,"0x6d":33000,"0x78":-1500}})");
+    ASSERT_GT(a.frames_until([&] { return std::abs(a.get(tok::heading) - 180) < 0.5; }, 18 * 150), 0);
+    for (int i = 0; i < 18 * 10; ++i) a.s.host().run_frame();
+    EXPECT_NEAR(a.get(tok::heading), 180, 0.5);
+    EXPECT_NEAR(a.get(tok::bank), 0, 0.5);
+    EXPECT_LT(a.get(tok::altitude), 34000);
+    ASSERT_GT(a.frames_until([&] { return std::abs(a.get(tok::altitude) - 33000) < 10; }, 18 * 120), 0);
+    for (int i = 0; i < 18 * 30; ++i) a.s.host().run_frame();
+    EXPECT_NEAR(a.get(tok::altitude), 33000, 10);
+    EXPECT_NEAR(a.get(tok::vertical_speed), 0, 1);
+    // Mach 0.80 held by the autothrottle at the new level.
+    EXPECT_NEAR(a.get(tok::airspeed), 266, 6);
+}
+
+TEST(Motion, EnginesStartFromColdAndDarkAndBurnFuel) {
+    Flying a("cold_and_dark");
+    for (const char* e : {"0x102c1", "0x103be", "0x102fc"})  // battery, left fuel control, left starter
+        a.s.host().model().aircraft().on_event(std::stoul(e, nullptr, 16), 0, a.s.host().values());
+    EXPECT_EQ(a.get(engine::starter[0]), 1);
+    const double fuel = a.get(tok::total_fuel);
+    double hottest = 0;
+    const int started = a.frames_until(
+        [&] {
+            hottest = std::max(hottest, (a.get(engine::egt[0]) - 492) * 5 / 9);
+            return a.get(engine::n2[0]) > 67 && a.get(engine::starter[0]) == 0;
+        },
+        18 * 120);
+    ASSERT_GT(started, 18 * 20);  // a start takes tens of seconds
+    for (int i = 0; i < 18 * 20; ++i) a.s.host().run_frame();
+    EXPECT_NEAR(a.get(engine::n1[0]), 21, 1);
+    EXPECT_GT(a.get(engine::oil_pressure[0]), 5000);  // no low oil pressure alert at idle
+    EXPECT_LT(hottest, 666);
+    EXPECT_LT(a.get(tok::total_fuel), fuel);
+    EXPECT_EQ(a.get(engine::n1[1]), 0);  // the other engine stays off
+}
+
+TEST(Presets, EachPresetLoadsAndBadInputChangesNothing) {
+    for (const char* name : {"cold_and_dark", "ready_for_takeoff", "cruise", "approach"}) {
+        Scenario s;
+        s.ok(std::string(R"({"cmd":"model","on":true,"preset":")") + name + "\"}");
+        EXPECT_GT(s.host().values().get(tok::total_fuel), 0) << name;
+    }
+    Scenario s;
+    s.ok(R"({"cmd":"set","tokens":{"0x3d":123}})");
+    const auto bad = std::filesystem::temp_directory_path() / "vortane_bad_state.json";
+    const struct {
+        std::string content;
+        std::string error;
+    } files[] = {
+        {"{\"tokens\": {\"0x3d\": 250, ", "not a JSON document"},
+        {R"({"tokens": {"0x3d": 250, "speed": 3}})", "token \"speed\" is not a number"},
+        {R"({"tokens": {"0x3d": "fast"}})", "value of token 0x3d must be a number"},
+        {R"({"tokens": {"0x18": 1.5}})", "token 0x18 takes a 32-bit BCD integer"},
+        {R"({"tokens": {}, "tokenz": {}})", "unknown key \"tokenz\""},
+    };
+    for (const auto& f : files) {
+        std::ofstream(bad) << f.content;
+        const json reply = s.send(R"({"cmd":"model","on":true,"preset":")" + bad.string() + "\"}");
+        EXPECT_FALSE(reply["ok"]);
+        const std::string error = reply["error"];
+        EXPECT_NE(error.find(bad.string()), std::string::npos) << error;
+        EXPECT_NE(error.find(f.error), std::string::npos) << error;
+    }
+    const json reply = s.send(R"({"cmd":"model","on":true,"preset":"cruse"})");
+    EXPECT_EQ(reply["error"], "unknown preset \"cruse\" (presets: approach, cold_and_dark, cruise, ready_for_takeoff)");
+    EXPECT_EQ(s.host().values().get(tok::airspeed), 123);
+    EXPECT_FALSE(s.host().model().enabled());
+    std::filesystem::remove(bad);
+}
+
+}  // namespace
