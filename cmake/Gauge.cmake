@@ -45,7 +45,7 @@ function(vortane_module target)
     # Every static of the frame and the gauge is private to the module; only
     # Linkage and ImportTable are exported. No unique symbols, so unloading a
     # module really unloads it and a new load starts from zeroed state.
-    target_compile_options(${target} PRIVATE -fno-gnu-unique)
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-fno-gnu-unique>)  # clang makes no unique symbols
     set_target_properties(${target} PROPERTIES
       PREFIX ""
       LIBRARY_OUTPUT_DIRECTORY ${ARG_OUTPUT_DIRECTORY}

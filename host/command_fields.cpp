@@ -6,10 +6,11 @@
 #include <vector>
 
 #include "errors.h"
+#include "json_forms.h"
 
 namespace host {
 
-using json = nlohmann::ordered_json;
+using json = nlohmann::json;
 
 const json& read_field(const json& command, const char* name) {
     const auto it = command.find(name);
@@ -28,11 +29,11 @@ std::int64_t read_integer(const json& value, const std::string& what, std::int64
         const bool negative = s.rfind("-0x", 0) == 0;
         const std::size_t at = negative ? 3 : 2;
         if (s.size() <= at || (!negative && s.rfind("0x", 0) != 0) || s.size() > at + 16)
-            throw HostError(what + " must be an integer or a \"0x...\" string, not \"" + s + "\"");
+            throw HostError(what + " must be an integer or a \"0x...\" string, not " + in_quotes(s));
         std::uint64_t u = 0;
         const auto [end, err] = std::from_chars(s.data() + at, s.data() + s.size(), u, 16);
         if (err != std::errc() || end != s.data() + s.size() || u > static_cast<std::uint64_t>(INT64_MAX))
-            throw HostError(what + " is not a hexadecimal number: \"" + s + "\"");
+            throw HostError(what + " is not a hexadecimal number: " + in_quotes(s));
         v = negative ? -static_cast<std::int64_t>(u) : static_cast<std::int64_t>(u);
     } else {
         throw HostError(what + " must be an integer or a \"0x...\" string");
@@ -51,9 +52,15 @@ SINT32 read_s32(const json& command, const char* name) {
         read_integer(read_field(command, name), std::string("field \"") + name + "\"", INT32_MIN, INT32_MAX));
 }
 
-int read_count(const json& command, const char* name, int fallback) {
-    if (!command.contains(name)) return fallback;
-    return static_cast<int>(read_integer(command[name], std::string("field \"") + name + "\"", 0, 1000000));
+int read_count(const json& command, const char* name, int fallback, int limit, const char* unit) {
+    const auto it = command.find(name);
+    if (it == command.end()) return fallback;
+    const std::string what = std::string("field \"") + name + "\"";
+    const std::int64_t n = read_integer(*it, what, 0, INT64_MAX);
+    if (n > limit)
+        throw HostError(what + " is " + std::to_string(n) + ", beyond the limit of " + std::to_string(limit) + " " +
+                        unit);
+    return static_cast<int>(n);
 }
 
 double read_number(const json& value, const std::string& what) {
@@ -64,8 +71,8 @@ double read_number(const json& value, const std::string& what) {
         if (s == "inf") return std::numeric_limits<double>::infinity();
         if (s == "-inf") return -std::numeric_limits<double>::infinity();
         if (s.find("0x") == std::string::npos)
-            throw HostError(what + " must be a number, \"nan\", \"inf\", \"-inf\" or a \"0x...\" string, not \"" + s +
-                            "\"");
+            throw HostError(what + " must be a number, \"nan\", \"inf\", \"-inf\" or a \"0x...\" string, not " +
+                            in_quotes(s));
         return static_cast<double>(read_integer(value, what, INT64_MIN, INT64_MAX));
     }
     throw HostError(what + " must be a number");
@@ -80,7 +87,7 @@ const std::string& read_string(const json& command, const char* name) {
 Gauge& read_gauge(Host& host, const json& command) {
     const std::string& name = read_string(command, "gauge");
     Gauge* g = host.find(name);
-    if (g == nullptr) throw HostError("gauge \"" + name + "\" is not loaded");
+    if (g == nullptr) throw HostError("gauge " + in_quotes(name) + " is not loaded");
     return *g;
 }
 
@@ -88,12 +95,15 @@ void set_tokens(ValueStore& store, const json& tokens) {
     if (!tokens.is_object()) throw HostError("field \"tokens\" must be an object of token: value");
     std::vector<std::pair<UINT32, double>> values;
     for (const auto& [key, value] : tokens.items()) {
-        const json key_json = key.rfind("0x", 0) == 0 ? json(key) : json::parse(key, nullptr, false);
-        if (key_json.is_discarded()) throw HostError("token \"" + key + "\" is not a number");
-        const auto token = static_cast<UINT32>(read_integer(key_json, "token \"" + key + "\"", 0, 0xFFFFFFFF));
-        const double v = read_number(value, "value of token " + key);
+        // A decimal key is read as the JSON number it spells (a short one only).
+        const json key_json = key.rfind("0x", 0) == 0 ? json(key)
+                              : key.size() <= 32      ? json::parse(key, nullptr, false)
+                                                      : json(json::value_t::discarded);
+        if (key_json.is_discarded()) throw HostError("token " + in_quotes(key) + " is not a number");
+        const auto token = static_cast<UINT32>(read_integer(key_json, "token " + in_quotes(key), 0, 0xFFFFFFFF));
+        const double v = read_number(value, "value of token " + excerpt(key));
         if (is_bcd_token(token) && !ValueStore::valid_bcd(v))
-            throw HostError("token " + key + " takes a 32-bit BCD integer (0 to 0xffffffff)");
+            throw HostError("token " + excerpt(key) + " takes a 32-bit BCD integer (0 to 0xffffffff)");
         values.emplace_back(token, v);
     }
     for (const auto& [token, v] : values) store.set(token, v);

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "errors.h"
+#include "json_forms.h"
 #ifdef VORTANE_EMULATION
 #include "emulated_module.h"
 #endif
@@ -25,6 +26,12 @@ namespace {
 // loop or never end is refused instead of hanging the host.
 constexpr std::size_t MAX_ELEMENTS = 1024;
 constexpr std::size_t MAX_MOUSE_RECORDS = 1024;
+
+// A click point relative to its area's origin, kept within 32 bits for a
+// point far outside the area.
+SINT32 offset_in(SINT32 p, SINT32 origin) {
+    return static_cast<SINT32>(std::clamp<std::int64_t>(std::int64_t{p} - origin, INT32_MIN, INT32_MAX));
+}
 
 std::string hex(std::uint64_t v) {
     std::ostringstream s;
@@ -46,7 +53,6 @@ Host::Host(std::filesystem::path module_dir, ModuleFormat format)
     if (format_ == ModuleFormat::win32) throw HostError("this host cannot run 32-bit Windows modules under emulation");
 #endif
     Module::receive_sounds(&Host::op_play_sound);
-    log_.reserve(4096);
 }
 
 Host::~Host() {
@@ -122,9 +128,9 @@ void Host::load(const std::vector<std::string>& names) {
     std::set<std::string> in_list;
     for (const auto& name : names) {
         if (!valid_deliverable_name(name) || !std::binary_search(known.begin(), known.end(), name))
-            throw HostError("unknown gauge \"" + name + "\"");
-        if (find(name) != nullptr) throw HostError("gauge \"" + name + "\" is already loaded");
-        if (!in_list.insert(name).second) throw HostError("gauge \"" + name + "\" is named twice");
+            throw HostError("unknown gauge " + in_quotes(name));
+        if (find(name) != nullptr) throw HostError("gauge " + in_quotes(name) + " is already loaded");
+        if (!in_list.insert(name).second) throw HostError("gauge " + in_quotes(name) + " is named twice");
     }
     std::vector<std::unique_ptr<Gauge>> opened;
     opened.reserve(names.size());
@@ -212,8 +218,8 @@ void Host::click(Gauge& gauge, std::size_t area, int repeat, int drag, std::opti
     MOUSERECT& rect = *gauge.areas[area - 1];
     const std::uint32_t guest_callback = gauge.guest ? gauge.guest->area_callbacks[area - 1] : 0;
     if (rect.callback == nullptr && guest_callback == 0) return;
-    PIXPOINT relative =
-        point ? PIXPOINT{point->x - rect.box.x, point->y - rect.box.y} : PIXPOINT{rect.box.w / 2, rect.box.h / 2};
+    PIXPOINT relative = point ? PIXPOINT{offset_in(point->x, rect.box.x), offset_in(point->y, rect.box.y)}
+                              : PIXPOINT{rect.box.w / 2, rect.box.h / 2};
     const auto press = [&](UINT32 flags) {
         PIXPOINT given = relative;  // the callback may write through its pointer
 #ifdef VORTANE_EMULATION
@@ -240,14 +246,15 @@ void Host::hold(Gauge& gauge, std::size_t area, UINT32 flags, PIXPOINT point) {
         throw HostError("gauge \"" + gauge.name + "\" has no area " + std::to_string(area));
     MOUSERECT& rect = *gauge.areas[area - 1];
     if (rect.callback == nullptr || (rect.flags & flags) == 0) return;
-    PIXPOINT given{point.x - rect.box.x, point.y - rect.box.y};
+    PIXPOINT given{offset_in(point.x, rect.box.x), offset_in(point.y, rect.box.y)};
     call(gauge, [&] { rect.callback(&given, flags); });
 }
 
-std::vector<Operation> Host::take_log() {
-    std::vector<Operation> out;
-    out.swap(log_);
-    log_.reserve(4096);
+std::vector<Operation> Host::take_log(std::size_t* dropped) {
+    std::vector<Operation> out(std::make_move_iterator(log_.begin()), std::make_move_iterator(log_.end()));
+    log_.clear();
+    if (dropped != nullptr) *dropped = dropped_;
+    dropped_ = 0;
     return out;
 }
 
@@ -255,6 +262,14 @@ Gauge& Host::caller() { return *caller_; }
 
 void Host::record(Operation op) {
     op.gauge = caller_->index;
+    while (!log_.empty() && log_.size() >= log_limit_) {
+        log_.pop_front();
+        ++dropped_;
+    }
+    if (log_limit_ == 0) {
+        ++dropped_;
+        return;
+    }
     log_.push_back(std::move(op));
 }
 

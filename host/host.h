@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -117,9 +118,17 @@ public:
     // The first area in list order containing the point, 1-based.
     [[nodiscard]] static std::optional<std::size_t> hit(const Gauge& gauge, int x, int y);
 
-    // The recorded operations since the last call, and clears the record.
-    std::vector<Operation> take_log();
-    void clear_log() { log_.clear(); }
+    // The recorded operations since the last call, and clears the record. The
+    // record keeps the newest `log_limit()` operations: older ones are dropped,
+    // and their number since the last call is stored in `*dropped` if given.
+    std::vector<Operation> take_log(std::size_t* dropped = nullptr);
+    void clear_log() {
+        log_.clear();
+        dropped_ = 0;
+    }
+    static constexpr std::size_t DEFAULT_LOG_LIMIT = 100000;
+    [[nodiscard]] std::size_t log_limit() const { return log_limit_; }
+    void set_log_limit(std::size_t limit) { log_limit_ = limit; }
 
 private:
     template <class Fn>
@@ -161,7 +170,9 @@ private:
     ValueStore values_;
     NamedVariables named_;
     Model model_;
-    std::vector<Operation> log_;
+    std::deque<Operation> log_;
+    std::size_t log_limit_ = DEFAULT_LOG_LIMIT;
+    std::size_t dropped_ = 0;  // operations dropped from the log since it was last taken
 };
 
 }  // namespace host

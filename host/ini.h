@@ -1,9 +1,11 @@
 // The INI form of panel files, read a line at a time: section headers
 // `[name]` and `key=value` lines. Blank lines and comment lines (starting with
-// ';' or '//') are skipped; a ';' also ends a value. What the sections and
+// ';' or '//') are skipped; a ';' also ends a value. A UTF-8 byte-order mark
+// at the start of the file is skipped. What the sections and
 // keys mean is the reader's business (panel_file.h).
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -29,6 +31,8 @@ public:
     // Throws HostError "FILE:LINE: problem" for a line of neither form.
     std::optional<IniLine> next();
 
+    // Lines longer than this are refused ("FILE:LINE: line is N bytes long...").
+    static constexpr std::size_t MAX_LINE_BYTES = 4096;
     // An error at a line of this file: "FILE:LINE: what".
     [[nodiscard]] HostError error(int line, const std::string& what) const;
     [[nodiscard]] const std::string& file() const { return file_; }

@@ -1,6 +1,8 @@
 #include "panel.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 #include "errors.h"
 #include "ini.h"
@@ -8,7 +10,9 @@
 namespace host {
 
 PanelRenderer::PanelRenderer(Host& host, Panel panel) : panel_(std::move(panel)) {
+    std::int64_t pixels = 0;
     for (const auto& w : panel_.windows) {
+        pixels += std::int64_t{w.width} * w.height;
         for (const auto& g : w.gauges) {
             const auto at = panel_.file + ":" + std::to_string(g.line) + ": ";
             Gauge* gauge = host.find(g.module);
@@ -20,6 +24,16 @@ PanelRenderer::PanelRenderer(Host& host, Panel panel) : panel_(std::move(panel))
             const bool known =
                 std::any_of(renderers_.begin(), renderers_.end(), [&](const auto& r) { return r.first == g.module; });
             if (!known) renderers_.emplace_back(g.module, std::make_unique<GaugeRenderer>(*gauge));
+            // The gauge as drawn (its own size, or keeping its aspect) within the picture limits.
+            const auto [width, height] = drawn_size(g);
+            if (width > MAX_PICTURE_SIDE || height > MAX_PICTURE_SIDE)
+                throw HostError(at + "gauge " + g.module + " would be drawn " + std::to_string(width) + " x " +
+                                std::to_string(height) + " pixels, beyond the limit of " +
+                                std::to_string(MAX_PICTURE_SIDE) + " pixels a side");
+            pixels += width * height;
+            if (pixels > MAX_PICTURE_PIXELS)
+                throw HostError(at + "the panel's windows and gauges reach " + std::to_string(pixels) +
+                                " pixels, beyond the limit of " + std::to_string(MAX_PICTURE_PIXELS));
         }
     }
 }
@@ -28,6 +42,13 @@ GaugeRenderer& PanelRenderer::renderer(const std::string& module) {
     for (auto& [name, r] : renderers_)
         if (name == module) return *r;
     throw HostError("gauge module \"" + module + "\" is not on the panel");
+}
+
+std::pair<std::int64_t, std::int64_t> PanelRenderer::drawn_size(const PanelGauge& g) {
+    const GaugeRenderer& r = renderer(g.module);
+    const double w = g.width ? *g.width : r.width();
+    const double h = g.height ? *g.height : w * r.height() / r.width();
+    return {std::llround(w), std::llround(h)};
 }
 
 void PanelRenderer::draw_window(cairo_t* cr, const PanelWindow& window) {

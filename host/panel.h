@@ -3,6 +3,7 @@
 // files themselves are read by panel_file.h.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -32,6 +33,8 @@ public:
 
 private:
     GaugeRenderer& renderer(const std::string& module);
+    // A placed gauge's width and height as drawn, in pixels.
+    std::pair<std::int64_t, std::int64_t> drawn_size(const PanelGauge& g);
 
     Panel panel_;
     std::vector<std::pair<std::string, std::unique_ptr<GaugeRenderer>>> renderers_;

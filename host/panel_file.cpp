@@ -9,6 +9,7 @@
 
 #include "errors.h"
 #include "ini.h"
+#include "json_forms.h"
 
 namespace host {
 
@@ -38,21 +39,19 @@ std::vector<int> integers(const IniReader& r, int line, const std::string& key, 
                           std::size_t min_count, std::size_t count, int lo, int hi, const char* form) {
     const auto parts = split(text, ',');
     if (parts.size() < min_count || parts.size() > count)
-        throw r.error(line, key + ": expected " + form + ", got \"" + text + "\"");
+        throw r.error(line, key + ": expected " + form + ", got " + in_quotes(text));
     std::vector<int> out;
     for (const auto& p : parts) {
         int v = 0;
         const auto [end, err] = std::from_chars(p.data(), p.data() + p.size(), v);
         if (p.empty() || err != std::errc() || end != p.data() + p.size())
-            throw r.error(line, key + ": \"" + p + "\" is not an integer (expected " + form + ")");
+            throw r.error(line, key + ": " + in_quotes(p) + " is not an integer (expected " + form + ")");
         if (v < lo || v > hi)
             throw r.error(line, key + ": " + p + " is out of range " + std::to_string(lo) + ".." + std::to_string(hi));
         out.push_back(v);
     }
     return out;
 }
-
-constexpr int MAX_PIXELS = 16384;
 
 }  // namespace
 
@@ -67,6 +66,8 @@ std::vector<std::string> Panel::modules() const {
 const PanelWindow& Panel::window(int number) const {
     for (const auto& w : windows)
         if (w.number == number) return w;
+    if (number < 0 || number > 999)
+        throw HostError(file + ": no window " + std::to_string(number) + " (windows are numbered 0 to 999)");
     throw HostError(file + ": no window " + std::to_string(number) + " (no [Window" + (number < 10 ? "0" : "") +
                     std::to_string(number) + "] section)");
 }
@@ -95,7 +96,8 @@ Panel parse_panel(std::istream& in, const std::string& file) {
                 continue;
             }
             const auto number = numbered(name, "window");
-            if (!number) throw r.error(line, "unknown section [" + name + "] (expected [WindowNN] or [Window Titles])");
+            if (!number)
+                throw r.error(line, "unknown section [" + excerpt(name) + "] (expected [WindowNN] or [Window Titles])");
             if (windows.count(*number) != 0)
                 throw r.error(line, "second [" + name + "] section (first at line " +
                                         std::to_string(windows[*number].line) + ")");
@@ -109,27 +111,28 @@ Panel parse_panel(std::istream& in, const std::string& file) {
 
         const std::string key = lower(entry->name);
         const std::string& value = entry->value;
-        if (section == Section::none) throw r.error(line, "\"" + key + "\" outside a section");
+        if (section == Section::none) throw r.error(line, in_quotes(key) + " outside a section");
 
         if (section == Section::window_titles) {
             const auto number = numbered(key, "window");
-            if (!number) throw r.error(line, "unknown key \"" + key + "\" in [Window Titles] (expected windowNN)");
+            if (!number)
+                throw r.error(line, "unknown key " + in_quotes(key) + " in [Window Titles] (expected windowNN)");
             if (titles.count(*number) != 0) throw r.error(line, "second title for window " + std::to_string(*number));
             titles[*number] = {value, line};
             continue;
         }
 
         PanelWindow& w = windows[current];
-        if (!keys_seen[current].insert(key).second) throw r.error(line, "\"" + key + "\" given twice in this window");
+        if (!keys_seen[current].insert(key).second) throw r.error(line, in_quotes(key) + " given twice in this window");
         if (key == "size_mm") {
             const auto v = integers(r, line, key, value, 2, 2, 1, 100000, "width,height");
             w.size_mm = std::make_pair(v[0], v[1]);
         } else if (key == "position") {
-            const auto v = integers(r, line, key, value, 2, 2, -MAX_PIXELS, MAX_PIXELS, "x,y");
+            const auto v = integers(r, line, key, value, 2, 2, -MAX_PICTURE_SIDE, MAX_PICTURE_SIDE, "x,y");
             w.x = v[0];
             w.y = v[1];
         } else if (key == "size") {
-            const auto v = integers(r, line, key, value, 2, 2, 1, MAX_PIXELS, "width,height");
+            const auto v = integers(r, line, key, value, 2, 2, 1, MAX_PICTURE_SIDE, "width,height");
             w.width = v[0];
             w.height = v[1];
             sized[current] = true;
@@ -141,16 +144,17 @@ Panel parse_panel(std::istream& in, const std::string& file) {
             const std::string who = trim(value.substr(0, comma));
             const auto bang = who.find('!');
             if (bang == std::string::npos)
-                throw r.error(line,
-                              key + ": expected <module>!<gauge name>, x, y[, width[, height]], got \"" + value + "\"");
+                throw r.error(
+                    line, key + ": expected <module>!<gauge name>, x, y[, width[, height]], got " + in_quotes(value));
             PanelGauge g;
             g.module = trim(who.substr(0, bang));
             g.name = trim(who.substr(bang + 1));
             g.line = line;
-            if (!valid_module_name(g.module)) throw r.error(line, key + ": bad module name \"" + g.module + "\"");
+            if (!valid_module_name(g.module)) throw r.error(line, key + ": bad module name " + in_quotes(g.module));
             if (g.name.empty()) throw r.error(line, key + ": gauge name missing after '!'");
-            if (comma == std::string::npos) throw r.error(line, key + ": position x, y missing after \"" + who + "\"");
-            const auto v = integers(r, line, key, value.substr(comma + 1), 2, 4, -MAX_PIXELS, MAX_PIXELS,
+            if (comma == std::string::npos)
+                throw r.error(line, key + ": position x, y missing after " + in_quotes(who));
+            const auto v = integers(r, line, key, value.substr(comma + 1), 2, 4, -MAX_PICTURE_SIDE, MAX_PICTURE_SIDE,
                                     "x, y[, width[, height]]");
             g.x = v[0];
             g.y = v[1];
@@ -164,16 +168,30 @@ Panel parse_panel(std::istream& in, const std::string& file) {
             }
             gauges[current][*number] = std::move(g);
         } else {
-            throw r.error(
-                line, "unknown key \"" + key + "\" (expected size_mm, position, size, background_color or gaugeNN)");
+            throw r.error(line, "unknown key " + in_quotes(key) +
+                                    " (expected size_mm, position, size, background_color or gaugeNN)");
         }
     }
 
     if (windows.empty()) throw HostError(file + ": no [WindowNN] section");
+    std::int64_t pixels = 0;  // the picture budget: windows and the gauges placed with a size
     for (auto& [number, w] : windows) {
-        if (!sized[number])
-            throw r.error(w.line, "[Window" + std::string(number < 10 ? "0" : "") + std::to_string(number) +
-                                      "] has no size=width,height");
+        const std::string header = "[Window" + std::string(number < 10 ? "0" : "") + std::to_string(number) + "]";
+        if (!sized[number]) throw r.error(w.line, header + " has no size=width,height");
+        if (w.x + w.width > MAX_PICTURE_SIDE || w.y + w.height > MAX_PICTURE_SIDE)
+            throw r.error(w.line, header + " reaches " + std::to_string(w.x + w.width) + "," +
+                                      std::to_string(w.y + w.height) + " in the panel image, beyond the limit of " +
+                                      std::to_string(MAX_PICTURE_SIDE) + " pixels a side");
+        pixels += std::int64_t{w.width} * w.height;
+        for (const auto& [n, g] : gauges[number]) {
+            if (g.width && g.height) pixels += std::int64_t{*g.width} * *g.height;
+            if (pixels > MAX_PICTURE_PIXELS)
+                throw r.error(g.line, "the panel's windows and gauges reach " + std::to_string(pixels) +
+                                          " pixels, beyond the limit of " + std::to_string(MAX_PICTURE_PIXELS));
+        }
+        if (pixels > MAX_PICTURE_PIXELS)
+            throw r.error(w.line, "the panel's windows and gauges reach " + std::to_string(pixels) +
+                                      " pixels, beyond the limit of " + std::to_string(MAX_PICTURE_PIXELS));
         for (auto& [n, g] : gauges[number]) w.gauges.push_back(std::move(g));
     }
     for (const auto& [number, title] : titles) {

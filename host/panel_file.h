@@ -32,6 +32,14 @@
 
 namespace host {
 
+// Pictures are bounded, so a panel file cannot ask for more memory or drawing
+// than a panel needs: a window, the whole panel image and a gauge as drawn are
+// at most MAX_PICTURE_SIDE pixels a side, and the windows and the gauges drawn
+// on them together at most MAX_PICTURE_PIXELS pixels (a gauge at its own size,
+// or keeping its aspect, counted as drawn: see PanelRenderer).
+inline constexpr int MAX_PICTURE_SIDE = 8192;
+inline constexpr std::int64_t MAX_PICTURE_PIXELS = std::int64_t{1} << 28;
+
 struct PanelGauge {
     std::string module;  // the deliverable: modules/<module>.so
     std::string name;    // gauge name as written

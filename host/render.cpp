@@ -19,6 +19,15 @@ namespace {
 // A callback's result as a drawing offset: a value that is not finite counts as 0.
 double finite(double v) { return std::isfinite(v) ? v : 0.0; }
 
+// Values enter drawing through these two, so any value a token or callback
+// gives draws quickly and within bounded memory: an offset is kept within
+// MAX_OFFSET pixels (a picture moved further is out of sight anyway, and
+// Cairo's fixed-point coordinates hold no more), an angle is reduced to the
+// turn it ends at.
+constexpr double MAX_OFFSET = 32768;
+double offset(double v) { return std::clamp(finite(v), -MAX_OFFSET, MAX_OFFSET); }
+double turn(double degrees) { return std::fmod(finite(degrees), 360.0); }
+
 bool has(const ElementFields& h, UINT32 flag) { return (h.flags & flag) != 0; }
 
 cairo_filter_t filter_of(const ElementFields& h) {
@@ -248,8 +257,8 @@ void GaugeRenderer::draw_static(cairo_t* cr, const ElementFields& e) {
 }
 
 void GaugeRenderer::draw_slider(cairo_t* cr, const ElementFields& e) {
-    draw_bitmap(cr, e.bitmap, e, e.position.x + finite(e.results[0] * e.scales[0]),
-                e.position.y + finite(e.results[1] * e.scales[1]));
+    draw_bitmap(cr, e.bitmap, e, e.position.x + offset(e.results[0] * e.scales[0]),
+                e.position.y + offset(e.results[1] * e.scales[1]));
 }
 
 void GaugeRenderer::draw_icon(cairo_t* cr, const ElementFields& e) {
@@ -275,7 +284,7 @@ void GaugeRenderer::draw_moving(cairo_t* cr, const ElementFields& e) {
 
 void GaugeRenderer::draw_sprite(cairo_t* cr, const ElementFields& e) {
     const auto [tw, th] = bitmaps_.size(e.bitmap);
-    const double degrees = finite(e.results[2] * e.scales[2]);
+    const double degrees = turn(e.results[2] * e.scales[2]);
     cairo_matrix_t m;
     // The texture centre stands at the reference offset; the texture turns
     // counterclockwise by a positive angle, and the x and y results move the
@@ -283,7 +292,7 @@ void GaugeRenderer::draw_sprite(cairo_t* cr, const ElementFields& e) {
     // along its own turned axes.
     cairo_matrix_init_translate(&m, e.position.x + e.reference.x, e.position.y + e.reference.y);
     cairo_matrix_rotate(&m, -degrees * std::numbers::pi / 180.0);
-    cairo_matrix_translate(&m, -finite(e.results[0] * e.scales[0]), -finite(e.results[1] * e.scales[1]));
+    cairo_matrix_translate(&m, -offset(e.results[0] * e.scales[0]), -offset(e.results[1] * e.scales[1]));
     if (e.texture_scale_x > 0 && e.texture_scale_y > 0) cairo_matrix_scale(&m, e.texture_scale_x, e.texture_scale_y);
     cairo_matrix_translate(&m, -tw / 2.0, -th / 2.0);
     draw_masked(cr, e, m);
@@ -302,7 +311,7 @@ void GaugeRenderer::draw_needle(cairo_t* cr, const ElementFields& h) {
     cairo_surface_t* s = bitmaps_.get(h.bitmap, has(h, IMAGE_USE_TRANSPARENCY), has(h, IMAGE_USE_BRIGHT));
     if (s == nullptr) return;
     const double degrees =
-        needle_angle(h.position, h.calibration.data(), static_cast<UINT32>(h.calibration.size()), h.results[0]);
+        turn(needle_angle(h.position, h.calibration.data(), static_cast<UINT32>(h.calibration.size()), h.results[0]));
     cairo_save(cr);
     cairo_translate(cr, h.position.x, h.position.y);
     cairo_rotate(cr, degrees * std::numbers::pi / 180.0);

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
+#include <string_view>
 
 #include "host.h"
 #include "render.h"
@@ -22,8 +24,11 @@ nlohmann::ordered_json narrowed_json(const GaugeRenderer& renderer);
 
 // Sets the tokens of a state file, {"tokens": {"0x3d": 250, "0x18": "0x1130"}},
 // with the value forms and checks of the scenario command "set" (set_tokens). Throws
-// HostError naming the file and the problem; nothing is set then.
+// HostError naming the file and the problem; nothing is set then. The file is
+// read within STATE_FILE_LIMITS (size, nesting, values).
 void apply_state_file(ValueStore& values, const std::filesystem::path& file);
+// The same for the text of a state file; `name` names it in messages.
+void apply_state_text(ValueStore& values, std::string_view text, const std::string& name);
 void apply_state_file(ScenarioRunner& runner, const std::filesystem::path& file);
 
 }  // namespace host

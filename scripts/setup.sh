@@ -17,8 +17,9 @@ declare -A groups=(
   [run]="cmake ninja-build g++ pkg-config libcairo2-dev fonts-liberation fonts-dseg nlohmann-json3-dev libcli11-dev libunicorn-dev libcpp-httplib-dev libpng-dev libwebp-dev"
   # GoogleTest, Google Benchmark, Python for the transcript checks; Node.js
   # and Debian's chromium for the browser tests (npm installs the pinned
-  # playwright-core, never a browser).
-  [test]="libgtest-dev libbenchmark-dev python3 nodejs npm chromium"
+  # playwright-core, never a browser); clang with its runtime libraries for
+  # the fuzz targets (libFuzzer, sanitizers).
+  [test]="libgtest-dev libbenchmark-dev python3 nodejs npm chromium clang-14 libclang-rt-14-dev"
   # The MinGW-w64 compilers (win32 thread model: no threading library in a
   # module) and resource compilers (windres) for both widths; zip for the
   # release archive.

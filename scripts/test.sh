@@ -2,8 +2,10 @@
 # Every test: installs what is missing; builds the native configuration (its
 # tests first), the Windows modules (32-bit, and the 64-bit twins with
 # panelhost.exe), then checks the 32-bit files and runs the scenarios under
-# Wine; last, the whole native suite under AddressSanitizer +
-# UndefinedBehaviorSanitizer. The workflow presets keep the order.
+# Wine; then the whole native suite under AddressSanitizer +
+# UndefinedBehaviorSanitizer; last, each fuzz target for a short time on its
+# corpus (clang's libFuzzer; scripts/fuzz.sh runs them longer). The workflow
+# presets keep the order.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,3 +16,4 @@ cmake --workflow --preset win32
 cmake --workflow --preset win64
 ctest --preset windows
 cmake --workflow --preset asan
+cmake --workflow --preset fuzz

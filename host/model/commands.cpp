@@ -8,9 +8,10 @@
 namespace host {
 
 using json = nlohmann::ordered_json;
+using input = nlohmann::json;  // commands as the runner reads them
 
 namespace {
-bool stop_requested(const json& c) {
+bool stop_requested(const input& c) {
     if (!c.contains("stop")) return false;
     if (!c["stop"].is_boolean() || !c["stop"].get<bool>()) throw HostError("field \"stop\" must be true");
     if (c.contains("path")) throw HostError("give \"path\" or \"stop\", not both");
@@ -50,7 +51,7 @@ std::vector<UINT32> recorded_tokens(Host& host) {
 }
 
 void add_model_commands(ScenarioRunner& runner, Host& host) {
-    runner.add_command("model", [&host](const json& c) {
+    runner.add_command("model", [&host](const input& c) {
         const auto it = c.find("on");
         if (it == c.end()) throw HostError("missing field \"on\"");
         if (!it->is_boolean()) throw HostError("field \"on\" must be true or false");
@@ -58,7 +59,7 @@ void add_model_commands(ScenarioRunner& runner, Host& host) {
         host.model().enable(it->get<bool>());
         return json{{"ok", true}};
     });
-    runner.add_command("flight", [&host](const json& c) {
+    runner.add_command("flight", [&host](const input& c) {
         if (stop_requested(c)) {
             host.model().player().stop();
             return json{{"ok", true}};
@@ -70,7 +71,7 @@ void add_model_commands(ScenarioRunner& runner, Host& host) {
         host.model().player().start(std::move(flight));
         return json{{"ok", true}, {"duration", duration}, {"columns", columns}};
     });
-    runner.add_command("record", [&host](const json& c) {
+    runner.add_command("record", [&host](const input& c) {
         if (stop_requested(c)) {
             if (!host.model().recorder().recording()) throw HostError("no recording to stop");
             return json{{"ok", true}, {"rows", host.model().recorder().stop()}};

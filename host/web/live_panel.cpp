@@ -287,7 +287,7 @@ LivePanel::~LivePanel() { stop(); }
 void LivePanel::add_commands() {
     // The live host drains the operation record at every step for the sound
     // cues; "log" replies with what was kept since the last "log".
-    runner_.add_command("log", [this](const json&) {
+    runner_.add_command("log", [this](const nlohmann::json&) {
         drain_log();
         json reply{{"ok", true}, {"ops", ops_json(host_, kept_ops_)}};
         if (dropped_ops_ > 0) reply["dropped"] = dropped_ops_;
@@ -295,12 +295,12 @@ void LivePanel::add_commands() {
         dropped_ops_ = 0;
         return reply;
     });
-    runner_.add_command("pause", [this](const json&) {
+    runner_.add_command("pause", [this](const nlohmann::json&) {
         paused_ = true;
         note("");
         return json{{"ok", true}};
     });
-    runner_.add_command("resume", [this](const json&) {
+    runner_.add_command("resume", [this](const nlohmann::json&) {
         paused_ = false;
         note("");
         return json{{"ok", true}};
