@@ -10,6 +10,7 @@
 
 #include "errors.h"
 #include "command_fields.h"
+#include "json_forms.h"
 
 namespace host::model {
 
@@ -17,10 +18,26 @@ using json = nlohmann::ordered_json;
 
 void set_state_file(const std::filesystem::path& file, ValueStore& values) {
     const std::string name = file.string();
-    std::ifstream in(file);
+    std::ifstream in(file, std::ios::binary);
     if (!in) throw HostError("cannot read state file " + name);
-    const json state = json::parse(in, nullptr, false);
-    if (state.is_discarded()) throw HostError(name + ": not a JSON document");
+    // Read no further than the limit, and parse within the limits of every
+    // state file the host reads (nesting, values and keys).
+    std::string text;
+    char piece[65536];
+    while (in.read(piece, sizeof piece) || in.gcount() > 0) {
+        text.append(piece, static_cast<std::size_t>(in.gcount()));
+        if (text.size() > STATE_FILE_LIMITS.max_bytes)
+            throw HostError(name + ": longer than the limit of " + std::to_string(STATE_FILE_LIMITS.max_bytes) +
+                            " bytes for a state file");
+    }
+    nlohmann::json state;
+    try {
+        state = parse_input(text, STATE_FILE_LIMITS);
+    } catch (const nlohmann::json::exception&) {
+        throw HostError(name + ": not a JSON document");
+    } catch (const HostError& e) {
+        throw HostError(name + ": " + e.what());
+    }
     if (!state.is_object() || !state.contains("tokens")) throw HostError(name + ": expected an object {\"tokens\": {...}}");
     for (const auto& [key, value] : state.items())
         if (key != "tokens") throw HostError(name + ": unknown key \"" + key + "\" (expected \"tokens\")");

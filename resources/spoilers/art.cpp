@@ -15,7 +15,6 @@ namespace {
 
 using namespace spoilers;
 
-constexpr double PI = std::numbers::pi;
 constexpr double GRIP_W = 24;
 constexpr Rgb PANEL{0.30, 0.31, 0.33};
 
