@@ -21,8 +21,59 @@
 
 namespace frame {
 
+// A value that is not finite, written as the C library of the native build
+// writes it ("nan", "-inf", space-padded to the width, the zero flag
+// ignored), not as the runtime's "1.#QNAN": a readout shows the same text on
+// every platform. Returns the length of the whole text, as snprintf does.
+inline int format_not_finite(char* out, std::size_t size, const char* format, double value) {
+    std::size_t n = 0;
+    const auto put = [&](char c) {
+        if (n + 1 < size) out[n] = c;
+        ++n;
+    };
+    const char* p = format;
+    for (; *p != '\0'; ++p) {
+        if (*p != '%') {
+            put(*p);
+            continue;
+        }
+        if (p[1] == '%') {
+            put('%');
+            ++p;
+            continue;
+        }
+        bool left = false, plus = false, space = false;
+        for (++p; *p == '-' || *p == '+' || *p == ' ' || *p == '0' || *p == '#'; ++p) {
+            left = left || *p == '-';
+            plus = plus || *p == '+';
+            space = space || *p == ' ';
+        }
+        int width = 0;
+        for (; *p >= '0' && *p <= '9'; ++p) width = width < 100000 ? width * 10 + (*p - '0') : width;
+        if (*p == '.')
+            for (++p; *p >= '0' && *p <= '9'; ++p) {
+            }
+        char text[5] = {};
+        int length = 0;
+        if (__builtin_signbit(value)) text[length++] = '-';
+        else if (plus) text[length++] = '+';
+        else if (space) text[length++] = ' ';
+        const char* word = __builtin_isnan(value) ? "nan" : "inf";
+        for (int i = 0; i < 3; ++i) text[length++] = word[i];
+        if (!left)
+            for (int i = length; i < width; ++i) put(' ');
+        for (int i = 0; i < length; ++i) put(text[i]);
+        if (left)
+            for (int i = length; i < width; ++i) put(' ');
+        if (*p == '\0') break;  // the conversion letter is the format's last
+    }
+    if (size > 0) out[n < size ? n : size - 1] = '\0';
+    return static_cast<int>(n);
+}
+
 inline int format_double(char* out, std::size_t size, const char* format, double value) {
     if (size == 0) return 0;
+    if (__builtin_isnan(value) || __builtin_isinf(value)) return format_not_finite(out, size, format, value);
     const int n = _snprintf(out, size, format, value);
     out[size - 1] = '\0';  // _snprintf leaves a text that fills the buffer unterminated
     return n;
