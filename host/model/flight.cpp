@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "errors.h"
+#include "json_forms.h"
 #include "tokens.h"
 
 namespace host::model {
@@ -51,9 +52,16 @@ std::string hex(UINT32 token) {
 Flight Flight::read(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw HostError("cannot read flight file " + file.string());
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parse(text.str(), file.string());
+    // Read no further than one chunk beyond the limit, so a device or a pipe
+    // that never ends is refused as a file beyond the limit.
+    std::string text;
+    char chunk[1 << 16];
+    while (text.size() <= MAX_FLIGHT_BYTES && in.read(chunk, sizeof chunk).gcount() > 0)
+        text.append(chunk, static_cast<std::size_t>(in.gcount()));
+    if (text.size() > MAX_FLIGHT_BYTES)
+        throw HostError(file.string() + ": flight file is beyond the limit of " + std::to_string(MAX_FLIGHT_BYTES) +
+                        " bytes");
+    return parse(text, file.string());
 }
 
 Flight Flight::parse(const std::string& text, const std::string& name) {
@@ -62,39 +70,60 @@ Flight Flight::parse(const std::string& text, const std::string& name) {
     std::string line;
     std::size_t n = 0;
     bool header = false;
-    const auto fail = [&](const std::string& problem) { return HostError(name + ":" + std::to_string(n) + ": " + problem); };
+    const auto fail = [&](const std::string& problem) {
+        return HostError(name + ":" + std::to_string(n) + ": " + problem);
+    };
+    if (text.size() > MAX_FLIGHT_BYTES)
+        throw HostError(name + ": flight file is " + std::to_string(text.size()) + " bytes, beyond the limit of " +
+                        std::to_string(MAX_FLIGHT_BYTES));
+    std::size_t values = 0;
     while (std::getline(in, line)) {
         ++n;
-        if (line.find_first_not_of(" \t\r") == std::string::npos || line[line.find_first_not_of(" \t")] == '#') continue;
+        if (line.find_first_not_of(" \t\r") == std::string::npos || line[line.find_first_not_of(" \t")] == '#')
+            continue;
         const auto cells = split(line);
         if (!header) {
-            if (cells.empty() || cells[0] != "t") throw fail("the first column must be \"t\" (seconds), not \"" + (cells.empty() ? "" : cells[0]) + "\"");
+            if (cells.empty() || cells[0] != "t")
+                throw fail("the first column must be \"t\" (seconds), not " + in_quotes(cells.empty() ? "" : cells[0]));
             if (cells.size() < 2) throw fail("no token columns");
+            if (cells.size() - 1 > MAX_FLIGHT_COLUMNS)
+                throw fail("the header has " + std::to_string(cells.size() - 1) +
+                           " token columns, beyond the limit of " + std::to_string(MAX_FLIGHT_COLUMNS));
             std::set<UINT32> seen;
             for (std::size_t c = 1; c < cells.size(); ++c) {
                 const auto v = number(cells[c]);
                 if (!v || cells[c].rfind("0x", 0) != 0 || *v > 0xFFFFFFFF || *v == 0)
-                    throw fail("column " + std::to_string(c + 1) + ": \"" + cells[c] + "\" is not a token (\"0x...\")");
+                    throw fail("column " + std::to_string(c + 1) + ": " + in_quotes(cells[c]) +
+                               " is not a token (\"0x...\")");
                 const auto token = static_cast<UINT32>(*v);
-                if (!seen.insert(token).second) throw fail("column " + std::to_string(c + 1) + ": token " + cells[c] + " is given twice");
+                if (!seen.insert(token).second)
+                    throw fail("column " + std::to_string(c + 1) + ": token " + excerpt(cells[c]) + " is given twice");
                 f.tokens.push_back(token);
             }
             header = true;
             continue;
         }
         if (cells.size() != f.tokens.size() + 1)
-            throw fail("the row has " + std::to_string(cells.size()) + " cells, the header " + std::to_string(f.tokens.size() + 1));
+            throw fail("the row has " + std::to_string(cells.size()) + " cells, the header " +
+                       std::to_string(f.tokens.size() + 1));
         const auto t = number(cells[0]);
-        if (!t) throw fail("t \"" + cells[0] + "\" is not a number");
+        if (!t) throw fail("t " + in_quotes(cells[0]) + " is not a number");
         if (!f.times.empty() && *t <= f.times.back())
-            throw fail("t " + cells[0] + " does not increase (the row before has " + flight_number(0, f.times.back()) + ")");
+            throw fail("t " + excerpt(cells[0]) + " does not increase (the row before has " +
+                       flight_number(0, f.times.back()) + ")");
+        values += cells.size();
+        if (values > MAX_FLIGHT_VALUES)
+            throw fail("the file has more values than the limit of " + std::to_string(MAX_FLIGHT_VALUES));
         std::vector<double> row;
         row.reserve(f.tokens.size());
         for (std::size_t c = 0; c < f.tokens.size(); ++c) {
             const auto v = number(cells[c + 1]);
-            if (!v) throw fail("column " + std::to_string(c + 2) + " (" + hex(f.tokens[c]) + "): \"" + cells[c + 1] + "\" is not a number");
+            if (!v)
+                throw fail("column " + std::to_string(c + 2) + " (" + hex(f.tokens[c]) +
+                           "): " + in_quotes(cells[c + 1]) + " is not a number");
             if (is_bcd_token(f.tokens[c]) && !ValueStore::valid_bcd(*v))
-                throw fail("column " + std::to_string(c + 2) + ": token " + hex(f.tokens[c]) + " takes a 32-bit BCD integer");
+                throw fail("column " + std::to_string(c + 2) + ": token " + hex(f.tokens[c]) +
+                           " takes a 32-bit BCD integer");
             row.push_back(*v);
         }
         f.times.push_back(*t);
@@ -106,13 +135,14 @@ Flight Flight::parse(const std::string& text, const std::string& name) {
     f.period.resize(f.tokens.size());
     for (std::size_t c = 0; c < f.tokens.size(); ++c) f.period[c] = circle_of(f.tokens[c]);
     for (std::size_t c = 0; c < f.tokens.size(); ++c)
-        f.stepwise[c] = is_bcd_token(f.tokens[c]) ||
-                        std::all_of(f.rows.begin(), f.rows.end(), [c](const auto& r) { return r[c] == 0.0 || r[c] == 1.0; });
+        f.stepwise[c] = is_bcd_token(f.tokens[c]) || std::all_of(f.rows.begin(), f.rows.end(), [c](const auto& r) {
+                            return r[c] == 0.0 || r[c] == 1.0;
+                        });
     return f;
 }
 
 double Flight::value(std::size_t c, double t) const {
-    if (t <= times.front()) return rows.front()[c];
+    if (!(t > times.front())) return rows.front()[c];  // NaN too
     if (t >= times.back()) return rows.back()[c];
     const auto i = static_cast<std::size_t>(std::upper_bound(times.begin(), times.end(), t) - times.begin()) - 1;
     const double a = rows[i][c];
@@ -123,7 +153,13 @@ double Flight::value(std::size_t c, double t) const {
         if (b - a > p / 2) b -= p;
         if (a - b > p / 2) b += p;
     }
-    const double x = a + (b - a) * (t - times[i]) / (times[i + 1] - times[i]);
+    // The share of the way from row i to row i + 1, and the value as the mix of
+    // the two: neither overflows for any finite times and values (the
+    // differences of values or times at the ends of the doubles would).
+    double u = (t - times[i]) / (times[i + 1] - times[i]);
+    if (!(u >= 0)) u = 0;
+    if (u > 1) u = 1;
+    const double x = std::clamp(a * (1 - u) + b * u, std::min(a, b), std::max(a, b));
     return p > 0 ? std::fmod(std::fmod(x, p) + p, p) : x;
 }
 
@@ -143,10 +179,16 @@ void FlightPlayer::frame(ValueStore& values, double dt) {
 
 double circle_of(UINT32 token) {
     switch (token) {
-        case tok::heading: case tok::selected_heading: case tok::selected_course: case tok::adf_bearing:
-        case tok::vor_bearing: case tok::waypoint_bearing: case tok::arrow_direction:
+        case tok::heading:
+        case tok::selected_heading:
+        case tok::selected_course:
+        case tok::adf_bearing:
+        case tok::vor_bearing:
+        case tok::waypoint_bearing:
+        case tok::arrow_direction:
             return 360;
-        case tok::clock_minutes: case tok::clock_seconds:
+        case tok::clock_minutes:
+        case tok::clock_seconds:
             return 60;
         case tok::clock_hours:
             return 24;

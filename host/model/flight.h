@@ -24,10 +24,17 @@
 
 namespace host::model {
 
+// What one flight file may hold: its size, its token columns, and the cells
+// of its rows (t included) together; a file beyond any is refused with the
+// limit named.
+inline constexpr std::size_t MAX_FLIGHT_BYTES = std::size_t{64} << 20;
+inline constexpr std::size_t MAX_FLIGHT_COLUMNS = 4096;
+inline constexpr std::size_t MAX_FLIGHT_VALUES = 8'000'000;
+
 struct Flight {
     std::vector<UINT32> tokens;
-    std::vector<bool> stepwise;              // per column: held, not interpolated
-    std::vector<double> period;              // per column: 360, 60 or 24 for a circular quantity, else 0
+    std::vector<bool> stepwise;  // per column: held, not interpolated
+    std::vector<double> period;  // per column: 360, 60 or 24 for a circular quantity, else 0
     std::vector<double> times;
     std::vector<std::vector<double>> rows;  // one value per token
 

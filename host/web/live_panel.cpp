@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <sstream>
 
 #include "errors.h"
+#include "json_forms.h"
 #include "sounds.h"
 
 namespace web {
@@ -201,10 +203,56 @@ int read_int(const nlohmann::ordered_json& request, const char* field) {
     return static_cast<int>(std::floor(v));
 }
 
+// A plain file name of a flight: letters, digits, '_', '-' and '.', not
+// starting with '.', ending in ".csv".
+bool plain_flight_name(const std::string& name) {
+    return name.size() > 4 && name.size() <= 64 && name.front() != '.' && name.ends_with(".csv") &&
+           std::all_of(name.begin(), name.end(), [](char c) {
+               return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                      c == '-' || c == '.';
+           });
+}
+
 }  // namespace
 
+std::string confine_files(const std::string& line, const std::filesystem::path& flights) {
+    nlohmann::json command;
+    try {
+        command = host::parse_input(line, host::SCENARIO_LINE_LIMITS);
+    } catch (const std::exception&) {
+        return line;  // the runner gives the error
+    }
+    if (!command.is_object() || !command.contains("cmd") || !command["cmd"].is_string()) return line;
+    const std::string cmd = command["cmd"].get<std::string>();
+    if (cmd == "model" && command.contains("preset") && command["preset"].is_string()) {
+        const std::string preset = command["preset"].get<std::string>();
+        if (preset.find('/') != std::string::npos || preset.find('\\') != std::string::npos ||
+            preset.ends_with(".json"))
+            throw BadRequest("preset " + host::in_quotes(preset) + ": over HTTP a preset is named, not a file");
+        return line;
+    }
+    if ((cmd != "flight" && cmd != "record") || !command.contains("path") || !command["path"].is_string()) return line;
+    std::string name = command["path"].get<std::string>();
+    const std::string listed = flights.string() + "/";
+    if (name.rfind(listed, 0) == 0) name = name.substr(listed.size());  // as /api/status lists it
+    if (!plain_flight_name(name))
+        throw BadRequest("path " + host::in_quotes(command["path"].get<std::string>()) +
+                         ": over HTTP a flight file is a plain name (letters, digits, '_', '-', '.', ending in "
+                         "\".csv\") in " +
+                         listed);
+    const std::filesystem::path file = flights / name;
+    std::error_code ec;
+    if (cmd == "record" && std::filesystem::exists(file, ec))
+        throw BadRequest("path " + host::in_quotes(file.string()) + ": a recording does not replace a file");
+    command["path"] = file.string();
+    return command.dump();
+}
+
 LivePanel::LivePanel(host::Host& host, host::ScenarioRunner& runner, host::Panel panel)
-    : host_(host), runner_(runner), panel_(std::move(panel)) {
+    : host_(host),
+      runner_(runner),
+      panel_(std::move(panel)),
+      flights_(std::filesystem::path(panel_.file).parent_path() / "flights") {
     // Checks every placement (loaded, the gauge name its module declares).
     (void)host::PanelRenderer(host_, panel_);
 
@@ -484,7 +532,15 @@ std::string LivePanel::script(const std::string& body) {
             out += '\n';
             continue;
         }
-        if (auto reply = runner_.handle(line)) {
+        std::string confined;
+        try {
+            confined = confine_files(line, flights_);
+        } catch (const BadRequest& e) {
+            out += host::ScenarioRunner::dump(json{{"ok", false}, {"error", e.what()}});
+            out += '\n';
+            continue;
+        }
+        if (auto reply = runner_.handle(confined)) {
             out += host::ScenarioRunner::dump(*reply);
             out += '\n';
         }

@@ -20,6 +20,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -69,6 +70,14 @@ struct View {
     int pixel_width = 0;  // size of its image, whole pixels
     int pixel_height = 0;
 };
+
+// A scenario line as the live panel runs it for a client: the file names it
+// gives stay in the panel's flights folder `flights`. A flight is played from
+// it and a recording written to it, named by a plain file name (or as
+// /api/status lists it), and a recording never replaces a file; a preset is
+// named, not given as a file. Lines with other commands come back as they
+// are. Throws BadRequest naming what is refused.
+std::string confine_files(const std::string& line, const std::filesystem::path& flights);
 
 class LivePanel {
 public:
@@ -151,6 +160,7 @@ private:
     host::Host& host_;
     host::ScenarioRunner& runner_;
     host::Panel panel_;
+    std::filesystem::path flights_;  // flights played and recorded over HTTP
     std::vector<View> views_;
     std::string layout_;
 

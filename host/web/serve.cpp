@@ -13,24 +13,16 @@
 
 #include "errors.h"
 #include "live_panel.h"
-#include "page_files.h"
 #include "panel.h"
 #include "render_command.h"
+#include "routes.h"
 #include "scenario.h"
-#include "sounds.h"
 
 namespace web {
 
 using json = nlohmann::ordered_json;
 
 namespace {
-
-// Limits that keep one client from starving the others.
-constexpr std::size_t MAX_BODY = 1 << 20;  // bytes of a request body
-constexpr std::size_t MAX_POINTER_BODY = 4096;
-constexpr std::size_t MAX_STREAMS = 32;  // event streams open at once
-constexpr int WORKER_THREADS = 64;       // streams, keep-alive connections and requests
-constexpr auto STREAM_HEARTBEAT = std::chrono::seconds(10);
 
 bool is_loopback(const std::string& address) {
     return address.rfind("127.", 0) == 0 || address == "::1" || address == "localhost";
@@ -41,31 +33,6 @@ std::string url_host(const std::string& address) {
     if (address == "::") return "[::1]";
     if (address.find(':') != std::string::npos) return "[" + address + "]";
     return address;
-}
-
-std::string content_type(const std::string& name) {
-    const auto dot = name.rfind('.');
-    const std::string ext = dot == std::string::npos ? "" : name.substr(dot + 1);
-    if (ext == "html") return "text/html; charset=utf-8";
-    if (ext == "js") return "text/javascript; charset=utf-8";
-    if (ext == "css") return "text/css; charset=utf-8";
-    if (ext == "svg") return "image/svg+xml";
-    return "application/octet-stream";
-}
-
-void send_error(httplib::Response& res, int status, const std::string& message) {
-    res.status = status;
-    res.set_content(json{{"ok", false}, {"error", message}}.dump() + "\n", "application/json");
-}
-
-// File names without extension in `folder` with extension `ext`, sorted.
-std::vector<std::string> names_in(const std::filesystem::path& folder, const std::string& ext) {
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-        if (entry.is_regular_file(ec) && entry.path().extension() == ext) names.push_back(entry.path().stem().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 // Runs one start-up scenario line; a refusal is printed and kept as the note
@@ -139,7 +106,6 @@ int serve(host::Host& panel_host, const ServeOptions& o, std::ostream& out, std:
     panel_host.run_frame();
 
     const std::filesystem::path panel_dir = std::filesystem::path(o.panel).parent_path();
-    const std::filesystem::path flight_dir = panel_dir / "flights";
     std::vector<int> window_numbers;
     for (const auto& w : panel->windows) window_numbers.push_back(w.number);
 
@@ -153,113 +119,8 @@ int serve(host::Host& panel_host, const ServeOptions& o, std::ostream& out, std:
     LivePanel& live = *live_ptr;
     if (!notes.empty()) live.note(notes);
 
-    std::map<std::string, std::string> sounds;
-    for (const auto& name : cue_names()) sounds[name] = *cue_wav(name);
-
     httplib::Server server;
-    server.new_task_queue = [] { return new httplib::ThreadPool(WORKER_THREADS); };
-    server.set_payload_max_length(MAX_BODY);
-    server.set_read_timeout(5, 0);
-    server.set_write_timeout(5, 0);
-    server.set_keep_alive_timeout(2);
-    // Events are small writes that must leave at once, not wait for the
-    // acknowledgement of the one before.
-    server.set_tcp_nodelay(true);
-    server.set_default_headers({{"Cache-Control", "no-store"}, {"X-Content-Type-Options", "nosniff"}});
-    server.set_error_handler([](const httplib::Request& req, httplib::Response& res) {
-        if (!res.body.empty()) return;
-        std::string message = res.status == 404   ? "no such page: " + req.path
-                              : res.status == 413 ? "request body larger than " + std::to_string(MAX_BODY) + " bytes"
-                                                  : "bad request";
-        send_error(res, res.status, message);
-    });
-    server.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr ep) {
-        try {
-            if (ep) std::rethrow_exception(ep);
-        } catch (const std::exception& e) {
-            send_error(res, 500, e.what());
-            return;
-        } catch (...) {
-        }
-        send_error(res, 500, "internal error");
-    });
-
-    const auto page = [](const std::string& name) {
-        return [name](const httplib::Request&, httplib::Response& res) {
-            const auto& files = page_files();
-            const auto it = files.find(name);
-            res.set_content(std::string(it->second), content_type(name));
-        };
-    };
-    server.Get("/", page("panel.html"));
-    server.Get(R"(/window/(-?\d{1,6}))", [&](const httplib::Request& req, httplib::Response& res) {
-        const int n = std::stoi(req.matches[1].str());
-        if (std::find(window_numbers.begin(), window_numbers.end(), n) == window_numbers.end())
-            return send_error(res, 404, "the panel has no window " + std::to_string(n));
-        page("panel.html")(req, res);
-    });
-    for (const auto& [name, text] : page_files())
-        if (name != "panel.html") server.Get("/" + name, page(name));
-    server.Get(R"(/sound/([A-Za-z0-9.\-]+))", [&](const httplib::Request& req, httplib::Response& res) {
-        const auto it = sounds.find(req.matches[1].str());
-        if (it == sounds.end()) return send_error(res, 404, "no sound cue " + req.matches[1].str());
-        res.set_header("Cache-Control", "max-age=3600");
-        res.set_content(it->second, "audio/wav");
-    });
-
-    server.Get("/api/layout", [&](const httplib::Request&, httplib::Response& res) {
-        res.set_content(live.layout(), "application/json");
-    });
-    server.Get("/api/status", [&](const httplib::Request&, httplib::Response& res) {
-        json status = live.status();
-        status["presets"] = names_in(panel_dir / "states", ".json");
-        json flights = json::array();
-        for (const auto& name : names_in(flight_dir, ".csv"))
-            flights.push_back({{"name", name}, {"path", (flight_dir / (name + ".csv")).string()}});
-        status["flights"] = flights;
-        res.set_content(status.dump(), "application/json");
-    });
-    server.Get("/api/stats", [&](const httplib::Request&, httplib::Response& res) {
-        res.set_content(live.stats().dump(), "application/json");
-    });
-    server.Get("/api/events", [&](const httplib::Request&, httplib::Response& res) {
-        if (!live.open_stream(MAX_STREAMS))
-            return send_error(res, 503, "too many event streams open (" + std::to_string(MAX_STREAMS) + ")");
-        auto cursor = std::make_shared<LivePanel::Cursor>(live.new_cursor());
-        res.set_chunked_content_provider(
-            "text/event-stream",
-            [&live, cursor](std::size_t, httplib::DataSink& sink) {
-                auto event = live.next_event(*cursor, STREAM_HEARTBEAT);
-                if (!event) return false;
-                // A comment line now and then finds a page that went away.
-                if (event->empty()) *event = ": still here\n\n";
-                if (!sink.write(event->data(), event->size())) return false;
-                live.count_sent(event->size());
-                return true;
-            },
-            [&live](bool) { live.close_stream(); });
-    });
-    server.Post("/api/script", [&](const httplib::Request& req, httplib::Response& res) {
-        res.set_content(live.script(req.body), "application/x-ndjson");
-    });
-    server.Post("/api/pointer", [&](const httplib::Request& req, httplib::Response& res) {
-        if (req.body.size() > MAX_POINTER_BODY)
-            return send_error(res, 413, "pointer event larger than " + std::to_string(MAX_POINTER_BODY) + " bytes");
-        const json request = json::parse(req.body, nullptr, false);
-        if (request.is_discarded()) return send_error(res, 400, "pointer event is not JSON");
-        try {
-            res.set_content(live.pointer(request).dump(), "application/json");
-        } catch (const BadRequest& e) {
-            send_error(res, 400, e.what());
-        } catch (const host::HostError& e) {
-            send_error(res, 400, e.what());
-        }
-    });
-    for (const char* path : {"/api/script", "/api/pointer"})
-        server.Get(path, [](const httplib::Request& req, httplib::Response& res) {
-            res.set_header("Allow", "POST");
-            send_error(res, 405, req.path + " takes POST");
-        });
+    add_routes(server, Site{live, panel_dir, window_numbers, STREAM_HEARTBEAT});
 
     int port = o.port;
     if (port == 0) {

@@ -1,5 +1,7 @@
 // Flight files: what is refused and where, interpolation and stepping, the
 // scenario commands that play and record them, and the demonstration flight.
+#include "model/flight.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +9,7 @@
 #include <fstream>
 
 #include "errors.h"
-#include "model/flight.h"
+#include "json_forms.h"
 #include "model/ids.h"
 #include "scenario_fixture.h"
 
@@ -36,6 +38,10 @@ TEST(FlightFile, BadFilesAreRefusedWithTheLineAndTheProblem) {
         {"t,0x3d\nsoon,100\n", "f.csv:2: t \"soon\" is not a number"},
         {"t,0x18\n0,1.5\n", "f.csv:2: column 2: token 0x18 takes a 32-bit BCD integer"},
         {"t,0x3d\n0,nan\n", "f.csv:2: column 2 (0x3d): \"nan\" is not a number"},
+        // what is quoted of a bad cell is short, whatever its length
+        {"t,0x3d\n0,1111111111111111111111111111111111111111111111111111111111111111x\n",
+         "f.csv:2: column 2 (0x3d): \"1111111111111111111111111111111111111111111111111111111111111111...\" is not a "
+         "number"},
     };
     for (const auto& c : cases) {
         try {
@@ -47,26 +53,48 @@ TEST(FlightFile, BadFilesAreRefusedWithTheLineAndTheProblem) {
     }
 }
 
+TEST(FlightFile, FilesBeyondTheLimitsAreRefusedNamingTheLimit) {
+    std::string wide = "t";
+    for (std::size_t c = 1; c <= host::model::MAX_FLIGHT_COLUMNS + 1; ++c) wide += "," + host::hex_string(c);
+    const struct {
+        std::string text;
+        std::string error;
+    } cases[] = {
+        {wide + "\n", "f.csv:1: the header has 4097 token columns, beyond the limit of 4096"},
+        {std::string(host::model::MAX_FLIGHT_BYTES + 1, '#'),
+         "f.csv: flight file is 67108865 bytes, beyond the limit of 67108864"},
+    };
+    for (const auto& c : cases) {
+        try {
+            Flight::parse(c.text, "f.csv");
+            ADD_FAILURE() << "accepted: " << c.text.substr(0, 40);
+        } catch (const host::HostError& e) {
+            EXPECT_EQ(std::string(e.what()), c.error);
+        }
+    }
+}
+
 TEST(FlightFile, NumbersAreInterpolatedBcdAndFlagsHeld) {
-    const Flight f = Flight::parse("t,0x3d,0x18,0x6a,0x51\n"
-                                   "0,100,0x1030,0,350\n"
-                                   "2,200,0x1390,1,10\n"
-                                   "4,150,0x1390,0,20\n",
-                                   "f.csv");
+    const Flight f = Flight::parse(
+        "t,0x3d,0x18,0x6a,0x51\n"
+        "0,100,0x1030,0,350\n"
+        "2,200,0x1390,1,10\n"
+        "4,150,0x1390,0,20\n",
+        "f.csv");
     EXPECT_EQ(f.stepwise, (std::vector<bool>{false, true, true, false}));
     const struct {
         double t;
         double speed, nav1, hold;
     } cases[] = {
-        {-1, 100, 0x1030, 0}, {0, 100, 0x1030, 0},   {0.5, 125, 0x1030, 0}, {1.99, 199.5, 0x1030, 0},
-        {2, 200, 0x1390, 1},  {3, 175, 0x1390, 1},   {4, 150, 0x1390, 0},   {9, 150, 0x1390, 0},
+        {-1, 100, 0x1030, 0}, {0, 100, 0x1030, 0}, {0.5, 125, 0x1030, 0}, {1.99, 199.5, 0x1030, 0},
+        {2, 200, 0x1390, 1},  {3, 175, 0x1390, 1}, {4, 150, 0x1390, 0},   {9, 150, 0x1390, 0},
     };
     for (const auto& c : cases) {
         EXPECT_DOUBLE_EQ(f.value(0, c.t), c.speed) << c.t;
         EXPECT_EQ(f.value(1, c.t), c.nav1) << c.t;
         EXPECT_EQ(f.value(2, c.t), c.hold) << c.t;
     }
-    EXPECT_DOUBLE_EQ(f.value(3, 1), 0);      // a heading: 350 to 10 the short way, through north
+    EXPECT_DOUBLE_EQ(f.value(3, 1), 0);  // a heading: 350 to 10 the short way, through north
     EXPECT_DOUBLE_EQ(f.value(3, 0.5), 355);
     EXPECT_DOUBLE_EQ(f.value(3, 3), 15);
 }

@@ -1,0 +1,37 @@
+// The live panel's HTTP interface: the pages, the sound cues and the API, with
+// the limits that keep one client from starving the others. `serve` puts them
+// on a listening server; the HTTP fuzz target feeds them requests without a
+// socket. See docs/http.md.
+#pragma once
+
+#include <httplib.h>
+
+#include <chrono>
+#include <cstddef>
+#include <filesystem>
+#include <vector>
+
+#include "live_panel.h"
+
+namespace web {
+
+// Limits of one request and of the server as a whole.
+inline constexpr std::size_t MAX_BODY = 1 << 20;  // bytes of a request body
+inline constexpr std::size_t MAX_POINTER_BODY = 4096;
+inline constexpr std::size_t MAX_STREAMS = 32;  // event streams open at once
+inline constexpr int WORKER_THREADS = 64;       // streams, keep-alive connections and requests
+inline constexpr std::chrono::milliseconds STREAM_HEARTBEAT{10000};
+
+// What the routes serve.
+struct Site {
+    LivePanel& live;
+    std::filesystem::path panel_dir;                         // presets in states/, flights in flights/
+    std::vector<int> window_numbers;                         // the panel's [WindowNN]
+    std::chrono::milliseconds heartbeat = STREAM_HEARTBEAT;  // an event stream's idle comment
+};
+
+// Sets the server's limits, error handlers and every route. `site.live` must
+// outlive the server.
+void add_routes(httplib::Server& server, const Site& site);
+
+}  // namespace web
