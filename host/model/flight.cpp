@@ -155,8 +155,9 @@ double Flight::value(std::size_t c, double t) const {
     }
     // The share of the way from row i to row i + 1, and the value as the mix of
     // the two: neither overflows for any finite times and values (the
-    // differences of values or times at the ends of the doubles would).
-    double u = (t - times[i]) / (times[i + 1] - times[i]);
+    // differences of values or times at the ends of the doubles would; the
+    // halves of times do not).
+    double u = (t / 2 - times[i] / 2) / (times[i + 1] / 2 - times[i] / 2);
     if (!(u >= 0)) u = 0;
     if (u > 1) u = 1;
     const double x = std::clamp(a * (1 - u) + b * u, std::min(a, b), std::max(a, b));

@@ -99,6 +99,17 @@ TEST(FlightFile, NumbersAreInterpolatedBcdAndFlagsHeld) {
     EXPECT_DOUBLE_EQ(f.value(3, 3), 15);
 }
 
+TEST(FlightFile, ValuesBetweenRowsStayBetweenThemAtTheEndsOfTheDoubles) {
+    const Flight f = Flight::parse("t,0x3d\n-1e308,1e308\n1e308,-1e308\n", "f.csv");
+    for (const double t : {-1e308, -1.0, 0.0, 1e300, 1e308, std::nan(""), -HUGE_VAL, HUGE_VAL}) {
+        const double v = f.value(0, t);
+        EXPECT_TRUE(std::isfinite(v)) << t;
+        EXPECT_LE(std::abs(v), 1e308) << t;
+    }
+    EXPECT_DOUBLE_EQ(f.value(0, 0.0), 0.0);
+    EXPECT_DOUBLE_EQ(f.value(0, std::nan("")), 1e308);  // a time that is not a number: the first row
+}
+
 TEST(FlightCommands, PlayedFramesSetTheTokensAndARecordingPlaysBackTheSame) {
     const auto dir = std::filesystem::temp_directory_path();
     const auto flight = (dir / "vortane_flight.csv").string();
