@@ -245,7 +245,7 @@ std::string confine_files(const std::string& line, const std::filesystem::path& 
     if (cmd == "record" && std::filesystem::exists(file, ec))
         throw BadRequest("path " + host::in_quotes(file.string()) + ": a recording does not replace a file");
     command["path"] = file.string();
-    return command.dump();
+    return command.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 LivePanel::LivePanel(host::Host& host, host::ScenarioRunner& runner, host::Panel panel)
@@ -320,7 +320,7 @@ LivePanel::LivePanel(host::Host& host, host::ScenarioRunner& runner, host::Panel
                    {"sounds", cue_names()},
                    {"windows", std::move(windows)},
                    {"views", std::move(views)}}
-                  .dump();
+                  .dump(-1, ' ', false, json::error_handler_t::replace);
 
     published_.resize(views_.size());
     status_json_ = json{{"paused", false}, {"note", ""}}.dump();
@@ -488,7 +488,7 @@ void LivePanel::publish_changes(const host::Gauge* first) {
 void LivePanel::note(const std::string& text) {
     {
         std::lock_guard lock(pub_mutex_);
-        status_json_ = json{{"paused", paused_}, {"note", text}}.dump();
+        status_json_ = host::ScenarioRunner::dump(json{{"paused", paused_}, {"note", text}});
         ++status_version_;
         ++publish_count_;
     }

@@ -28,7 +28,7 @@ std::string content_type(const std::string& name) {
 
 void send_error(httplib::Response& res, int status, const std::string& message) {
     res.status = status;
-    res.set_content(json{{"ok", false}, {"error", message}}.dump() + "\n", "application/json");
+    res.set_content(host::ScenarioRunner::dump(json{{"ok", false}, {"error", message}}) + "\n", "application/json");
 }
 
 // File names without extension in `folder` with extension `ext`, sorted.
@@ -113,10 +113,10 @@ void add_routes(httplib::Server& server, const Site& site_in) {
         for (const auto& name : names_in(flight_dir, ".csv"))
             flights.push_back({{"name", name}, {"path", (flight_dir / (name + ".csv")).string()}});
         status["flights"] = flights;
-        res.set_content(status.dump(), "application/json");
+        res.set_content(host::ScenarioRunner::dump(status), "application/json");
     });
     server.Get("/api/stats", [&live](const httplib::Request&, httplib::Response& res) {
-        res.set_content(live.stats().dump(), "application/json");
+        res.set_content(host::ScenarioRunner::dump(live.stats()), "application/json");
     });
     server.Get("/api/events", [&live, heartbeat = site->heartbeat](const httplib::Request&, httplib::Response& res) {
         if (!live.open_stream(MAX_STREAMS))
@@ -144,7 +144,7 @@ void add_routes(httplib::Server& server, const Site& site_in) {
         const json request = json::parse(req.body, nullptr, false);
         if (request.is_discarded()) return send_error(res, 400, "pointer event is not JSON");
         try {
-            res.set_content(live.pointer(request).dump(), "application/json");
+            res.set_content(host::ScenarioRunner::dump(live.pointer(request)), "application/json");
         } catch (const BadRequest& e) {
             send_error(res, 400, e.what());
         } catch (const host::HostError& e) {

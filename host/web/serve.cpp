@@ -38,9 +38,9 @@ std::string url_host(const std::string& address) {
 // Runs one start-up scenario line; a refusal is printed and kept as the note
 // the pages show, and the panel is served all the same.
 void startup_line(host::ScenarioRunner& runner, const json& command, std::ostream& err, std::string& notes) {
-    const auto reply = runner.handle(command.dump());
+    const auto reply = runner.handle(host::ScenarioRunner::dump(command));
     if (reply && !(*reply)["ok"].get<bool>()) {
-        const std::string message = command.dump() + ": " + (*reply)["error"].get<std::string>();
+        const std::string message = host::ScenarioRunner::dump(command) + ": " + (*reply)["error"].get<std::string>();
         err << "panelhost serve: " << message << "\n";
         notes += (notes.empty() ? "" : "; ") + message;
     }

@@ -104,6 +104,8 @@ TEST_F(Routes, RequestsGetTheirPageOrAFourHundredNamingTheProblem) {
         {"GET", "/window/1", "", 200, "<"},
         {"GET", "/window/77", "", 404, "the panel has no window 77"},
         {"GET", "/nothing/here", "", 404, "no such page: \\\"/nothing/here\\\""},
+        // a path that is not UTF-8 once ended the server in its error reply
+        {"GET", "/\xff\xfe", "", 404, "no such page: \\\"/\xef\xbf\xbd\xef\xbf\xbd\\\""},
         {"GET", "/sound/CLICK.WAV", "", 200, "RIFF"},
         {"GET", "/sound/BANG.WAV", "", 404, "no sound cue BANG.WAV"},
         {"GET", "/api/script", "", 405, "/api/script takes POST"},
