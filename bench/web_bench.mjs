@@ -16,9 +16,49 @@ const { startServer, launchBrowser, script } = require('./live_server.cjs');
 const repo = process.env.REPO;
 const seconds = Number(process.env.SECONDS_PER_PHASE || 10);
 const demo = path.join(repo, 'panels/flights/demo.csv');
-const server = await startServer(fs.existsSync(demo) ? ['--flight', 'panels/flights/demo.csv'] : ['--state', 'panels/default_state.json']);
+// The latency is measured in the cruise preset: a flight sets the tokens it
+// holds at every frame (the battery among them), which would undo the press.
+const server = await startServer([]);
 const browser = await launchBrowser();
 const layout = await (await fetch(server.url + 'api/layout')).json();
+
+const percentile = (values, p) => {
+  const s = [...values].sort((a, b) => a - b);
+  return s[Math.min(s.length - 1, Math.floor((p / 100) * s.length))];
+};
+
+// ---- Click-to-pixel latency ---------------------------------------------------
+const battery = layout.views.find((v) => v.gauge === 'battery_switch');
+const page = await browser.newPage();
+await page.goto(server.url + 'window/' + battery.window);
+await page.waitForFunction(() => window.livePanel && window.livePanel.ready);
+const latencies = [];
+let unanswered = 0;
+const clicks = Number(process.env.CLICKS || 40);
+for (let i = 0; i < clicks; ++i) {
+  const x = battery.x + (11.5 * battery.width) / battery.gauge_width;
+  const y = battery.y + (20.5 * battery.height) / battery.gauge_height;
+  const waiting = page.evaluate((id) => new Promise((resolve) => {
+    const since = performance.now();
+    const check = () => {
+      const drawn = window.livePanel.drawn[id];
+      const down = window.livePanel.lastDown;
+      if (down && down.time >= since - 1 && drawn > down.time)
+        requestAnimationFrame((painted) => resolve(Math.max(painted, drawn) - down.time));
+      else if (performance.now() - since > 3000) resolve(null); // the press changed nothing on screen
+      else setTimeout(check, 0);
+    };
+    check();
+  }), battery.id);
+  await page.mouse.move(x, y);
+  await page.mouse.down();
+  await page.mouse.up();
+  const latency = await waiting;
+  if (latency === null) ++unanswered;
+  else latencies.push(latency);
+  await page.waitForTimeout(150);
+}
+await page.close();
 
 // A flight the model flies, or the stand-in.
 let flying = null;
@@ -39,40 +79,6 @@ if (!probe.ok) {
     }
   })();
 }
-
-const percentile = (values, p) => {
-  const s = [...values].sort((a, b) => a - b);
-  return s[Math.min(s.length - 1, Math.floor((p / 100) * s.length))];
-};
-
-// ---- Click-to-pixel latency ---------------------------------------------------
-const battery = layout.views.find((v) => v.gauge === 'battery_switch');
-const page = await browser.newPage();
-await page.goto(server.url + 'window/' + battery.window);
-await page.waitForFunction(() => window.livePanel && window.livePanel.ready);
-const latencies = [];
-const clicks = Number(process.env.CLICKS || 40);
-for (let i = 0; i < clicks; ++i) {
-  const x = battery.x + (11.5 * battery.width) / battery.gauge_width;
-  const y = battery.y + (20.5 * battery.height) / battery.gauge_height;
-  const waiting = page.evaluate((id) => new Promise((resolve) => {
-    const since = performance.now();
-    const check = () => {
-      const drawn = window.livePanel.drawn[id];
-      const down = window.livePanel.lastDown;
-      if (down && down.time >= since - 1 && drawn > down.time)
-        requestAnimationFrame((painted) => resolve(Math.max(painted, drawn) - down.time));
-      else setTimeout(check, 0);
-    };
-    check();
-  }), battery.id);
-  await page.mouse.move(x, y);
-  await page.mouse.down();
-  await page.mouse.up();
-  latencies.push(await waiting);
-  await page.waitForTimeout(150);
-}
-await page.close();
 
 // ---- Four pages on the whole panel ---------------------------------------------
 const pages = [];
@@ -103,7 +109,7 @@ if (flying) flying.stop();
 
 const result = {
   flight,
-  latency_ms: { clicks, p50: percentile(latencies, 50), p95: percentile(latencies, 95), max: Math.max(...latencies) },
+  latency_ms: { clicks, unanswered, p50: percentile(latencies, 50), p95: percentile(latencies, 95), max: Math.max(...latencies) },
   four_pages: {
     seconds: elapsed,
     frames_per_s: frames / elapsed,

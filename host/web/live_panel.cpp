@@ -2,6 +2,7 @@
 
 #include <png.h>
 #include <time.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -105,18 +106,45 @@ std::string png_bytes(cairo_surface_t* image) {
             static_cast<std::string*>(png_get_io_ptr(p))->append(reinterpret_cast<const char*>(bytes), length);
         },
         nullptr);
+    // Gauge pictures are flat colours and sharp edges: run-length deflate of
+    // the difference to the pixel on the left is nearly as small as the
+    // general one at level 1 and half the time. An image without a
+    // transparent pixel (a display) goes as RGB, a quarter less to deflate.
     png_set_compression_level(png, 1);
+    png_set_compression_strategy(png, Z_RLE);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+    bool opaque = true;
+    for (int y = 0; y < height && opaque; ++y) {
+        const auto* pixels = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        for (int x = 0; x < width; ++x)
+            if (pixels[x] >> 24 != 0xFF) {
+                opaque = false;
+                break;
+            }
+    }
+    const int channels = opaque ? 3 : 4;
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+                 opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE,
+                 PNG_FILTER_TYPE_BASE);
     png_write_info(png, info);
     for (int y = 0; y < height; ++y) {
         const auto* pixels = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        if (opaque) {
+            for (int x = 0; x < width; ++x) {
+                const std::uint32_t p = pixels[x];
+                unsigned char* o = &row[static_cast<std::size_t>(x) * 3];
+                o[0] = static_cast<unsigned char>(p >> 16);
+                o[1] = static_cast<unsigned char>(p >> 8);
+                o[2] = static_cast<unsigned char>(p);
+            }
+            png_write_row(png, row.data());
+            continue;
+        }
         for (int x = 0; x < width; ++x) {
             // Cairo's ARGB32 is premultiplied; PNG's RGBA is not.
             const std::uint32_t p = pixels[x];
             const unsigned a = p >> 24;
-            unsigned char* o = &row[static_cast<std::size_t>(x) * 4];
+            unsigned char* o = &row[static_cast<std::size_t>(x) * channels];
             if (a == 0) {
                 o[0] = o[1] = o[2] = o[3] = 0;
                 continue;
