@@ -13,7 +13,6 @@ namespace host::model {
 namespace {
 
 constexpr double DEG = std::numbers::pi / 180.0;
-constexpr double FT_PER_M = 3.28084;
 constexpr double FPS_PER_KT = 1.68781;
 constexpr double LAT_UNITS = 40007000.0 / 360.0;          // latitude token per degree
 constexpr double LON_UNITS = 281474976710656.0 / 360.0;   // longitude token per degree (2^48 / 360)
@@ -262,7 +261,10 @@ void Aircraft::flight(ValueStore& v, double dt) {
         climbing_out_ = ias >= 145 && thrust > 70 && !landed_;  // rotation on the takeoff run
         vs_target = climbing_out_ ? 1800 : 0;
     } else if (climbing_out_ && !ap) {
-        vs_target = 1800;  // the climb-out until the autopilot takes over
+        // The climb-out until the autopilot takes over: pitched for about
+        // 160 kt (takeoff safety speed and a margin), so the speed stays
+        // within the takeoff flaps' limit.
+        vs_target = std::clamp(1800 + (ias - 160) * 150, 1500.0, 3000.0);
     } else if (ap) {
         if (go_around) {
             vs_target = 2000;
@@ -290,8 +292,18 @@ void Aircraft::flight(ValueStore& v, double dt) {
     if (!on(v, tok::approach_mode)) glideslope_ = false;
     vs = toward(vs, lag(vs, vs_target, 1.5, dt), VS_ACCEL, dt);
     true_altitude_ft_ += vs / 60.0 * dt;
+    // Altitude hold settles on the selected altitude itself rather than
+    // creeping toward it: the altitude readouts show 3,000, not 2,999.7
+    // (which the tape's digits would show as "2" and "1000").
+    const double off = v.get(tok::selected_altitude) - (true_altitude_ft_ + baro_correction_ft(v));
+    captured_ = ap && !go_around && !glideslope_ && on(v, tok::altitude_hold) && std::abs(off) < 1.0 &&
+                std::abs(vs) < 120.0;
+    if (captured_) {
+        true_altitude_ft_ += off;
+        vs = 0;
+    }
     if (true_altitude_ft_ <= field) {  // on the ground
-        if (!ground && vs < 0) landed_ = true;
+        if (vs < 0) landed_ = true;  // came down onto the ground (also from within a hair of it)
         true_altitude_ft_ = field;
         vs = std::max(vs, 0.0);
     }
@@ -347,8 +359,8 @@ void Aircraft::flight(ValueStore& v, double dt) {
     written_altitude_ = true_altitude_ft_ + baro_correction_ft(v);
     v.set(tok::airspeed, ias);
     v.set(tok::altitude, written_altitude_);
-    v.set(tok::altitude_metres, true_altitude_ft_ / FT_PER_M);
-    v.set(tok::ground_elevation, field / FT_PER_M * 256.0);
+    v.set(tok::altitude_metres, FIELD_ELEVATION_M + (true_altitude_ft_ - field) / FT_PER_M);
+    v.set(tok::ground_elevation, FIELD_ELEVATION_M * 256.0);
     v.set(tok::vertical_speed, vs / 60.0);
     v.set(tok::bank, -bank);
     v.set(tok::pitch, -pitch);
