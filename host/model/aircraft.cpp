@@ -64,6 +64,14 @@ double level_n1(double ias, double altitude_ft, double flaps, double gear) {
 }
 // The lowest speed the autopilot keeps for the flap setting.
 double minimum_speed(double flaps) { return 115 + (1 - flaps) * 85; }
+// Oil pressure in the token's unit, pounds per square foot (144 to the psi):
+// a running engine's pump gives 10 psi and half its N2 (44 psi at idle, 60 at
+// full thrust), a stopped one a trace from windmilling. From 5,000 (35 psi)
+// up the upper EICAS shows the status line "ENG OIL PRES", below it the red
+// "ENG OIL PRES LOW"; the lower EICAS reads the token / 14.8 (390 to 590
+// running, under 338 when low).
+constexpr double PSF_PER_PSI = 144.0;
+double oil_pressure_psf(bool running, double n2) { return PSF_PER_PSI * (running ? 10 + 0.5 * n2 : 0.6 * n2); }
 
 }  // namespace
 
@@ -161,7 +169,7 @@ void Aircraft::engines(ValueStore& v, double dt) {
         egt = lag(egt, egt_target, egt_target > egt ? 3.0 : 25.0, dt);
         const double x = std::clamp((n1 - IDLE_N1) / (100 - IDLE_N1), 0.0, 1.0);
         const double epr = lit_[i] ? 1.0 + 0.40 * x * x : 1.0;
-        oil_p = lag(oil_p, 144.0 * (lit_[i] ? 10 + 0.5 * n2 : 0.6 * n2), 1.0, dt);
+        oil_p = lag(oil_p, oil_pressure_psf(lit_[i], n2), 1.0, dt);
         oil_t = lag(oil_t, lit_[i] ? 60 + 0.4 * n2 : air.sat_c, 40.0, dt);
         v.set(engine::n1[i], n1);
         v.set(engine::n2[i], n2);
