@@ -304,14 +304,14 @@ void Aircraft::flight(ValueStore& v, double dt) {
     // creeping toward it: the altitude readouts show 3,000, not 2,999.7
     // (which the tape's digits would show as "2" and "1000").
     const double off = v.get(tok::selected_altitude) - (true_altitude_ft_ + baro_correction_ft(v));
-    captured_ = ap && !go_around && !glideslope_ && on(v, tok::altitude_hold) && std::abs(off) < 1.0 &&
-                std::abs(vs) < 120.0;
+    captured_ =
+        ap && !go_around && !glideslope_ && on(v, tok::altitude_hold) && std::abs(off) < 1.0 && std::abs(vs) < 120.0;
     if (captured_) {
         true_altitude_ft_ += off;
         vs = 0;
     }
     if (true_altitude_ft_ <= field) {  // on the ground
-        if (vs < 0) landed_ = true;  // came down onto the ground (also from within a hair of it)
+        if (vs < 0) landed_ = true;    // came down onto the ground (also from within a hair of it)
         true_altitude_ft_ = field;
         vs = std::max(vs, 0.0);
     }

@@ -35,12 +35,11 @@ std::vector<PanelClick> read_clicks(const nlohmann::json& list) {
             if (key != "gauge" && key != "area" && (key != "what" || !value.is_string()))
                 throw HostError(where + ": unknown key \"" + key + "\" (expected \"gauge\", \"area\", \"what\")");
         const auto& gauge = c["gauge"];
-        const bool name_ok = gauge.is_string() && !gauge.get_ref<const std::string&>().empty() &&
-                             gauge.get_ref<const std::string&>().size() <= 64 &&
-                             std::all_of(gauge.get_ref<const std::string&>().begin(),
-                                         gauge.get_ref<const std::string&>().end(), [](char ch) {
-                                             return (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '_';
-                                         });
+        const bool name_ok =
+            gauge.is_string() && !gauge.get_ref<const std::string&>().empty() &&
+            gauge.get_ref<const std::string&>().size() <= 64 &&
+            std::all_of(gauge.get_ref<const std::string&>().begin(), gauge.get_ref<const std::string&>().end(),
+                        [](char ch) { return (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '_'; });
         if (!name_ok) throw HostError(where + ": \"gauge\" must be a gauge name (lower case letters, digits, '_')");
         const auto area = read_integer(c["area"], where + ": \"area\"", 1, 1000);
         clicks.push_back({gauge.get<std::string>(), static_cast<std::size_t>(area)});

@@ -133,7 +133,8 @@ TEST(ClosedLoop, EveryAreaOfTheDefaultPanelChangesWhatThePanelShowsInCruise) {
         const auto quiet = NO_CHANGE.find(area);
         if (quiet == NO_CHANGE.end() && at < 0) unexpected.push_back(name + ": nothing changed");
         if (quiet != NO_CHANGE.end() && at >= 0)
-            unexpected.push_back(name + ": changed at frame " + std::to_string(at) + " (listed: " + quiet->second + ")");
+            unexpected.push_back(name + ": changed at frame " + std::to_string(at) + " (listed: " + quiet->second +
+                                 ")");
     }
     EXPECT_EQ(unexpected, std::vector<std::string>{});
 }

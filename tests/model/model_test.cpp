@@ -220,7 +220,9 @@ TEST(Motion, EnginesStartFromColdAndDarkAndBurnFuel) {
 // below 5,000 and the yellow "L/R ENG OIL PRES" status line otherwise; the
 // lower EICAS shows the token / 14.8, so 338 at the alert's edge.
 TEST(OilPressure, TheLowAlertShowsOnlyForAStoppedEngineAndTheLowerEicasAgrees) {
-    const auto cut_left = [](Scenario& s) { s.host().model().aircraft().on_event(evt::flip_left_fuel_control, 0, s.host().values()); };
+    const auto cut_left = [](Scenario& s) {
+        s.host().model().aircraft().on_event(evt::flip_left_fuel_control, 0, s.host().values());
+    };
     const auto takeoff_thrust = [](Scenario& s) { s.ok(R"({"cmd":"set","tokens":{"0x80":15565,"0xa3":15565}})"); };
     const auto start_left = [](Scenario& s) {
         for (UINT32 e : {evt::toggle_battery, evt::flip_left_fuel_control, evt::left_starter})
@@ -304,11 +306,13 @@ TEST(Presets, EachPresetLoadsAndBadInputChangesNothing) {
         {R"({"tokens": {"0x18": 1.5}})", "token 0x18 takes a 32-bit BCD integer"},
         {R"({"tokens": {}, "tokenz": {}})", "unknown key \"tokenz\""},
         {R"({"tokens": {}, "clicks": {"gauge": "radio_panel", "area": 17}})", "\"clicks\" must be a list"},
-        {R"({"tokens": {}, "clicks": [{"gauge": "radio_panel"}]})", "clicks[0]: expected {\"gauge\": NAME, \"area\": N}"},
+        {R"({"tokens": {}, "clicks": [{"gauge": "radio_panel"}]})",
+         "clicks[0]: expected {\"gauge\": NAME, \"area\": N}"},
         {R"({"tokens": {}, "clicks": [{"gauge": "radio_panel", "area": 17}, {"gauge": "Radio Panel", "area": 1}]})",
          "clicks[1]: \"gauge\" must be a gauge name"},
         {R"({"tokens": {}, "clicks": [{"gauge": "radio_panel", "area": 0}]})", "clicks[0]: \"area\""},
-        {R"({"tokens": {}, "clicks": [{"gauge": "radio_panel", "area": 17, "why": "on"}]})", "clicks[0]: unknown key \"why\""},
+        {R"({"tokens": {}, "clicks": [{"gauge": "radio_panel", "area": 17, "why": "on"}]})",
+         "clicks[0]: unknown key \"why\""},
     };
     for (const auto& f : files) {
         std::ofstream(bad) << f.content;

@@ -56,7 +56,9 @@ std::vector<Step> programme() {
              levers(v, 0.95);
          }},
         {"positive climb: gear up", [](const ValueStore& v, double) { return agl(v) > 150; },
-         [](host::Model& m, ValueStore& v) { send(m, v, {evt::gear_up, evt::toggle_taxi_light}); }},
+         [](host::Model& m, ValueStore& v) {
+             send(m, v, {evt::gear_up, evt::toggle_taxi_light});
+         }},
         {"autopilot on: climb to 5,000 ft at 2,500 ft/min, 210 kt, runway heading",
          [](const ValueStore& v, double) { return agl(v) > 900; },
          [](host::Model& m, ValueStore& v) {
@@ -101,18 +103,23 @@ std::vector<Step> programme() {
              m.aircraft().autobrake = 3;  // autobrake 2
              send(m, v, {evt::approach_button, evt::gear_down, evt::toggle_speed_brake_arm});
          }},
-        {"glideslope: flaps 30, 145 kt", [](const ValueStore& v, double) { return v.get(tok::altitude_hold) == 0 && v.get(tok::approach_mode) == 1; },
+        {"glideslope: flaps 30, 145 kt",
+         [](const ValueStore& v, double) { return v.get(tok::altitude_hold) == 0 && v.get(tok::approach_mode) == 1; },
          [](host::Model& m, ValueStore& v) {
              m.aircraft().on_event(evt::set_flap_handle, 0x3fff, v);
              v.set(tok::selected_airspeed, 145);
          }},
-        {"100 ft: autopilot and autothrottle off, thrust idle", [](const ValueStore& v, double) { return agl(v) < 100; },
+        {"100 ft: autopilot and autothrottle off, thrust idle",
+         [](const ValueStore& v, double) { return agl(v) < 100; },
          [](host::Model& m, ValueStore& v) {
              send(m, v, {evt::autopilot_disengage, evt::flip_autothrottle_arm});
              levers(v, 0);
          }},
-        {"touchdown: reverse thrust", [](const ValueStore& v, double) { return v.get(host::model::role::on_ground) == 1; },
-         [](host::Model& m, ValueStore& v) { send(m, v, {evt::left_throttle_back, evt::right_throttle_back}); }},
+        {"touchdown: reverse thrust",
+         [](const ValueStore& v, double) { return v.get(host::model::role::on_ground) == 1; },
+         [](host::Model& m, ValueStore& v) {
+             send(m, v, {evt::left_throttle_back, evt::right_throttle_back});
+         }},
         {"60 kt: reversers stowed, speed brake down",
          [](const ValueStore& v, double) { return v.get(tok::airspeed) < 60; },
          [](host::Model& m, ValueStore& v) {
@@ -142,7 +149,7 @@ int main(int argc, char** argv) {
     }
     model.enable(true);
     model.aircraft().autobrake = 0;  // RTO for the takeoff
-    model.frame(v);  // one frame first, so the first row has the radios' and navigation values
+    model.frame(v);                  // one frame first, so the first row has the radios' and navigation values
 
     std::vector<UINT32> columns;
     for (const tok::Token& t : tok::TOKENS)
