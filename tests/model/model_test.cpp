@@ -11,6 +11,7 @@
 #include "host.h"
 #include "model/effects.h"
 #include "model/ids.h"
+#include "model/navaids.h"
 #include "model/presets.h"
 #include "panel.h"
 #include "scenario.h"
@@ -187,10 +188,31 @@ TEST(Motion, TheAutopilotFliesTheSelectedHeadingAltitudeAndSpeed) {
     EXPECT_LT(a.get(tok::altitude), 34000);
     ASSERT_GT(a.frames_until([&] { return std::abs(a.get(tok::altitude) - 33000) < 10; }, 18 * 120), 0);
     for (int i = 0; i < 18 * 30; ++i) a.s.host().run_frame();
-    EXPECT_NEAR(a.get(tok::altitude), 33000, 10);
+    EXPECT_EQ(a.get(tok::altitude), 33000);  // settled on it, not creeping toward it
     EXPECT_NEAR(a.get(tok::vertical_speed), 0, 1);
     // Mach 0.80 held by the autothrottle at the new level.
     EXPECT_NEAR(a.get(tok::airspeed), 266, 6);
+}
+
+// The autobrake acts from the touchdown on, however the last frame in the air
+// ended (here a hair above the ground, coming down).
+TEST(Motion, TheAutobrakeBrakesAfterTouchdown) {
+    const struct {
+        int autobrake;  // the model's setting: 1 off, 3 autobrake 2
+        double slowest, fastest;  // knots lost in the first 5 s on the ground
+    } cases[] = {{1, 3, 8}, {3, 16, 22}};
+    for (const auto& c : cases) {
+        Flying a("ready_for_takeoff");
+        const double field = host::model::FIELD_ELEVATION_FT;
+        a.s.ok(R"({"cmd":"set","tokens":{"0x3d":130,"0x22c":-3,"0x4a":)" + std::to_string(field + 0.005) + "}}");
+        a.s.host().model().aircraft().adopt(a.s.host().values());
+        a.s.host().model().aircraft().autobrake = c.autobrake;
+        ASSERT_GT(a.frames_until([&] { return a.get(role::on_ground) == 1; }, 18), 0);
+        const double touchdown = a.get(tok::airspeed);
+        for (int i = 0; i < 18 * 5; ++i) a.s.host().run_frame();
+        EXPECT_GE(touchdown - a.get(tok::airspeed), c.slowest) << c.autobrake;
+        EXPECT_LE(touchdown - a.get(tok::airspeed), c.fastest) << c.autobrake;
+    }
 }
 
 TEST(Motion, EnginesStartFromColdAndDarkAndBurnFuel) {
