@@ -198,7 +198,7 @@ TEST(Motion, TheAutopilotFliesTheSelectedHeadingAltitudeAndSpeed) {
 // ended (here a hair above the ground, coming down).
 TEST(Motion, TheAutobrakeBrakesAfterTouchdown) {
     const struct {
-        int autobrake;  // the model's setting: 1 off, 3 autobrake 2
+        int autobrake;            // the model's setting: 1 off, 3 autobrake 2
         double slowest, fastest;  // knots lost in the first 5 s on the ground
     } cases[] = {{1, 3, 8}, {3, 16, 22}};
     for (const auto& c : cases) {
