@@ -183,6 +183,14 @@ void Host::run_frame() {
     if (model_.active()) model_.frame(values_);  // the aircraft moves by one frame first
     for (auto& g : gauges_) service(*g, PANEL_SERVICE_PRE_UPDATE);
     for (auto& g : gauges_) service(*g, PANEL_SERVICE_PRE_DRAW);
+    // A preset's clicks set the switches only a gauge keeps (a head's power
+    // knob, a page switch), after the gauge's initial state at its first draw.
+    // A gauge drawn before keeps its switches as they are: its clicks toggle.
+    for (const model::PanelClick& c : model_.take_clicks()) {
+        Gauge* g = find(c.gauge);
+        if (g != nullptr && !g->drawn && c.area <= g->areas.size()) click(*g, c.area);
+    }
+    for (auto& g : gauges_) g->drawn = true;
     for (auto& g : gauges_) evaluate(*g);
 }
 

@@ -71,6 +71,7 @@ struct Gauge {
     int width = 0;                            // background bitmap size, 0 when unknown
     int height = 0;
     std::optional<GuestGauge> guest;  // set for an emulated module
+    bool drawn = false;               // has been through a host frame (its first draw is behind it)
 };
 
 class Host {
@@ -94,7 +95,8 @@ public:
     Model& model() { return model_; }
 
     void service(Gauge& gauge, SINT32 id);
-    // One host frame: PRE_UPDATE to all, PRE_DRAW to all, then every chain evaluated.
+    // One host frame: PRE_UPDATE to all, PRE_DRAW to all, a preset's clicks on
+    // the gauges drawn for the first time, then every chain evaluated.
     void run_frame();
     // Refreshes source variables and calls every element callback in chain order.
     void evaluate(Gauge& gauge);

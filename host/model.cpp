@@ -11,7 +11,7 @@ void Model::enable(bool on) {
 }
 
 void Model::load_preset(const std::string& name, ValueStore& values) {
-    model::set_state_file(model::preset_file(name), values);  // throws before any change
+    clicks_ = model::set_state_file(model::preset_file(name), values);  // throws before any change
     aircraft_.adopt(values);
     preset_ = true;
 }

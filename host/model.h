@@ -6,10 +6,12 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/aircraft.h"
 #include "model/flight.h"
+#include "model/presets.h"
 #include "records.h"
 #include "values.h"
 
@@ -21,7 +23,11 @@ public:
     [[nodiscard]] bool enabled() const { return enabled_; }
     // Sets the tokens of a preset (or state file) and takes the aircraft from
     // them. Throws HostError naming the preset or the file; nothing changes then.
+    // The preset's clicks wait for the host's next frame (take_clicks).
     void load_preset(const std::string& name, ValueStore& values);
+    // The clicks of the preset loaded last, once: the host makes them on the
+    // gauges' first draw (after their initial state).
+    std::vector<model::PanelClick> take_clicks() { return std::exchange(clicks_, {}); }
     // Acts on one event if the model is on. The gauges' start-up events (sent
     // from their first draw) leave a preset's aircraft as the preset has it.
     void on_event(UINT32 event_id, UINT32 param, ValueStore& values,
@@ -44,6 +50,7 @@ private:
     model::Aircraft aircraft_;
     model::FlightPlayer player_;
     model::FlightRecorder recorder_;
+    std::vector<model::PanelClick> clicks_;
 };
 
 }  // namespace host

@@ -13,7 +13,6 @@ namespace host::model {
 namespace {
 
 constexpr double DEG = std::numbers::pi / 180.0;
-constexpr double FT_PER_M = 3.28084;
 constexpr double FPS_PER_KT = 1.68781;
 constexpr double LAT_UNITS = 40007000.0 / 360.0;          // latitude token per degree
 constexpr double LON_UNITS = 281474976710656.0 / 360.0;   // longitude token per degree (2^48 / 360)
@@ -65,6 +64,14 @@ double level_n1(double ias, double altitude_ft, double flaps, double gear) {
 }
 // The lowest speed the autopilot keeps for the flap setting.
 double minimum_speed(double flaps) { return 115 + (1 - flaps) * 85; }
+// Oil pressure in the token's unit, pounds per square foot (144 to the psi):
+// a running engine's pump gives 10 psi and half its N2 (44 psi at idle, 60 at
+// full thrust), a stopped one a trace from windmilling. From 5,000 (35 psi)
+// up the upper EICAS shows the status line "ENG OIL PRES", below it the red
+// "ENG OIL PRES LOW"; the lower EICAS reads the token / 14.8 (390 to 590
+// running, under 338 when low).
+constexpr double PSF_PER_PSI = 144.0;
+double oil_pressure_psf(bool running, double n2) { return PSF_PER_PSI * (running ? 10 + 0.5 * n2 : 0.6 * n2); }
 
 }  // namespace
 
@@ -162,7 +169,7 @@ void Aircraft::engines(ValueStore& v, double dt) {
         egt = lag(egt, egt_target, egt_target > egt ? 3.0 : 25.0, dt);
         const double x = std::clamp((n1 - IDLE_N1) / (100 - IDLE_N1), 0.0, 1.0);
         const double epr = lit_[i] ? 1.0 + 0.40 * x * x : 1.0;
-        oil_p = lag(oil_p, 144.0 * (lit_[i] ? 10 + 0.5 * n2 : 0.6 * n2), 1.0, dt);
+        oil_p = lag(oil_p, oil_pressure_psf(lit_[i], n2), 1.0, dt);
         oil_t = lag(oil_t, lit_[i] ? 60 + 0.4 * n2 : air.sat_c, 40.0, dt);
         v.set(engine::n1[i], n1);
         v.set(engine::n2[i], n2);
@@ -262,7 +269,10 @@ void Aircraft::flight(ValueStore& v, double dt) {
         climbing_out_ = ias >= 145 && thrust > 70 && !landed_;  // rotation on the takeoff run
         vs_target = climbing_out_ ? 1800 : 0;
     } else if (climbing_out_ && !ap) {
-        vs_target = 1800;  // the climb-out until the autopilot takes over
+        // The climb-out until the autopilot takes over: pitched for about
+        // 160 kt (takeoff safety speed and a margin), so the speed stays
+        // within the takeoff flaps' limit.
+        vs_target = std::clamp(1800 + (ias - 160) * 150, 1500.0, 3000.0);
     } else if (ap) {
         if (go_around) {
             vs_target = 2000;
@@ -290,8 +300,18 @@ void Aircraft::flight(ValueStore& v, double dt) {
     if (!on(v, tok::approach_mode)) glideslope_ = false;
     vs = toward(vs, lag(vs, vs_target, 1.5, dt), VS_ACCEL, dt);
     true_altitude_ft_ += vs / 60.0 * dt;
+    // Altitude hold settles on the selected altitude itself rather than
+    // creeping toward it: the altitude readouts show 3,000, not 2,999.7
+    // (which the tape's digits would show as "2" and "1000").
+    const double off = v.get(tok::selected_altitude) - (true_altitude_ft_ + baro_correction_ft(v));
+    captured_ =
+        ap && !go_around && !glideslope_ && on(v, tok::altitude_hold) && std::abs(off) < 1.0 && std::abs(vs) < 120.0;
+    if (captured_) {
+        true_altitude_ft_ += off;
+        vs = 0;
+    }
     if (true_altitude_ft_ <= field) {  // on the ground
-        if (!ground && vs < 0) landed_ = true;
+        if (vs < 0) landed_ = true;    // came down onto the ground (also from within a hair of it)
         true_altitude_ft_ = field;
         vs = std::max(vs, 0.0);
     }
@@ -347,8 +367,8 @@ void Aircraft::flight(ValueStore& v, double dt) {
     written_altitude_ = true_altitude_ft_ + baro_correction_ft(v);
     v.set(tok::airspeed, ias);
     v.set(tok::altitude, written_altitude_);
-    v.set(tok::altitude_metres, true_altitude_ft_ / FT_PER_M);
-    v.set(tok::ground_elevation, field / FT_PER_M * 256.0);
+    v.set(tok::altitude_metres, FIELD_ELEVATION_M + (true_altitude_ft_ - field) / FT_PER_M);
+    v.set(tok::ground_elevation, FIELD_ELEVATION_M * 256.0);
     v.set(tok::vertical_speed, vs / 60.0);
     v.set(tok::bank, -bank);
     v.set(tok::pitch, -pitch);

@@ -31,8 +31,13 @@ struct Waypoint {
     GeoPoint where;
 };
 
-// The airfield: flat ground at this elevation everywhere.
-inline constexpr double FIELD_ELEVATION_FT = 1400;
+// The airfield: flat ground at this elevation everywhere (about 1,400 ft).
+// Metres first, a value that decimal files and 1/256 metre keep exactly, so
+// that the radio altitude on the ground (altitude in metres less the ground
+// elevation) is exactly 0, never a rounding below it.
+inline constexpr double FT_PER_M = 3.28084;
+inline constexpr double FIELD_ELEVATION_M = 426.75;
+inline constexpr double FIELD_ELEVATION_FT = FIELD_ELEVATION_M * FT_PER_M;
 inline constexpr GeoPoint RUNWAY_27_THRESHOLD{46.5, 7.52};  // east end, the takeoff and landing point
 inline constexpr double RUNWAY_27_HEADING = 270;
 

@@ -16,7 +16,40 @@ namespace host::model {
 
 using json = nlohmann::ordered_json;
 
-void set_state_file(const std::filesystem::path& file, ValueStore& values) {
+namespace {
+
+constexpr std::size_t MAX_CLICKS = 64;
+
+std::vector<PanelClick> read_clicks(const nlohmann::json& list) {
+    if (!list.is_array()) throw HostError("\"clicks\" must be a list of {\"gauge\": NAME, \"area\": N}");
+    if (list.size() > MAX_CLICKS)
+        throw HostError("\"clicks\" has " + std::to_string(list.size()) + " entries, beyond the limit of " +
+                        std::to_string(MAX_CLICKS));
+    std::vector<PanelClick> clicks;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const std::string where = "clicks[" + std::to_string(i) + "]";
+        const auto& c = list[i];
+        if (!c.is_object() || !c.contains("gauge") || !c.contains("area"))
+            throw HostError(where + ": expected {\"gauge\": NAME, \"area\": N}");
+        for (const auto& [key, value] : c.items())
+            if (key != "gauge" && key != "area" && (key != "what" || !value.is_string()))
+                throw HostError(where + ": unknown key \"" + key + "\" (expected \"gauge\", \"area\", \"what\")");
+        const auto& gauge = c["gauge"];
+        const bool name_ok =
+            gauge.is_string() && !gauge.get_ref<const std::string&>().empty() &&
+            gauge.get_ref<const std::string&>().size() <= 64 &&
+            std::all_of(gauge.get_ref<const std::string&>().begin(), gauge.get_ref<const std::string&>().end(),
+                        [](char ch) { return (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '_'; });
+        if (!name_ok) throw HostError(where + ": \"gauge\" must be a gauge name (lower case letters, digits, '_')");
+        const auto area = read_integer(c["area"], where + ": \"area\"", 1, 1000);
+        clicks.push_back({gauge.get<std::string>(), static_cast<std::size_t>(area)});
+    }
+    return clicks;
+}
+
+}  // namespace
+
+std::vector<PanelClick> set_state_file(const std::filesystem::path& file, ValueStore& values) {
     const std::string name = file.string();
     std::ifstream in(file, std::ios::binary);
     if (!in) throw HostError("cannot read state file " + name);
@@ -40,13 +73,17 @@ void set_state_file(const std::filesystem::path& file, ValueStore& values) {
     }
     if (!state.is_object() || !state.contains("tokens")) throw HostError(name + ": expected an object {\"tokens\": {...}}");
     for (const auto& [key, value] : state.items())
-        if (key != "tokens") throw HostError(name + ": unknown key \"" + key + "\" (expected \"tokens\")");
+        if (key != "tokens" && key != "clicks")
+            throw HostError(name + ": unknown key \"" + key + "\" (expected \"tokens\" and \"clicks\")");
+    std::vector<PanelClick> clicks;
     try {
         set_tokens(*std::make_unique<ValueStore>(), state["tokens"]);  // every value checked before any is set
+        if (state.contains("clicks")) clicks = read_clicks(state["clicks"]);
     } catch (const std::exception& e) {
         throw HostError(name + ": " + e.what());
     }
     set_tokens(values, state["tokens"]);
+    return clicks;
 }
 
 std::vector<std::filesystem::path> preset_folders() {

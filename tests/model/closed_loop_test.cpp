@@ -66,60 +66,32 @@ struct Cockpit {
     }
 };
 
-// The areas whose click changes nothing in cruise, and why.
-// The areas whose click changes nothing in cruise, and why. Where the reason
-// is a head switched off (its own state as the panel comes up), the area is
-// checked again with that switch clicked on first, and then it must change.
-struct Quiet {
-    const char* reason;
-    std::pair<std::string, std::size_t> switch_on{};
-};
-constexpr const char* RADIO_OFF = "the radio panel is off as the panel comes up (its own knob): its windows and bars are empty";
-constexpr const char* CODE_OFF = "the transponder's code window is off as the panel comes up (its own switch)";
-const std::pair<std::string, std::size_t> RADIO_ON{"radio_panel", 17}, CODE_ON{"transponder", 5}, PAGE_ON{"nav_computer_1", 2};
-const std::map<std::pair<std::string, std::size_t>, Quiet> NO_CHANGE = {
-    {{"map_mode_selector", 2}, {"ARCH is already selected"}},
-    {{"gear_lever", 1}, {"the gear is already up"}},
-    {{"autobrake", 2}, {"the knob is already at 0"}},
-    {{"apu_panel", 1}, {"the APU selector is already OFF"}},
-    {{"engine_start", 1}, {"a start button sends nothing unless the APU selector is at START"}},
-    {{"engine_start", 2}, {"a start button sends nothing unless the APU selector is at START"}},
-    {{"engine_start", 4}, {"the engine selector is already in the centre"}},
-    {{"fuel_selector", 1}, {"L is already selected"}},
-    {{"flaps", 1}, {"the flaps are already up"}},
-    {{"spoilers", 1}, {"the speed brake is already stowed"}},
-    {{"nav_computer_1", 1}, {"the chronometer restarts on a page that is off as the panel comes up", PAGE_ON}},
-    {{"radio_panel", 1}, {"NAV 1 is already selected (and the radio panel is off)"}},
-    {{"radio_panel", 2}, {RADIO_OFF, RADIO_ON}},
-    {{"radio_panel", 3}, {RADIO_OFF, RADIO_ON}},
-    {{"radio_panel", 4}, {RADIO_OFF, RADIO_ON}},
-    {{"radio_panel", 5}, {RADIO_OFF, RADIO_ON}},
-    {{"radio_panel", 7}, {RADIO_OFF, RADIO_ON}},
-    {{"radio_panel", 8}, {RADIO_OFF, RADIO_ON}},
-    {{"radio_panel", 9}, {RADIO_OFF, RADIO_ON}},
-    {{"radio_panel", 10}, {RADIO_OFF, RADIO_ON}},
-    {{"radio_panel", 11}, {"the outer tuning columns serve the ADF only; NAV 1 is selected"}},
-    {{"radio_panel", 12}, {"the outer tuning columns serve the ADF only; NAV 1 is selected"}},
-    {{"radio_panel", 13}, {"the outer tuning columns serve the ADF only; NAV 1 is selected"}},
-    {{"radio_panel", 14}, {"the outer tuning columns serve the ADF only; NAV 1 is selected"}},
-    {{"radio_panel", 15}, {"the VOR1 identifier key: no gauge shows the identifier (and the key is dead while the panel is off)"}},
-    {{"radio_panel", 16}, {"the ADF identifier key: no gauge shows the identifier (and the key is dead while the panel is off)"}},
-    {{"transponder", 1}, {CODE_OFF, CODE_ON}},
-    {{"transponder", 2}, {CODE_OFF, CODE_ON}},
-    {{"transponder", 3}, {CODE_OFF, CODE_ON}},
-    {{"transponder", 4}, {CODE_OFF, CODE_ON}},
-    {{"transponder", 6}, {CODE_OFF, CODE_ON}},
-    {{"transponder", 7}, {CODE_OFF, CODE_ON}},
-    {{"transponder", 8}, {CODE_OFF, CODE_ON}},
-    {{"transponder", 9}, {CODE_OFF, CODE_ON}},
+// The areas whose click changes nothing in cruise, and why: each selects what
+// is already selected, or acts on something no gauge shows. The cruise preset
+// has the radio panel on with the ADF on its tuning head, the transponder's
+// code window and the navigation page on (its clicks).
+const std::map<std::pair<std::string, std::size_t>, std::string> NO_CHANGE = {
+    {{"map_mode_selector", 2}, "ARCH is already selected"},
+    {{"gear_lever", 1}, "the gear is already up"},
+    {{"autobrake", 2}, "the knob is already at 0"},
+    {{"apu_panel", 1}, "the APU selector is already OFF"},
+    {{"engine_start", 1}, "a start button sends nothing unless the APU selector is at START"},
+    {{"engine_start", 2}, "a start button sends nothing unless the APU selector is at START"},
+    {{"engine_start", 4}, "the engine selector is already in the centre"},
+    {{"fuel_selector", 1}, "L is already selected"},
+    {{"flaps", 1}, "the flaps are already up"},
+    {{"spoilers", 1}, "the speed brake is already stowed"},
+    {{"radio_panel", 5}, "the ADF is already selected"},
+    {{"radio_panel", 6}, "the transfer button: the ADF has no standby frequency to swap"},
+    {{"radio_panel", 15}, "the VOR1 identifier key: no gauge shows the identifier"},
+    {{"radio_panel", 16}, "the ADF identifier key: no gauge shows the identifier"},
 };
 
 using Pictures = std::vector<std::pair<std::vector<double>, std::string>>;
 
-// The panel frame by frame for 20 s, after an optional first click.
-Pictures watch(const std::pair<std::string, std::size_t>& first) {
+// The panel frame by frame for 20 s.
+Pictures watch() {
     Cockpit c;
-    if (!first.first.empty()) c.host.click(*c.host.find(first.first), first.second);
     Pictures out;
     for (int f = 0; f < WATCH_FRAMES; ++f) {
         c.host.run_frame();
@@ -130,10 +102,10 @@ Pictures watch(const std::pair<std::string, std::size_t>& first) {
     return out;
 }
 
-// The first frame at which the picture differs from the baseline after the clicks, or -1.
-int changed_at(const std::vector<std::pair<std::string, std::size_t>>& clicks, const Pictures& baseline) {
+// The first frame at which the picture differs from the baseline after the click, or -1.
+int changed_at(const std::pair<std::string, std::size_t>& area, const Pictures& baseline) {
     Cockpit c;
-    for (const auto& [gauge, area] : clicks) c.host.click(*c.host.find(gauge), area);
+    c.host.click(*c.host.find(area.first), area.second);
     for (int f = 0; f < WATCH_FRAMES; ++f) {
         c.host.run_frame();
         std::string texts;
@@ -146,8 +118,7 @@ int changed_at(const std::vector<std::pair<std::string, std::size_t>>& clicks, c
 }  // namespace
 
 TEST(ClosedLoop, EveryAreaOfTheDefaultPanelChangesWhatThePanelShowsInCruise) {
-    std::map<std::pair<std::string, std::size_t>, Pictures> baselines;
-    baselines[{}] = watch({});
+    const Pictures baseline = watch();
     std::vector<std::pair<std::string, std::size_t>> areas;
     {
         Cockpit c;
@@ -158,17 +129,12 @@ TEST(ClosedLoop, EveryAreaOfTheDefaultPanelChangesWhatThePanelShowsInCruise) {
     std::vector<std::string> unexpected;
     for (const auto& area : areas) {
         const auto name = area.first + " area " + std::to_string(area.second);
-        const int at = changed_at({area}, baselines[{}]);
+        const int at = changed_at(area, baseline);
         const auto quiet = NO_CHANGE.find(area);
-        if (quiet == NO_CHANGE.end()) {
-            if (at < 0) unexpected.push_back(name + ": nothing changed");
-            continue;
-        }
-        if (at >= 0) unexpected.push_back(name + ": changed at frame " + std::to_string(at) + " (listed: " + quiet->second.reason + ")");
-        const auto& on = quiet->second.switch_on;
-        if (on.first.empty()) continue;
-        if (!baselines.count(on)) baselines[on] = watch(on);
-        if (changed_at({on, area}, baselines[on]) < 0) unexpected.push_back(name + ": nothing changed with " + on.first + " switched on");
+        if (quiet == NO_CHANGE.end() && at < 0) unexpected.push_back(name + ": nothing changed");
+        if (quiet != NO_CHANGE.end() && at >= 0)
+            unexpected.push_back(name + ": changed at frame " + std::to_string(at) + " (listed: " + quiet->second +
+                                 ")");
     }
     EXPECT_EQ(unexpected, std::vector<std::string>{});
 }

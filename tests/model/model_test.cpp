@@ -11,6 +11,7 @@
 #include "host.h"
 #include "model/effects.h"
 #include "model/ids.h"
+#include "model/navaids.h"
 #include "model/presets.h"
 #include "panel.h"
 #include "scenario.h"
@@ -187,10 +188,31 @@ TEST(Motion, TheAutopilotFliesTheSelectedHeadingAltitudeAndSpeed) {
     EXPECT_LT(a.get(tok::altitude), 34000);
     ASSERT_GT(a.frames_until([&] { return std::abs(a.get(tok::altitude) - 33000) < 10; }, 18 * 120), 0);
     for (int i = 0; i < 18 * 30; ++i) a.s.host().run_frame();
-    EXPECT_NEAR(a.get(tok::altitude), 33000, 10);
+    EXPECT_EQ(a.get(tok::altitude), 33000);  // settled on it, not creeping toward it
     EXPECT_NEAR(a.get(tok::vertical_speed), 0, 1);
     // Mach 0.80 held by the autothrottle at the new level.
     EXPECT_NEAR(a.get(tok::airspeed), 266, 6);
+}
+
+// The autobrake acts from the touchdown on, however the last frame in the air
+// ended (here a hair above the ground, coming down).
+TEST(Motion, TheAutobrakeBrakesAfterTouchdown) {
+    const struct {
+        int autobrake;            // the model's setting: 1 off, 3 autobrake 2
+        double slowest, fastest;  // knots lost in the first 5 s on the ground
+    } cases[] = {{1, 3, 8}, {3, 16, 22}};
+    for (const auto& c : cases) {
+        Flying a("ready_for_takeoff");
+        const double field = host::model::FIELD_ELEVATION_FT;
+        a.s.ok(R"({"cmd":"set","tokens":{"0x3d":130,"0x22c":-3,"0x4a":)" + std::to_string(field + 0.005) + "}}");
+        a.s.host().model().aircraft().adopt(a.s.host().values());
+        a.s.host().model().aircraft().autobrake = c.autobrake;
+        ASSERT_GT(a.frames_until([&] { return a.get(role::on_ground) == 1; }, 18), 0);
+        const double touchdown = a.get(tok::airspeed);
+        for (int i = 0; i < 18 * 5; ++i) a.s.host().run_frame();
+        EXPECT_GE(touchdown - a.get(tok::airspeed), c.slowest) << c.autobrake;
+        EXPECT_LE(touchdown - a.get(tok::airspeed), c.fastest) << c.autobrake;
+    }
 }
 
 TEST(Motion, EnginesStartFromColdAndDarkAndBurnFuel) {
@@ -215,6 +237,78 @@ TEST(Motion, EnginesStartFromColdAndDarkAndBurnFuel) {
     EXPECT_EQ(a.get(engine::n1[1]), 0);  // the other engine stays off
 }
 
+// Oil pressure is one value in the token's unit (pounds per square foot) that
+// both displays read: the upper EICAS shows the red "L/R ENG OIL PRES LOW"
+// below 5,000 and the yellow "L/R ENG OIL PRES" status line otherwise; the
+// lower EICAS shows the token / 14.8, so 338 at the alert's edge.
+TEST(OilPressure, TheLowAlertShowsOnlyForAStoppedEngineAndTheLowerEicasAgrees) {
+    const auto cut_left = [](Scenario& s) {
+        s.host().model().aircraft().on_event(evt::flip_left_fuel_control, 0, s.host().values());
+    };
+    const auto takeoff_thrust = [](Scenario& s) { s.ok(R"({"cmd":"set","tokens":{"0x80":15565,"0xa3":15565}})"); };
+    const auto start_left = [](Scenario& s) {
+        for (UINT32 e : {evt::toggle_battery, evt::flip_left_fuel_control, evt::left_starter})
+            s.host().model().aircraft().on_event(e, 0, s.host().values());
+    };
+    const struct {
+        const char* what;
+        const char* preset;
+        std::function<void(Scenario&)> act;
+        int seconds;
+        bool left_low, right_low;
+    } cases[] = {
+        {"both engines stopped at the stand", "cold_and_dark", nullptr, 1, true, true},
+        {"left engine starting, not yet at idle", "cold_and_dark", start_left, 15, true, true},
+        {"left engine started, at idle", "cold_and_dark", start_left, 90, false, true},
+        {"both at idle on the runway", "ready_for_takeoff", nullptr, 1, false, false},
+        {"takeoff thrust", "ready_for_takeoff", takeoff_thrust, 20, false, false},
+        {"cruise thrust", "cruise", nullptr, 20, false, false},
+        {"approach thrust", "approach", nullptr, 20, false, false},
+        {"left engine cut off in cruise, windmilling", "cruise", cut_left, 60, true, false},
+    };
+    for (const auto& c : cases) {
+        Scenario s;
+        s.host().load({"upper_eicas", "lower_eicas"});
+        s.ok(std::string(R"({"cmd":"model","on":true,"preset":")") + c.preset + "\"}");
+        if (c.act) c.act(s);
+        for (int i = 0; i < 18 * c.seconds; ++i) s.host().run_frame();
+        const json upper = s.ok(R"({"cmd":"eval","gauge":"upper_eicas"})")["elements"];
+        const json lower = s.ok(R"({"cmd":"eval","gauge":"lower_eicas"})")["elements"];
+        const bool low[2] = {c.left_low, c.right_low};
+        for (int side = 0; side < 2; ++side) {
+            const std::string where = std::string(c.what) + (side == 0 ? ", left" : ", right");
+            EXPECT_EQ(!upper[22 + 2 * side]["hidden"].get<bool>(), low[side]) << where << ": ENG OIL PRES LOW";
+            EXPECT_EQ(!upper[23 + 2 * side]["hidden"].get<bool>(), !low[side]) << where << ": ENG OIL PRES";
+            const double shown = std::stod(lower[14 + side]["text"].get<std::string>());
+            if (low[side]) {
+                EXPECT_LT(shown, 338) << where;
+            } else {
+                EXPECT_GE(shown, 338) << where;  // 35 psi and more: 390 at idle to about 590 at full thrust
+                EXPECT_LE(shown, 600) << where;
+            }
+        }
+    }
+}
+
+// A preset's clicks set the switches only a gauge keeps, as the panel comes up;
+// a preset loaded into a panel already drawn leaves them as they are.
+TEST(Presets, ClicksSetTheGaugesOwnSwitchesOnTheirFirstDraw) {
+    Scenario s;
+    s.host().load({"radio_panel", "transponder", "nav_computer_1"});
+    s.ok(R"({"cmd":"model","on":true,"preset":"cruise"})");
+    for (int round = 0; round < 2; ++round) {
+        s.ok(R"({"cmd":"frame","n":2})");
+        const json radio = s.ok(R"({"cmd":"eval","gauge":"radio_panel"})")["elements"];
+        EXPECT_FALSE(radio[5]["hidden"]) << round;  // the ADF's bar: the panel is on, the ADF selected
+        EXPECT_FALSE(radio[14]["hidden"]) << round;
+        EXPECT_EQ(radio[14]["text"], "365.0") << round;
+        EXPECT_TRUE(radio[6]["hidden"]) << round;  // NAV 1's window
+        EXPECT_FALSE(s.ok(R"({"cmd":"eval","gauge":"transponder"})")["elements"][1]["hidden"]) << round;
+        EXPECT_FALSE(s.ok(R"({"cmd":"eval","gauge":"nav_computer_1"})")["elements"][1]["hidden"]) << round;
+        s.ok(R"({"cmd":"model","on":true,"preset":"cruise"})");  // again, on the panel as it is
+    }
+}
+
 TEST(Presets, EachPresetLoadsAndBadInputChangesNothing) {
     for (const char* name : {"cold_and_dark", "ready_for_takeoff", "cruise", "approach"}) {
         Scenario s;
@@ -233,6 +327,14 @@ TEST(Presets, EachPresetLoadsAndBadInputChangesNothing) {
         {R"({"tokens": {"0x3d": "fast"}})", "value of token 0x3d must be a number"},
         {R"({"tokens": {"0x18": 1.5}})", "token 0x18 takes a 32-bit BCD integer"},
         {R"({"tokens": {}, "tokenz": {}})", "unknown key \"tokenz\""},
+        {R"({"tokens": {}, "clicks": {"gauge": "radio_panel", "area": 17}})", "\"clicks\" must be a list"},
+        {R"({"tokens": {}, "clicks": [{"gauge": "radio_panel"}]})",
+         "clicks[0]: expected {\"gauge\": NAME, \"area\": N}"},
+        {R"({"tokens": {}, "clicks": [{"gauge": "radio_panel", "area": 17}, {"gauge": "Radio Panel", "area": 1}]})",
+         "clicks[1]: \"gauge\" must be a gauge name"},
+        {R"({"tokens": {}, "clicks": [{"gauge": "radio_panel", "area": 0}]})", "clicks[0]: \"area\""},
+        {R"({"tokens": {}, "clicks": [{"gauge": "radio_panel", "area": 17, "why": "on"}]})",
+         "clicks[0]: unknown key \"why\""},
     };
     for (const auto& f : files) {
         std::ofstream(bad) << f.content;

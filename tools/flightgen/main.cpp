@@ -21,6 +21,7 @@
 #include "host.h"
 #include "model/flight.h"
 #include "model/ids.h"
+#include "model/navaids.h"
 #include "tokens.h"
 
 namespace {
@@ -34,7 +35,9 @@ struct Step {
     std::function<void(host::Model&, ValueStore&)> act;
 };
 
-double agl(const ValueStore& v) { return v.get(tok::altitude_metres) * 3.28084 - 1400; }
+double agl(const ValueStore& v) {
+    return (v.get(tok::altitude_metres) - host::model::FIELD_ELEVATION_M) * host::model::FT_PER_M;
+}
 double lat(const ValueStore& v) { return v.get(tok::present_latitude) / (40007000.0 / 360.0); }
 double lon(const ValueStore& v) { return v.get(tok::present_longitude) / (281474976710656.0 / 360.0); }
 
@@ -47,14 +50,18 @@ void levers(ValueStore& v, double fraction) {
 
 std::vector<Step> programme() {
     return {
-        {"takeoff thrust", [](const ValueStore&, double t) { return t >= 3; },
-         [](host::Model&, ValueStore& v) { levers(v, 0.95); }},
+        {"takeoff thrust, cleared to 5,000 ft", [](const ValueStore&, double t) { return t >= 3; },
+         [](host::Model&, ValueStore& v) {
+             v.set(tok::selected_altitude, 5000);
+             levers(v, 0.95);
+         }},
         {"positive climb: gear up", [](const ValueStore& v, double) { return agl(v) > 150; },
-         [](host::Model& m, ValueStore& v) { send(m, v, {evt::gear_up, evt::toggle_taxi_light}); }},
-        {"autopilot on: climb to 6,000 ft at 2,500 ft/min, 210 kt, runway heading",
+         [](host::Model& m, ValueStore& v) {
+             send(m, v, {evt::gear_up, evt::toggle_taxi_light});
+         }},
+        {"autopilot on: climb to 5,000 ft at 2,500 ft/min, 210 kt, runway heading",
          [](const ValueStore& v, double) { return agl(v) > 900; },
          [](host::Model& m, ValueStore& v) {
-             v.set(tok::selected_altitude, 6000);
              v.set(tok::selected_vertical_speed, 2500);
              v.set(tok::selected_airspeed, 210);
              v.set(tok::selected_heading, 270);
@@ -65,21 +72,21 @@ std::vector<Step> programme() {
              m.aircraft().on_event(evt::set_flap_handle, 0, v);
              v.set(tok::selected_airspeed, 250);
          }},
-        {"turn right to north", [](const ValueStore& v, double) { return lon(v) < 7.44; },
+        {"turn right to north", [](const ValueStore& v, double) { return lon(v) < 7.47; },
          [](host::Model&, ValueStore& v) { v.set(tok::selected_heading, 360); }},
         {"downwind: turn right to east, landing lights off",
-         [](const ValueStore& v, double) { return lat(v) > 46.60; },
+         [](const ValueStore& v, double) { return lat(v) > 46.565; },
          [](host::Model& m, ValueStore& v) {
              v.set(tok::selected_heading, 90);
              send(m, v, {evt::toggle_landing_lights});
          }},
-        {"descend to 3,400 ft at 1,500 ft/min, 210 kt", [](const ValueStore& v, double) { return lon(v) > 7.60; },
+        {"descend to 3,000 ft at 1,500 ft/min, 210 kt", [](const ValueStore& v, double) { return lon(v) > 7.54; },
          [](host::Model&, ValueStore& v) {
-             v.set(tok::selected_altitude, 3400);
+             v.set(tok::selected_altitude, 3000);
              v.set(tok::selected_vertical_speed, -1500);
              v.set(tok::selected_airspeed, 210);
          }},
-        {"base: turn right to south, flaps 5, 190 kt", [](const ValueStore& v, double) { return lon(v) > 7.84; },
+        {"base: turn right to south, flaps 5, 190 kt", [](const ValueStore& v, double) { return lon(v) > 7.66; },
          [](host::Model& m, ValueStore& v) {
              v.set(tok::selected_heading, 180);
              v.set(tok::selected_airspeed, 190);
@@ -87,7 +94,7 @@ std::vector<Step> programme() {
              send(m, v, {evt::toggle_landing_lights});
          }},
         {"intercept heading 240, approach mode, flaps 15, gear down, 170 kt",
-         [](const ValueStore& v, double) { return lat(v) < 46.56; },
+         [](const ValueStore& v, double) { return lat(v) < 46.535; },
          [](host::Model& m, ValueStore& v) {
              v.set(tok::selected_heading, 240);
              v.set(tok::selected_airspeed, 170);
@@ -96,28 +103,34 @@ std::vector<Step> programme() {
              m.aircraft().autobrake = 3;  // autobrake 2
              send(m, v, {evt::approach_button, evt::gear_down, evt::toggle_speed_brake_arm});
          }},
-        {"glideslope: flaps 30, 145 kt", [](const ValueStore& v, double) { return v.get(tok::altitude_hold) == 0 && v.get(tok::approach_mode) == 1; },
+        {"glideslope: flaps 30, 145 kt",
+         [](const ValueStore& v, double) { return v.get(tok::altitude_hold) == 0 && v.get(tok::approach_mode) == 1; },
          [](host::Model& m, ValueStore& v) {
              m.aircraft().on_event(evt::set_flap_handle, 0x3fff, v);
              v.set(tok::selected_airspeed, 145);
          }},
-        {"100 ft: autopilot and autothrottle off, thrust idle", [](const ValueStore& v, double) { return agl(v) < 100; },
+        {"100 ft: autopilot and autothrottle off, thrust idle",
+         [](const ValueStore& v, double) { return agl(v) < 100; },
          [](host::Model& m, ValueStore& v) {
              send(m, v, {evt::autopilot_disengage, evt::flip_autothrottle_arm});
              levers(v, 0);
          }},
-        {"touchdown: reverse thrust", [](const ValueStore& v, double) { return v.get(host::model::role::on_ground) == 1; },
-         [](host::Model& m, ValueStore& v) { send(m, v, {evt::left_throttle_back, evt::right_throttle_back}); }},
+        {"touchdown: reverse thrust",
+         [](const ValueStore& v, double) { return v.get(host::model::role::on_ground) == 1; },
+         [](host::Model& m, ValueStore& v) {
+             send(m, v, {evt::left_throttle_back, evt::right_throttle_back});
+         }},
         {"60 kt: reversers stowed, speed brake down",
          [](const ValueStore& v, double) { return v.get(tok::airspeed) < 60; },
          [](host::Model& m, ValueStore& v) {
              send(m, v, {evt::left_throttle_forward, evt::right_throttle_forward, evt::toggle_speed_brake_arm});
              m.aircraft().on_event(evt::set_speed_brake_handle, 0, v);
          }},
-        {"stopped: flaps up, parking brake, taxi light", [](const ValueStore& v, double) { return v.get(tok::airspeed) < 0.5; },
+        {"stopped: approach mode off, flaps up, parking brake, taxi light",
+         [](const ValueStore& v, double) { return v.get(tok::airspeed) < 0.5; },
          [](host::Model& m, ValueStore& v) {
              m.aircraft().on_event(evt::set_flap_handle, 0, v);
-             send(m, v, {evt::parking_brake, evt::toggle_taxi_light});
+             send(m, v, {evt::approach_button, evt::parking_brake, evt::toggle_taxi_light});
          }},
     };
 }
@@ -136,6 +149,7 @@ int main(int argc, char** argv) {
     }
     model.enable(true);
     model.aircraft().autobrake = 0;  // RTO for the takeoff
+    model.frame(v);                  // one frame first, so the first row has the radios' and navigation values
 
     std::vector<UINT32> columns;
     for (const tok::Token& t : tok::TOKENS)
@@ -145,6 +159,8 @@ int main(int argc, char** argv) {
         std::cerr << "flightgen: cannot write " << out_path << "\n";
         return 1;
     }
+    out << "# The demonstration flight, made by flying the aircraft model through the programme of\n"
+           "# tools/flightgen/main.cpp: build/bin/flightgen (run from the repository root) writes it again.\n";
     out << "t";
     for (UINT32 c : columns) {
         char name[16];
