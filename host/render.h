@@ -131,6 +131,10 @@ public:
     // pure black pixels are transparent; `lit`: full brightness, else unlit.
     // Throws HostError for a file that is not a readable bitmap.
     cairo_surface_t* get(UINT32 id, bool transparent, bool lit);
+    // The same with a ring of transparent pixels around it, one pixel wide:
+    // bilinear sampling fades its edge to nothing over one pixel, as the
+    // anti-aliased edge of its rectangle does.
+    cairo_surface_t* padded(UINT32 id, bool transparent, bool lit);
     // Size of bitmap `id`; {0, 0} when it does not exist.
     [[nodiscard]] std::pair<int, int> size(UINT32 id);
     // The smallest rectangle holding every pixel of bitmap `id` that is not
@@ -139,6 +143,12 @@ public:
     // Whether bitmap `id` exists and has no pure black pixel: drawn, it covers
     // its whole rectangle even where black is transparent.
     [[nodiscard]] bool opaque(UINT32 id);
+    // Whether bitmap `id` exists and its outermost ring of pixels is pure
+    // black: drawn with black transparent, nothing of it shows at its edges.
+    [[nodiscard]] bool clear_edge(UINT32 id);
+    // Bitmap `id` as a mask (A8: opaque where the bitmap is not pure black,
+    // clear where it is), or null when its file does not exist.
+    cairo_surface_t* mask(UINT32 id);
 
 private:
     struct Entry {
@@ -148,8 +158,11 @@ private:
         int width = 0;
         int height = 0;
         Surface forms[4];  // index: transparent * 2 + lit
+        Surface padded[4];
+        Surface mask;
         std::optional<PIXBOX> window;
         std::optional<bool> opaque;
+        std::optional<bool> clear_edge;
     };
     Entry& entry(UINT32 id);
 
@@ -199,13 +212,34 @@ private:
     };
     Font& font(const char* name, SINT32 weight);
 
+    // A turned or masked element drawn once into a picture of its own (its
+    // layer), kept with what decided it: while the element is drawn the same
+    // way again (same bitmaps, flags and placement), the layer is composited
+    // as it is instead of sampling the bitmaps anew. Compositing the layer
+    // over the gauge gives the very pixels drawing the element directly does.
+    using LayerKey = std::array<double, 12>;
+    struct Layer {
+        LayerKey key{};
+        int x = 0, y = 0, width = 0, height = 0;  // gauge pixels it covers
+        Surface image;
+        bool valid = false;
+    };
+    // Draws the current element through its layer: `paint` draws it in gauge
+    // pixels onto the context given, touching nothing outside the box
+    // (x0, y0)-(x1, y1). Without a layer (the caller's transformation is not
+    // the identity) `paint` draws straight onto `cr`.
+    template <typename Paint>
+    void draw_layered(cairo_t* cr, const LayerKey& key, double x0, double y0, double x1, double y1, Paint paint);
+
     const Gauge& gauge_;
     BitmapCache bitmaps_;
     int width_ = 0;
     int height_ = 0;
     std::map<std::pair<std::string, bool>, Font> fonts_;
     std::vector<Narrowed> narrowed_;
-    std::size_t current_ = 0;  // the element being drawn
+    std::size_t current_ = 0;    // the element being drawn
+    bool layered_ = false;       // this draw keeps layers: gauge pixels are the context's pixels
+    std::vector<Layer> layers_;  // by element index
 };
 
 struct Panel;
