@@ -595,38 +595,59 @@ std::size_t visible_text_length(const char* text, std::size_t capacity) {
 void GaugeRenderer::draw_string(cairo_t* cr, const ElementFields& e) {
     const ElementFields& h = e;
     if (e.box.x <= 0 || e.box.y <= 0) return;
-    const std::string text = utf8_text(e.text.c_str(), visible_text_length(e.text.c_str(), e.text.size()));
-    if (text.empty()) return;
     // The room the text has: its box, as far as it lies inside the gauge.
     const double room_w = std::min<double>(e.box.x, width_ - h.position.x);
     const double room_h = std::min<double>(e.box.y, height_ - h.position.y);
     if (room_w <= 0 || room_h <= 0) return;
-    Font& f = font(e.font ? e.font->c_str() : nullptr, e.weight);
+    if (texts_.size() <= current_) texts_.resize(gauge_.records->size());
+    TextLayout& layout = texts_[current_];
+    const std::size_t length = visible_text_length(e.text.c_str(), e.text.size());
+    if (length == 0) return;
+    const bool ascii = std::all_of(e.text.begin(), e.text.begin() + static_cast<std::ptrdiff_t>(length),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    const bool same = layout.font != nullptr && layout.room_w == room_w && layout.room_h == room_h &&
+                      layout.weight == e.weight && layout.font_name == e.font &&
+                      (ascii ? std::string_view(layout.text) == std::string_view(e.text.c_str(), length)
+                             : layout.text == utf8_text(e.text.c_str(), length));
     const double size = FONT_SIZE_OF_BOX * room_h;
-    const double k = has(h, IMAGE_USE_BRIGHT) ? 1.0 : UNLIT_BRIGHTNESS;
     cairo_save(cr);
-    cairo_set_font_face(cr, f.face.get());
-    cairo_set_font_size(cr, size);
-    cairo_font_extents_t font_extents;
-    cairo_font_extents(cr, &font_extents);
-    cairo_text_extents_t extents;
-    cairo_text_extents(cr, text.c_str(), &extents);
-    // The text's natural width: from the pen's start to the last ink or the
-    // last advance, whichever reaches further.
-    const double natural = std::max(extents.x_advance, extents.x_bearing + extents.width);
-    double factor = 1.0;
-    if (natural > room_w && natural > 0) {
-        factor = room_w / natural;
-        narrowed_.push_back({current_, factor});
+    if (!same) {
+        layout.text = utf8_text(e.text.c_str(), length);
+        layout.font_name = e.font;
+        layout.weight = e.weight;
+        layout.room_w = room_w;
+        layout.room_h = room_h;
+        layout.font = &font(e.font ? e.font->c_str() : nullptr, e.weight);
+        cairo_set_font_face(cr, layout.font->face.get());
+        cairo_set_font_size(cr, size);
+        cairo_font_extents_t font_extents;
+        cairo_font_extents(cr, &font_extents);
+        cairo_glyph_t* glyphs = nullptr;
+        int count = 0;
+        if (cairo_scaled_font_text_to_glyphs(cairo_get_scaled_font(cr), 0, 0, layout.text.c_str(),
+                                             static_cast<int>(layout.text.size()), &glyphs, &count, nullptr, nullptr,
+                                             nullptr) != CAIRO_STATUS_SUCCESS)
+            count = 0;
+        layout.glyphs.assign(glyphs, glyphs + count);
+        cairo_glyph_free(glyphs);
+        cairo_text_extents_t extents;
+        cairo_glyph_extents(cr, layout.glyphs.data(), count, &extents);
+        // The text's natural width: from the pen's start to the last ink or
+        // the last advance, whichever reaches further.
+        const double natural = std::max(extents.x_advance, extents.x_bearing + extents.width);
+        layout.factor = natural > room_w && natural > 0 ? room_w / natural : 1.0;
+        layout.baseline = room_h / 2.0 + (font_extents.ascent - font_extents.descent) / 2.0;
+    } else {
+        cairo_set_font_face(cr, layout.font->face.get());
+        cairo_set_font_size(cr, size);
     }
-    const double baseline = h.position.y + room_h / 2.0 + (font_extents.ascent - font_extents.descent) / 2.0;
+    if (layout.factor < 1.0) narrowed_.push_back({current_, layout.factor});
+    const double k = has(h, IMAGE_USE_BRIGHT) ? 1.0 : UNLIT_BRIGHTNESS;
     cairo_set_source_rgb(cr, k * (e.colour >> 16 & 0xFF) / 255.0, k * (e.colour >> 8 & 0xFF) / 255.0,
                          k * (e.colour & 0xFF) / 255.0);
-    cairo_translate(cr, h.position.x, baseline);
-    cairo_scale(cr, factor, 1.0);
-    cairo_move_to(cr, 0, 0);
-    cairo_show_text(cr, text.c_str());
-    cairo_new_path(cr);
+    cairo_translate(cr, h.position.x, h.position.y + layout.baseline);
+    cairo_scale(cr, layout.factor, 1.0);
+    cairo_show_glyphs(cr, layout.glyphs.data(), static_cast<int>(layout.glyphs.size()));
     cairo_restore(cr);
 }
 
@@ -730,10 +751,11 @@ PanelCanvas::PanelCanvas(Host& host, const Panel& panel) {
             p.height = g.height ? *g.height : p.width * r->height() / r->width();
             p.x = w.x + g.x;
             p.y = w.y + g.y;
-            const int x0 = static_cast<int>(std::floor(p.x)), y0 = static_cast<int>(std::floor(p.y));
-            p.area = intersection({x0, y0, static_cast<int>(std::ceil(p.x + p.width)) - x0,
-                                   static_cast<int>(std::ceil(p.y + p.height)) - y0},
-                                  window.area);
+            // Its rectangle of whole pixels: a placement edge between two
+            // pixels is taken to the nearer pixel edge.
+            const auto edge = [](double v) { return static_cast<int>(std::lround(v)); };
+            const int x0 = edge(p.x), y0 = edge(p.y);
+            p.area = intersection({x0, y0, edge(p.x + p.width) - x0, edge(p.y + p.height) - y0}, window.area);
             p.picture = make_image(r->width(), r->height());
             p.picture_cr = make_context(p.picture.get());
             window.gauges.push_back(std::move(p));
@@ -751,28 +773,45 @@ FrameChanges PanelCanvas::draw_all() { return redraw(true); }
 void PanelCanvas::draw_area(Window& window, const Area& area) {
     cairo_t* cr = cr_.get();
     cairo_save(cr);
-    cairo_rectangle(cr, area.x, area.y, area.width, area.height);
-    cairo_clip(cr);
+    // The window's background where no opaque gauge lies: an opaque gauge
+    // replaces every pixel of its rectangle.
+    const auto rectangle = [](const Area& a) { return cairo_rectangle_int_t{a.x, a.y, a.width, a.height}; };
+    const cairo_rectangle_int_t whole = rectangle(area);
+    const std::unique_ptr<cairo_region_t, decltype(&cairo_region_destroy)> background(
+        cairo_region_create_rectangle(&whole), &cairo_region_destroy);
+    for (const Placement& p : window.gauges) {
+        const Area covered = intersection(p.area, area);
+        if (!p.opaque || covered.width == 0) continue;
+        const cairo_rectangle_int_t r = rectangle(covered);
+        cairo_region_subtract_rectangle(background.get(), &r);
+    }
+    for (int i = 0; i < cairo_region_num_rectangles(background.get()); ++i) {
+        cairo_rectangle_int_t r;
+        cairo_region_get_rectangle(background.get(), i, &r);
+        cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+    }
     cairo_set_source_rgb(cr, (window.background >> 16 & 0xFF) / 255.0, (window.background >> 8 & 0xFF) / 255.0,
                          (window.background & 0xFF) / 255.0);
-    cairo_paint(cr);
+    cairo_fill(cr);
     for (const Placement& p : window.gauges) {
-        if (intersection(p.area, area).width == 0) continue;
-        // The gauge's own picture, placed and scaled to its placement, over
-        // whole pixels of the panel so the composition takes the fast paths.
         const Area box = intersection(p.area, area);
+        if (box.width == 0) continue;
+        // The gauge's own picture, scaled to its placement, over the whole
+        // pixels of its rectangle; its edge pixels reach to the rectangle's
+        // edge, so the gauge's border is as sharp and as opaque as the gauge.
         cairo_save(cr);
         cairo_rectangle(cr, box.x, box.y, box.width, box.height);
         cairo_clip(cr);
         if (p.opaque) cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-        Pattern picture(cairo_pattern_create_for_surface(p.picture.get()));
+        cairo_set_source_surface(cr, p.picture.get(), 0, 0);
+        cairo_pattern_t* picture = cairo_get_source(cr);
         cairo_matrix_t m;
         cairo_matrix_init_scale(&m, p.renderer->width() / p.width, p.renderer->height() / p.height);
         cairo_matrix_translate(&m, -p.x, -p.y);
-        cairo_pattern_set_matrix(picture.get(), &m);
+        cairo_pattern_set_matrix(picture, &m);
         const bool same_size = p.width == p.renderer->width() && p.height == p.renderer->height();
-        cairo_pattern_set_filter(picture.get(), same_size ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_BILINEAR);
-        cairo_set_source(cr, picture.get());
+        cairo_pattern_set_filter(picture, same_size ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_BILINEAR);
+        cairo_pattern_set_extend(picture, CAIRO_EXTEND_PAD);
         cairo_paint(cr);
         cairo_restore(cr);
     }

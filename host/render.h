@@ -231,8 +231,23 @@ private:
     template <typename Paint>
     void draw_layered(cairo_t* cr, const LayerKey& key, double x0, double y0, double x1, double y1, Paint paint);
 
+    // How a string element's text was last laid out: kept while the element
+    // shows the same text in the same room and font, so an unchanged text is
+    // drawn without being measured and shaped again.
+    struct TextLayout {
+        std::string text;  // the visible text as drawn (UTF-8)
+        std::optional<std::string> font_name;
+        SINT32 weight = 0;
+        const Font* font = nullptr;
+        double room_w = 0, room_h = 0;
+        double baseline = 0;  // from the box's top
+        double factor = 1;    // drawn width / natural width
+        std::vector<cairo_glyph_t> glyphs;
+    };
+
     const Gauge& gauge_;
     BitmapCache bitmaps_;
+    std::vector<TextLayout> texts_;  // by element index
     int width_ = 0;
     int height_ = 0;
     std::map<std::pair<std::string, bool>, Font> fonts_;
