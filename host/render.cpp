@@ -279,6 +279,11 @@ Surface GaugeRenderer::render() {
     return image;
 }
 
+void GaugeRenderer::drop_kept() {
+    layers_.clear();
+    texts_.clear();
+}
+
 void GaugeRenderer::draw_at(cairo_t* cr, double x, double y, double width, double height) {
     cairo_save(cr);
     cairo_translate(cr, x, y);
@@ -369,10 +374,16 @@ void GaugeRenderer::draw_sprite(cairo_t* cr, const ElementFields& e) {
 void GaugeRenderer::draw_bitmap(cairo_t* cr, UINT32 id, const ElementFields& h, double x, double y) {
     cairo_surface_t* s = bitmaps_.get(id, has(h, IMAGE_USE_TRANSPARENCY), has(h, IMAGE_USE_BRIGHT));
     if (s == nullptr) return;
+    // A bitmap without a transparent pixel, on whole pixels, replaces what
+    // lies under it: copied rather than blended.
+    const bool copy =
+        x == std::round(x) && y == std::round(y) && (!has(h, IMAGE_USE_TRANSPARENCY) || bitmaps_.opaque(id));
+    if (copy) cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_set_source_surface(cr, s, x, y);
     set_sampling(cairo_get_source(cr), h);
     cairo_rectangle(cr, x, y, cairo_image_surface_get_width(s), cairo_image_surface_get_height(s));
     cairo_fill(cr);
+    if (copy) cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
 }
 
 namespace {
@@ -856,6 +867,10 @@ FrameChanges PanelCanvas::redraw(bool everything) {
     cairo_surface_flush(image_.get());
     drawn_ = true;
     return changes;
+}
+
+void PanelCanvas::drop_kept() {
+    for (const auto& r : renderers_) r->drop_kept();
 }
 
 std::vector<std::pair<std::string, std::vector<Narrowed>>> PanelCanvas::narrowed() const {

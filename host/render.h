@@ -188,6 +188,9 @@ public:
     // A new image of the gauge at its own size over opaque black (the default
     // background of a panel window).
     Surface render();
+    // Forgets the layers and text layouts kept from earlier draws: the next
+    // draw draws every element afresh.
+    void drop_kept();
     // The string elements the last draw narrowed, in chain order.
     [[nodiscard]] const std::vector<Narrowed>& narrowed() const { return narrowed_; }
     // Whether the chain as last evaluated covers the whole gauge with opaque
@@ -278,7 +281,9 @@ struct FrameChanges {
 // The whole panel in one image (every window at its position, black where no
 // window lies), kept between frames. Each placed gauge is drawn at its own
 // size into a picture of its own, which is placed on the panel scaled to its
-// placement (bilinear). A frame redraws only the gauges whose evaluation
+// placement (bilinear), over the whole pixels of its rectangle (a placement
+// edge between two pixels goes to the nearer pixel edge), its edge pixels
+// reaching the rectangle's edge. A frame redraws only the gauges whose evaluation
 // changed since they were last drawn, and composes only their rectangles (the
 // window's background, then the pictures of every gauge of the window reaching
 // into the rectangle, in order), so a frame where nothing changed draws nothing.
@@ -296,6 +301,9 @@ public:
     FrameChanges draw();
     // Redraws every window and gauge, changed or not.
     FrameChanges draw_all();
+    // Forgets what each gauge's drawing kept from earlier frames (layers,
+    // text layouts): the next frame draws as the first would.
+    void drop_kept();
     // The panel image as the last frame left it.
     [[nodiscard]] cairo_surface_t* image() const { return image_.get(); }
     // The string elements each placement's last drawing narrowed: pairs of
