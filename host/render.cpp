@@ -648,6 +648,7 @@ void GaugeRenderer::draw_string(cairo_t* cr, const ElementFields& e) {
         const double natural = std::max(extents.x_advance, extents.x_bearing + extents.width);
         layout.factor = natural > room_w && natural > 0 ? room_w / natural : 1.0;
         layout.baseline = room_h / 2.0 + (font_extents.ascent - font_extents.descent) / 2.0;
+        layout.scaled.reset();
     } else {
         cairo_set_font_face(cr, layout.font->face.get());
         cairo_set_font_size(cr, size);
@@ -658,6 +659,11 @@ void GaugeRenderer::draw_string(cairo_t* cr, const ElementFields& e) {
                          k * (e.colour & 0xFF) / 255.0);
     cairo_translate(cr, h.position.x, h.position.y + layout.baseline);
     cairo_scale(cr, layout.factor, 1.0);
+    if (layered_) {
+        // Into gauge pixels the font is always drawn the same way: keep it.
+        if (!layout.scaled) layout.scaled.reset(cairo_scaled_font_reference(cairo_get_scaled_font(cr)));
+        cairo_set_scaled_font(cr, layout.scaled.get());
+    }
     cairo_show_glyphs(cr, layout.glyphs.data(), static_cast<int>(layout.glyphs.size()));
     cairo_restore(cr);
 }
@@ -858,8 +864,10 @@ FrameChanges PanelCanvas::redraw(bool everything) {
         if (everything) areas = {window.area};
         for (const Area& a : areas) {
             draw_area(window, a);
-            // A window later in the panel's order lies over this one.
-            for (auto later = windows_.begin() + (&window - windows_.data()) + 1; later != windows_.end(); ++later)
+            // A window later in the panel's order lies over this one (when
+            // everything is drawn, it is drawn whole in its turn).
+            for (auto later = windows_.begin() + (&window - windows_.data()) + 1;
+                 !everything && later != windows_.end(); ++later)
                 if (const Area over = intersection(later->area, a); over.width > 0) draw_area(*later, over);
             changes.areas.push_back(a);
         }

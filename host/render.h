@@ -89,6 +89,10 @@ using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
 using Context = std::unique_ptr<cairo_t, ContextDeleter>;
 using Pattern = std::unique_ptr<cairo_pattern_t, PatternDeleter>;
 using FontFace = std::unique_ptr<cairo_font_face_t, FontFaceDeleter>;
+struct ScaledFontDeleter {
+    void operator()(cairo_scaled_font_t* f) const { cairo_scaled_font_destroy(f); }
+};
+using ScaledFont = std::unique_ptr<cairo_scaled_font_t, ScaledFontDeleter>;
 
 // Brightness of an element drawn without IMAGE_USE_BRIGHT.
 inline constexpr double UNLIT_BRIGHTNESS = 0.6;
@@ -246,6 +250,7 @@ private:
         double baseline = 0;  // from the box's top
         double factor = 1;    // drawn width / natural width
         std::vector<cairo_glyph_t> glyphs;
+        ScaledFont scaled;  // the font as drawn into gauge pixels (narrowed), once used
     };
 
     const Gauge& gauge_;
