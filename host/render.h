@@ -179,6 +179,7 @@ class GaugeRenderer {
 public:
     explicit GaugeRenderer(const Gauge& gauge);
 
+    [[nodiscard]] const Gauge& gauge() const { return gauge_; }
     // The background bitmap's size (the gauge's own size).
     [[nodiscard]] int width() const { return width_; }
     [[nodiscard]] int height() const { return height_; }
