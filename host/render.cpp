@@ -721,8 +721,14 @@ struct PanelCanvas::Placement {
     Area area;                                   // the pixels it may touch, inside its window
     std::optional<std::uint64_t> drawn;          // fingerprint when last drawn
     std::vector<Narrowed> narrowed;
-    Surface picture;      // the gauge at its own size as last drawn, transparent around it
+    Surface picture;      // the gauge at its own size as last drawn, over the background or clear
     bool opaque = false;  // the picture has no transparent pixel
+    // No gauge before it in its window reaches into its rectangle: only the
+    // window's background lies under it, so its picture is drawn over that
+    // background (an opaque picture, copied onto the panel; blending over a
+    // plain colour and scaling may be done in either order).
+    bool over_background = false;
+    std::uint32_t background = 0;
     Context picture_cr;
 };
 
@@ -775,6 +781,10 @@ PanelCanvas::PanelCanvas(Host& host, const Panel& panel) {
             p.area = intersection({x0, y0, edge(p.x + p.width) - x0, edge(p.y + p.height) - y0}, window.area);
             p.picture = make_image(r->width(), r->height());
             p.picture_cr = make_context(p.picture.get());
+            p.background = w.background;
+            p.over_background = std::none_of(window.gauges.begin(), window.gauges.end(), [&](const Placement& q) {
+                return intersection(q.area, p.area).width > 0;
+            });
             window.gauges.push_back(std::move(p));
         }
     }
@@ -837,13 +847,19 @@ void PanelCanvas::draw_area(Window& window, const Area& area) {
 
 void PanelCanvas::draw_picture(Placement& p) {
     cairo_t* cr = p.picture_cr.get();
-    p.opaque = p.renderer->covers_gauge();
-    if (!p.opaque) {  // an opaque root paints every pixel anyway
+    const bool covered = p.renderer->covers_gauge();
+    if (!covered) {  // an opaque root paints every pixel anyway
         cairo_save(cr);
-        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        if (p.over_background)
+            cairo_set_source_rgb(cr, (p.background >> 16 & 0xFF) / 255.0, (p.background >> 8 & 0xFF) / 255.0,
+                                 (p.background & 0xFF) / 255.0);
+        else
+            cairo_set_source_rgba(cr, 0, 0, 0, 0);
         cairo_paint(cr);
         cairo_restore(cr);
     }
+    p.opaque = covered || p.over_background;
     p.renderer->draw(cr);
     p.narrowed = p.renderer->narrowed();
     cairo_surface_flush(p.picture.get());

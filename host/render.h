@@ -289,7 +289,9 @@ struct FrameChanges {
 // size into a picture of its own, which is placed on the panel scaled to its
 // placement (bilinear), over the whole pixels of its rectangle (a placement
 // edge between two pixels goes to the nearer pixel edge), its edge pixels
-// reaching the rectangle's edge. A frame redraws only the gauges whose evaluation
+// reaching the rectangle's edge. A gauge that no earlier gauge of its window
+// reaches into is drawn straight over the window's background colour and
+// copied onto the panel. A frame redraws only the gauges whose evaluation
 // changed since they were last drawn, and composes only their rectangles (the
 // window's background, then the pictures of every gauge of the window reaching
 // into the rectangle, in order), so a frame where nothing changed draws nothing.
