@@ -2,9 +2,10 @@
 // left column and, on the right, its placard. The column: a dark escutcheon
 // round the slot, a polished shaft with a collar, and a red grip with ribbed
 // ends carrying the words PARK BRAKE, stowed up when released and pulled
-// down, its shaft drawn out, when set. The placard: a lamp marked SET, dark
-// when released and lit red when set, over the words PARK BRAKE and an arrow
-// showing the pull.
+// down, its shaft drawn out, when set. The placard: a flag window marked
+// SET, dark when released and showing the red flag when set (mechanical, so
+// it shows without power too), over the words PARK BRAKE and an arrow showing
+// the pull.
 #include "art.h"
 
 #include <numbers>
@@ -41,7 +42,7 @@ void placard(cairo_t* cr, bool set_) {
     cairo_set_source_rgb(cr, 0.42, 0.43, 0.46);
     cairo_set_line_width(cr, 1);
     cairo_stroke(cr);
-    // The SET lamp.
+    // The SET flag window.
     cairo_set_source_rgb(cr, 0.08, 0.08, 0.09);
     cairo_rectangle(cr, x + 2, 5, w - 4, 11);
     cairo_fill(cr);
