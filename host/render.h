@@ -224,7 +224,7 @@ private:
     // layer), kept with what decided it: while the element is drawn the same
     // way again (same bitmaps, flags and placement), the layer is composited
     // as it is instead of sampling the bitmaps anew. Compositing the layer
-    // over the gauge gives the very pixels drawing the element directly does.
+    // over the gauge gives the pixels drawing the element directly gives.
     using LayerKey = std::array<double, 12>;
     struct Layer {
         LayerKey key{};
