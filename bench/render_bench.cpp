@@ -1,6 +1,10 @@
 // Drawing the default panel, on one core, reported in one run as counters:
-//   full_ms    every window and gauge of the panel redrawn (the first frame of
-//              a viewer, or a panel drawn without knowing what changed);
+//   full_ms    every window and gauge of the panel redrawn (a panel drawn
+//              without knowing what changed): every element drawn, the
+//              turned and masked ones from the layers kept while they are
+//              drawn the same way;
+//   first_ms   the same with nothing kept from earlier frames (the first frame
+//              of a panel);
 //   cruise_ms  a frame in level flight: the host frame's values change only
 //              for the moving displays (airspeed, altitude, attitude, the
 //              clock), so only the gauges whose evaluation changed are redrawn;
@@ -55,13 +59,18 @@ void BM_DefaultPanel(benchmark::State& state) {
     host::Context copy_cr = host::make_context(copy.get());
     cairo_set_operator(copy_cr.get(), CAIRO_OPERATOR_SOURCE);
 
-    double full = 0, cruise_frame = 0, plain_copy = 0;
+    double full = 0, first = 0, cruise_frame = 0, plain_copy = 0;
     double altitude = 10000, speed = 250, second = 0;
     std::size_t redrawn = 0;
     for (auto _ : state) {
         auto start = Clock::now();
         canvas.draw_all();
         full += ms_since(start);
+
+        canvas.drop_kept();
+        start = Clock::now();
+        canvas.draw_all();
+        first += ms_since(start);
 
         values.set(0x4a, altitude += 0.7);  // a gentle drift of altitude, speed and pitch
         values.set(0x3d, speed = speed < 252 ? speed + 0.1 : 248);
@@ -81,6 +90,7 @@ void BM_DefaultPanel(benchmark::State& state) {
     }
     const auto n = static_cast<double>(state.iterations());
     state.counters["full_ms"] = full / n;
+    state.counters["first_ms"] = first / n;
     state.counters["cruise_ms"] = cruise_frame / n;
     state.counters["copy_ms"] = plain_copy / n;
     state.counters["full_per_copy"] = full / plain_copy;

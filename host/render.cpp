@@ -30,6 +30,12 @@ double turn(double degrees) { return std::fmod(finite(degrees), 360.0); }
 
 bool has(const ElementFields& h, UINT32 flag) { return (h.flags & flag) != 0; }
 
+// The whole-pixel offset that shows, sampled at the nearest pixel, the same
+// picture pixel at every gauge pixel as the offset `offset` does: the gauge
+// pixel x shows the picture pixel its centre x + 0.5 - offset falls in (a
+// centre on a pixel edge falls in the pixel before it).
+double nearest_whole(double offset) { return std::ceil(offset - 0.5 + 1.0 / 65536); }
+
 cairo_filter_t filter_of(const ElementFields& h) {
     return has(h, IMAGE_BILINEAR_COLOR) ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST;
 }
@@ -156,6 +162,58 @@ bool BitmapCache::opaque(UINT32 id) {
     return *e.opaque;
 }
 
+bool BitmapCache::clear_edge(UINT32 id) {
+    Entry& e = entry(id);
+    if (!e.clear_edge) {
+        const auto black = [&](int x, int y) {
+            return (e.palette[e.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(e.width) +
+                                       static_cast<std::size_t>(x)]] &
+                    0xFFFFFF) == 0;
+        };
+        bool clear = e.exists;
+        for (int x = 0; clear && x < e.width; ++x) clear = black(x, 0) && black(x, e.height - 1);
+        for (int y = 0; clear && y < e.height; ++y) clear = black(0, y) && black(e.width - 1, y);
+        e.clear_edge = clear;
+    }
+    return *e.clear_edge;
+}
+
+cairo_surface_t* BitmapCache::padded(UINT32 id, bool transparent, bool lit) {
+    cairo_surface_t* plain = get(id, transparent, lit);
+    if (plain == nullptr) return nullptr;
+    Surface& form = entry(id).padded[(transparent ? 2 : 0) + (lit ? 1 : 0)];
+    if (!form) {
+        Surface s = make_image(cairo_image_surface_get_width(plain) + 2, cairo_image_surface_get_height(plain) + 2);
+        Context cr = make_context(s.get());
+        cairo_set_source_surface(cr.get(), plain, 1, 1);
+        cairo_paint(cr.get());
+        cairo_surface_flush(s.get());
+        form = std::move(s);
+    }
+    return form.get();
+}
+
+cairo_surface_t* BitmapCache::mask(UINT32 id) {
+    Entry& e = entry(id);
+    if (!e.exists) return nullptr;
+    if (e.mask) return e.mask.get();
+    Surface s(cairo_image_surface_create(CAIRO_FORMAT_A8, e.width, e.height));
+    if (cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS)
+        throw HostError("cannot make a mask of " + std::to_string(e.width) + " x " + std::to_string(e.height) +
+                        " pixels: " + cairo_status_to_string(cairo_surface_status(s.get())));
+    cairo_surface_flush(s.get());
+    unsigned char* data = cairo_image_surface_get_data(s.get());
+    const int stride = cairo_image_surface_get_stride(s.get());
+    for (int y = 0; y < e.height; ++y) {
+        unsigned char* row = data + static_cast<std::ptrdiff_t>(y) * stride;
+        const std::uint8_t* src = &e.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(e.width)];
+        for (int x = 0; x < e.width; ++x) row[x] = (e.palette[src[x]] & 0xFFFFFF) != 0 ? 0xFF : 0;
+    }
+    cairo_surface_mark_dirty(s.get());
+    e.mask = std::move(s);
+    return e.mask.get();
+}
+
 cairo_surface_t* BitmapCache::get(UINT32 id, bool transparent, bool lit) {
     Entry& e = entry(id);
     if (!e.exists) return nullptr;
@@ -221,6 +279,11 @@ Surface GaugeRenderer::render() {
     return image;
 }
 
+void GaugeRenderer::drop_kept() {
+    layers_.clear();
+    texts_.clear();
+}
+
 void GaugeRenderer::draw_at(cairo_t* cr, double x, double y, double width, double height) {
     cairo_save(cr);
     cairo_translate(cr, x, y);
@@ -235,6 +298,16 @@ void GaugeRenderer::draw(cairo_t* cr) {
     cairo_clip(cr);
     narrowed_.clear();
     const ElementRecords& records = *gauge_.records;
+    // Layers hold gauge pixels: they serve while a gauge pixel is a pixel of
+    // the context, placed at whole pixels.
+    cairo_matrix_t ctm;
+    cairo_get_matrix(cr, &ctm);
+    layered_ = ctm.xx == 1 && ctm.yy == 1 && ctm.xy == 0 && ctm.yx == 0 && ctm.x0 == std::round(ctm.x0) &&
+               ctm.y0 == std::round(ctm.y0);
+    if (layers_.size() != records.size()) {
+        layers_.clear();
+        layers_.resize(records.size());
+    }
     for (std::size_t i = 0; i < records.size(); ++i) {
         current_ = i;
         if ((records.flags(i) & IMAGE_HIDDEN) == 0) draw_element(cr, records.read(i));
@@ -301,9 +374,63 @@ void GaugeRenderer::draw_sprite(cairo_t* cr, const ElementFields& e) {
 void GaugeRenderer::draw_bitmap(cairo_t* cr, UINT32 id, const ElementFields& h, double x, double y) {
     cairo_surface_t* s = bitmaps_.get(id, has(h, IMAGE_USE_TRANSPARENCY), has(h, IMAGE_USE_BRIGHT));
     if (s == nullptr) return;
+    // A bitmap without a transparent pixel, on whole pixels, replaces what
+    // lies under it: copied rather than blended.
+    const bool copy =
+        x == std::round(x) && y == std::round(y) && (!has(h, IMAGE_USE_TRANSPARENCY) || bitmaps_.opaque(id));
+    if (copy) cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_set_source_surface(cr, s, x, y);
     set_sampling(cairo_get_source(cr), h);
     cairo_rectangle(cr, x, y, cairo_image_surface_get_width(s), cairo_image_surface_get_height(s));
+    cairo_fill(cr);
+    if (copy) cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+}
+
+namespace {
+// The image flags that decide how a bitmap is drawn.
+constexpr UINT32 DRAWING_FLAGS = IMAGE_USE_TRANSPARENCY | IMAGE_USE_BRIGHT | IMAGE_BILINEAR_COLOR;
+}  // namespace
+
+template <typename Paint>
+void GaugeRenderer::draw_layered(cairo_t* cr, const LayerKey& key, double x0, double y0, double x1, double y1,
+                                 Paint paint) {
+    if (!layered_) {
+        paint(cr, false);
+        return;
+    }
+    // The layer's box, whole pixels inside the gauge (the gauge's clip cuts
+    // away the rest anyway).
+    const auto whole = [](double v, double low, double high) { return std::clamp(v, low, high); };
+    const int lx0 = static_cast<int>(whole(std::floor(x0), 0, width_));
+    const int ly0 = static_cast<int>(whole(std::floor(y0), 0, height_));
+    const int lx1 = static_cast<int>(whole(std::ceil(x1), 0, width_));
+    const int ly1 = static_cast<int>(whole(std::ceil(y1), 0, height_));
+    if (lx1 <= lx0 || ly1 <= ly0) return;
+    const int w = lx1 - lx0, h = ly1 - ly0;
+    Layer& layer = layers_[current_];
+    if (!layer.valid || layer.key != key || layer.x != lx0 || layer.y != ly0 || layer.width != w || layer.height != h) {
+        layer.valid = false;
+        if (!layer.image || cairo_image_surface_get_width(layer.image.get()) != w ||
+            cairo_image_surface_get_height(layer.image.get()) != h) {
+            layer.image = make_image(w, h);
+        }
+        Context lcr = make_context(layer.image.get());
+        cairo_set_operator(lcr.get(), CAIRO_OPERATOR_CLEAR);
+        cairo_paint(lcr.get());
+        cairo_set_operator(lcr.get(), CAIRO_OPERATOR_OVER);
+        cairo_translate(lcr.get(), -lx0, -ly0);
+        paint(lcr.get(), true);
+        cairo_surface_flush(layer.image.get());
+        layer.key = key;
+        layer.x = lx0;
+        layer.y = ly0;
+        layer.width = w;
+        layer.height = h;
+        layer.valid = true;
+    }
+    cairo_set_source_surface(cr, layer.image.get(), lx0, ly0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    cairo_rectangle(cr, lx0, ly0, w, h);
     cairo_fill(cr);
 }
 
@@ -312,30 +439,78 @@ void GaugeRenderer::draw_needle(cairo_t* cr, const ElementFields& h) {
     if (s == nullptr) return;
     const double degrees =
         turn(needle_angle(h.position, h.calibration.data(), static_cast<UINT32>(h.calibration.size()), h.results[0]));
-    cairo_save(cr);
-    cairo_translate(cr, h.position.x, h.position.y);
-    cairo_rotate(cr, degrees * std::numbers::pi / 180.0);
-    cairo_set_source_surface(cr, s, -h.reference.x, -h.reference.y);
-    set_sampling(cairo_get_source(cr), h);
-    cairo_rectangle(cr, -h.reference.x, -h.reference.y, cairo_image_surface_get_width(s),
-                    cairo_image_surface_get_height(s));
-    cairo_fill(cr);
-    cairo_restore(cr);
+    const double radians = degrees * std::numbers::pi / 180.0;
+    const double w = cairo_image_surface_get_width(s);
+    const double ht = cairo_image_surface_get_height(s);
+    // The turned bitmap's bounds in gauge pixels, a pixel wider for the edge.
+    cairo_matrix_t m;
+    cairo_matrix_init_translate(&m, h.position.x, h.position.y);
+    cairo_matrix_rotate(&m, radians);
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+    for (const auto& [cx, cy] : {std::pair{0.0, 0.0}, std::pair{w, 0.0}, std::pair{0.0, ht}, std::pair{w, ht}}) {
+        double gx = cx - h.reference.x, gy = cy - h.reference.y;
+        cairo_matrix_transform_point(&m, &gx, &gy);
+        x0 = std::min(x0, gx);
+        y0 = std::min(y0, gy);
+        x1 = std::max(x1, gx);
+        y1 = std::max(y1, gy);
+    }
+    const LayerKey key{static_cast<double>(h.kind),
+                       static_cast<double>(h.bitmap),
+                       static_cast<double>(h.flags & DRAWING_FLAGS),
+                       degrees,
+                       static_cast<double>(h.position.x),
+                       static_cast<double>(h.position.y),
+                       static_cast<double>(h.reference.x),
+                       static_cast<double>(h.reference.y)};
+    // A bitmap whose edge pixels are all transparent shows nothing at its
+    // rectangle's edge: painted whole within its bounds it gives the pixels
+    // filling its turned rectangle gives, in one composition instead of one
+    // for each row of the rectangle.
+    // Bilinear sampling of the bitmap with a transparent ring around it does
+    // the same.
+    const bool clear_edge = has(h, IMAGE_USE_TRANSPARENCY) && bitmaps_.clear_edge(h.bitmap);
+    const bool ringed = !clear_edge && filter_of(h) == CAIRO_FILTER_BILINEAR;
+    cairo_surface_t* ring =
+        ringed ? bitmaps_.padded(h.bitmap, has(h, IMAGE_USE_TRANSPARENCY), has(h, IMAGE_USE_BRIGHT)) : nullptr;
+    draw_layered(cr, key, x0 - 1, y0 - 1, x1 + 1, y1 + 1, [&](cairo_t* c, bool /*fresh*/) {
+        cairo_save(c);
+        if (clear_edge || ringed) {
+            cairo_rectangle(c, std::floor(x0) - 1, std::floor(y0) - 1, std::ceil(x1) - std::floor(x0) + 2,
+                            std::ceil(y1) - std::floor(y0) + 2);
+            cairo_clip(c);
+        }
+        cairo_translate(c, h.position.x, h.position.y);
+        cairo_rotate(c, radians);
+        if (ringed)
+            cairo_set_source_surface(c, ring, -h.reference.x - 1, -h.reference.y - 1);
+        else
+            cairo_set_source_surface(c, s, -h.reference.x, -h.reference.y);
+        cairo_pattern_set_filter(cairo_get_source(c), filter_of(h));
+        if (clear_edge || ringed) {
+            cairo_paint(c);
+        } else {
+            cairo_pattern_set_extend(cairo_get_source(c), CAIRO_EXTEND_PAD);
+            cairo_rectangle(c, -h.reference.x, -h.reference.y, w, ht);
+            cairo_fill(c);
+        }
+        cairo_restore(c);
+    });
 }
 
 void GaugeRenderer::draw_masked(cairo_t* cr, const ElementFields& h, cairo_matrix_t picture_to_gauge) {
     cairo_surface_t* picture = bitmaps_.get(h.bitmap, has(h, IMAGE_USE_TRANSPARENCY), has(h, IMAGE_USE_BRIGHT));
-    cairo_surface_t* mask = bitmaps_.get(h.bitmap + 1, true, true);  // its non-black pixels are the window
+    cairo_surface_t* mask = bitmaps_.mask(h.bitmap + 1);  // its non-black pixels are the window
     if (picture == nullptr || mask == nullptr) return;
+    if (filter_of(h) == CAIRO_FILTER_NEAREST && picture_to_gauge.xx == 1 && picture_to_gauge.yy == 1 &&
+        picture_to_gauge.xy == 0 && picture_to_gauge.yx == 0) {
+        // A picture only moved, sampled at the nearest pixel: each gauge pixel
+        // shows the picture pixel its centre falls in, which the picture moved
+        // by whole pixels shows too; so moved, it is drawn as a plain copy.
+        picture_to_gauge.x0 = nearest_whole(picture_to_gauge.x0);
+        picture_to_gauge.y0 = nearest_whole(picture_to_gauge.y0);
+    }
     if (cairo_matrix_invert(&picture_to_gauge) != CAIRO_STATUS_SUCCESS) return;
-    Pattern source(cairo_pattern_create_for_surface(picture));
-    cairo_pattern_set_matrix(source.get(), &picture_to_gauge);
-    cairo_pattern_set_filter(source.get(), filter_of(h));
-    Pattern window(cairo_pattern_create_for_surface(mask));
-    cairo_matrix_t at;
-    cairo_matrix_init_translate(&at, -h.position.x, -h.position.y);
-    cairo_pattern_set_matrix(window.get(), &at);
-    cairo_pattern_set_filter(window.get(), filter_of(h));
     // Only the part of the mask that lets the picture through is composited,
     // and of that, with a transparent picture, only where the picture's own
     // non-black pixels can land.
@@ -365,12 +540,40 @@ void GaugeRenderer::draw_masked(cairo_t* cr, const ElementFields& h, cairo_matri
         y1 = std::min(y1, std::ceil(iy1));
         if (x1 <= x0 || y1 <= y0) return;
     }
-    cairo_save(cr);
-    cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
-    cairo_clip(cr);
-    cairo_set_source(cr, source.get());
-    cairo_mask(cr, window.get());
-    cairo_restore(cr);
+    cairo_matrix_t& m = picture_to_gauge;  // gauge to picture, by now
+    const LayerKey key{static_cast<double>(h.kind),
+                       static_cast<double>(h.bitmap),
+                       static_cast<double>(h.flags & DRAWING_FLAGS),
+                       m.xx,
+                       m.yx,
+                       m.xy,
+                       m.yy,
+                       m.x0,
+                       m.y0,
+                       static_cast<double>(h.position.x),
+                       static_cast<double>(h.position.y)};
+    draw_layered(cr, key, x0, y0, x1, y1, [&](cairo_t* c, bool fresh) {
+        Pattern source(cairo_pattern_create_for_surface(picture));
+        cairo_pattern_set_matrix(source.get(), &m);
+        cairo_pattern_set_filter(source.get(), filter_of(h));
+        cairo_save(c);
+        cairo_rectangle(c, x0, y0, x1 - x0, y1 - y0);
+        cairo_clip(c);
+        cairo_set_source(c, source.get());
+        if (fresh) {
+            // Into a clear layer: the picture copied, then cut to the mask's
+            // window. The mask is fully open or fully shut at each pixel, so
+            // this is the picture shown through the mask.
+            cairo_set_operator(c, CAIRO_OPERATOR_SOURCE);
+            cairo_paint(c);
+            cairo_set_operator(c, CAIRO_OPERATOR_DEST_IN);
+            cairo_set_source_surface(c, mask, h.position.x, h.position.y);
+            cairo_paint(c);
+        } else {
+            cairo_mask_surface(c, mask, h.position.x, h.position.y);
+        }
+        cairo_restore(c);
+    });
 }
 
 GaugeRenderer::Font& GaugeRenderer::font(const char* name, SINT32 weight) {
@@ -403,38 +606,65 @@ std::size_t visible_text_length(const char* text, std::size_t capacity) {
 void GaugeRenderer::draw_string(cairo_t* cr, const ElementFields& e) {
     const ElementFields& h = e;
     if (e.box.x <= 0 || e.box.y <= 0) return;
-    const std::string text = utf8_text(e.text.c_str(), visible_text_length(e.text.c_str(), e.text.size()));
-    if (text.empty()) return;
     // The room the text has: its box, as far as it lies inside the gauge.
     const double room_w = std::min<double>(e.box.x, width_ - h.position.x);
     const double room_h = std::min<double>(e.box.y, height_ - h.position.y);
     if (room_w <= 0 || room_h <= 0) return;
-    Font& f = font(e.font ? e.font->c_str() : nullptr, e.weight);
+    if (texts_.size() <= current_) texts_.resize(gauge_.records->size());
+    TextLayout& layout = texts_[current_];
+    const std::size_t length = visible_text_length(e.text.c_str(), e.text.size());
+    if (length == 0) return;
+    const bool ascii = std::all_of(e.text.begin(), e.text.begin() + static_cast<std::ptrdiff_t>(length),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    const bool same = layout.font != nullptr && layout.room_w == room_w && layout.room_h == room_h &&
+                      layout.weight == e.weight && layout.font_name == e.font &&
+                      (ascii ? std::string_view(layout.text) == std::string_view(e.text.c_str(), length)
+                             : layout.text == utf8_text(e.text.c_str(), length));
     const double size = FONT_SIZE_OF_BOX * room_h;
-    const double k = has(h, IMAGE_USE_BRIGHT) ? 1.0 : UNLIT_BRIGHTNESS;
     cairo_save(cr);
-    cairo_set_font_face(cr, f.face.get());
-    cairo_set_font_size(cr, size);
-    cairo_font_extents_t font_extents;
-    cairo_font_extents(cr, &font_extents);
-    cairo_text_extents_t extents;
-    cairo_text_extents(cr, text.c_str(), &extents);
-    // The text's natural width: from the pen's start to the last ink or the
-    // last advance, whichever reaches further.
-    const double natural = std::max(extents.x_advance, extents.x_bearing + extents.width);
-    double factor = 1.0;
-    if (natural > room_w && natural > 0) {
-        factor = room_w / natural;
-        narrowed_.push_back({current_, factor});
+    if (!same) {
+        layout.text = utf8_text(e.text.c_str(), length);
+        layout.font_name = e.font;
+        layout.weight = e.weight;
+        layout.room_w = room_w;
+        layout.room_h = room_h;
+        layout.font = &font(e.font ? e.font->c_str() : nullptr, e.weight);
+        cairo_set_font_face(cr, layout.font->face.get());
+        cairo_set_font_size(cr, size);
+        cairo_font_extents_t font_extents;
+        cairo_font_extents(cr, &font_extents);
+        cairo_glyph_t* glyphs = nullptr;
+        int count = 0;
+        if (cairo_scaled_font_text_to_glyphs(cairo_get_scaled_font(cr), 0, 0, layout.text.c_str(),
+                                             static_cast<int>(layout.text.size()), &glyphs, &count, nullptr, nullptr,
+                                             nullptr) != CAIRO_STATUS_SUCCESS)
+            count = 0;
+        layout.glyphs.assign(glyphs, glyphs + count);
+        cairo_glyph_free(glyphs);
+        cairo_text_extents_t extents;
+        cairo_glyph_extents(cr, layout.glyphs.data(), count, &extents);
+        // The text's natural width: from the pen's start to the last ink or
+        // the last advance, whichever reaches further.
+        const double natural = std::max(extents.x_advance, extents.x_bearing + extents.width);
+        layout.factor = natural > room_w && natural > 0 ? room_w / natural : 1.0;
+        layout.baseline = room_h / 2.0 + (font_extents.ascent - font_extents.descent) / 2.0;
+        layout.scaled.reset();
+    } else {
+        cairo_set_font_face(cr, layout.font->face.get());
+        cairo_set_font_size(cr, size);
     }
-    const double baseline = h.position.y + room_h / 2.0 + (font_extents.ascent - font_extents.descent) / 2.0;
+    if (layout.factor < 1.0) narrowed_.push_back({current_, layout.factor});
+    const double k = has(h, IMAGE_USE_BRIGHT) ? 1.0 : UNLIT_BRIGHTNESS;
     cairo_set_source_rgb(cr, k * (e.colour >> 16 & 0xFF) / 255.0, k * (e.colour >> 8 & 0xFF) / 255.0,
                          k * (e.colour & 0xFF) / 255.0);
-    cairo_translate(cr, h.position.x, baseline);
-    cairo_scale(cr, factor, 1.0);
-    cairo_move_to(cr, 0, 0);
-    cairo_show_text(cr, text.c_str());
-    cairo_new_path(cr);
+    cairo_translate(cr, h.position.x, h.position.y + layout.baseline);
+    cairo_scale(cr, layout.factor, 1.0);
+    if (layered_) {
+        // Into gauge pixels the font is always drawn the same way: keep it.
+        if (!layout.scaled) layout.scaled.reset(cairo_scaled_font_reference(cairo_get_scaled_font(cr)));
+        cairo_set_scaled_font(cr, layout.scaled.get());
+    }
+    cairo_show_glyphs(cr, layout.glyphs.data(), static_cast<int>(layout.glyphs.size()));
     cairo_restore(cr);
 }
 
@@ -491,8 +721,14 @@ struct PanelCanvas::Placement {
     Area area;                                   // the pixels it may touch, inside its window
     std::optional<std::uint64_t> drawn;          // fingerprint when last drawn
     std::vector<Narrowed> narrowed;
-    Surface picture;      // the gauge at its own size as last drawn, transparent around it
+    Surface picture;      // the gauge at its own size as last drawn, over the background or clear
     bool opaque = false;  // the picture has no transparent pixel
+    // No gauge before it in its window reaches into its rectangle: only the
+    // window's background lies under it, so its picture is drawn over that
+    // background (an opaque picture, copied onto the panel; blending over a
+    // plain colour and scaling may be done in either order).
+    bool over_background = false;
+    std::uint32_t background = 0;
     Context picture_cr;
 };
 
@@ -538,12 +774,17 @@ PanelCanvas::PanelCanvas(Host& host, const Panel& panel) {
             p.height = g.height ? *g.height : p.width * r->height() / r->width();
             p.x = w.x + g.x;
             p.y = w.y + g.y;
-            const int x0 = static_cast<int>(std::floor(p.x)), y0 = static_cast<int>(std::floor(p.y));
-            p.area = intersection({x0, y0, static_cast<int>(std::ceil(p.x + p.width)) - x0,
-                                   static_cast<int>(std::ceil(p.y + p.height)) - y0},
-                                  window.area);
+            // Its rectangle of whole pixels: a placement edge between two
+            // pixels is taken to the nearer pixel edge.
+            const auto edge = [](double v) { return static_cast<int>(std::lround(v)); };
+            const int x0 = edge(p.x), y0 = edge(p.y);
+            p.area = intersection({x0, y0, edge(p.x + p.width) - x0, edge(p.y + p.height) - y0}, window.area);
             p.picture = make_image(r->width(), r->height());
             p.picture_cr = make_context(p.picture.get());
+            p.background = w.background;
+            p.over_background = std::none_of(window.gauges.begin(), window.gauges.end(), [&](const Placement& q) {
+                return intersection(q.area, p.area).width > 0;
+            });
             window.gauges.push_back(std::move(p));
         }
     }
@@ -559,28 +800,45 @@ FrameChanges PanelCanvas::draw_all() { return redraw(true); }
 void PanelCanvas::draw_area(Window& window, const Area& area) {
     cairo_t* cr = cr_.get();
     cairo_save(cr);
-    cairo_rectangle(cr, area.x, area.y, area.width, area.height);
-    cairo_clip(cr);
+    // The window's background where no opaque gauge lies: an opaque gauge
+    // replaces every pixel of its rectangle.
+    const auto rectangle = [](const Area& a) { return cairo_rectangle_int_t{a.x, a.y, a.width, a.height}; };
+    const cairo_rectangle_int_t whole = rectangle(area);
+    const std::unique_ptr<cairo_region_t, decltype(&cairo_region_destroy)> background(
+        cairo_region_create_rectangle(&whole), &cairo_region_destroy);
+    for (const Placement& p : window.gauges) {
+        const Area covered = intersection(p.area, area);
+        if (!p.opaque || covered.width == 0) continue;
+        const cairo_rectangle_int_t r = rectangle(covered);
+        cairo_region_subtract_rectangle(background.get(), &r);
+    }
+    for (int i = 0; i < cairo_region_num_rectangles(background.get()); ++i) {
+        cairo_rectangle_int_t r;
+        cairo_region_get_rectangle(background.get(), i, &r);
+        cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+    }
     cairo_set_source_rgb(cr, (window.background >> 16 & 0xFF) / 255.0, (window.background >> 8 & 0xFF) / 255.0,
                          (window.background & 0xFF) / 255.0);
-    cairo_paint(cr);
+    cairo_fill(cr);
     for (const Placement& p : window.gauges) {
-        if (intersection(p.area, area).width == 0) continue;
-        // The gauge's own picture, placed and scaled to its placement, over
-        // whole pixels of the panel so the composition takes the fast paths.
         const Area box = intersection(p.area, area);
+        if (box.width == 0) continue;
+        // The gauge's own picture, scaled to its placement, over the whole
+        // pixels of its rectangle; its edge pixels reach to the rectangle's
+        // edge, so the gauge's border is as sharp and as opaque as the gauge.
         cairo_save(cr);
         cairo_rectangle(cr, box.x, box.y, box.width, box.height);
         cairo_clip(cr);
         if (p.opaque) cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-        Pattern picture(cairo_pattern_create_for_surface(p.picture.get()));
+        cairo_set_source_surface(cr, p.picture.get(), 0, 0);
+        cairo_pattern_t* picture = cairo_get_source(cr);
         cairo_matrix_t m;
         cairo_matrix_init_scale(&m, p.renderer->width() / p.width, p.renderer->height() / p.height);
         cairo_matrix_translate(&m, -p.x, -p.y);
-        cairo_pattern_set_matrix(picture.get(), &m);
+        cairo_pattern_set_matrix(picture, &m);
         const bool same_size = p.width == p.renderer->width() && p.height == p.renderer->height();
-        cairo_pattern_set_filter(picture.get(), same_size ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_BILINEAR);
-        cairo_set_source(cr, picture.get());
+        cairo_pattern_set_filter(picture, same_size ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_BILINEAR);
+        cairo_pattern_set_extend(picture, CAIRO_EXTEND_PAD);
         cairo_paint(cr);
         cairo_restore(cr);
     }
@@ -589,13 +847,19 @@ void PanelCanvas::draw_area(Window& window, const Area& area) {
 
 void PanelCanvas::draw_picture(Placement& p) {
     cairo_t* cr = p.picture_cr.get();
-    p.opaque = p.renderer->covers_gauge();
-    if (!p.opaque) {  // an opaque root paints every pixel anyway
+    const bool covered = p.renderer->covers_gauge();
+    if (!covered) {  // an opaque root paints every pixel anyway
         cairo_save(cr);
-        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        if (p.over_background)
+            cairo_set_source_rgb(cr, (p.background >> 16 & 0xFF) / 255.0, (p.background >> 8 & 0xFF) / 255.0,
+                                 (p.background & 0xFF) / 255.0);
+        else
+            cairo_set_source_rgba(cr, 0, 0, 0, 0);
         cairo_paint(cr);
         cairo_restore(cr);
     }
+    p.opaque = covered || p.over_background;
     p.renderer->draw(cr);
     p.narrowed = p.renderer->narrowed();
     cairo_surface_flush(p.picture.get());
@@ -616,8 +880,10 @@ FrameChanges PanelCanvas::redraw(bool everything) {
         if (everything) areas = {window.area};
         for (const Area& a : areas) {
             draw_area(window, a);
-            // A window later in the panel's order lies over this one.
-            for (auto later = windows_.begin() + (&window - windows_.data()) + 1; later != windows_.end(); ++later)
+            // A window later in the panel's order lies over this one (when
+            // everything is drawn, it is drawn whole in its turn).
+            for (auto later = windows_.begin() + (&window - windows_.data()) + 1;
+                 !everything && later != windows_.end(); ++later)
                 if (const Area over = intersection(later->area, a); over.width > 0) draw_area(*later, over);
             changes.areas.push_back(a);
         }
@@ -625,6 +891,10 @@ FrameChanges PanelCanvas::redraw(bool everything) {
     cairo_surface_flush(image_.get());
     drawn_ = true;
     return changes;
+}
+
+void PanelCanvas::drop_kept() {
+    for (const auto& r : renderers_) r->drop_kept();
 }
 
 std::vector<std::pair<std::string, std::vector<Narrowed>>> PanelCanvas::narrowed() const {

@@ -89,6 +89,10 @@ using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
 using Context = std::unique_ptr<cairo_t, ContextDeleter>;
 using Pattern = std::unique_ptr<cairo_pattern_t, PatternDeleter>;
 using FontFace = std::unique_ptr<cairo_font_face_t, FontFaceDeleter>;
+struct ScaledFontDeleter {
+    void operator()(cairo_scaled_font_t* f) const { cairo_scaled_font_destroy(f); }
+};
+using ScaledFont = std::unique_ptr<cairo_scaled_font_t, ScaledFontDeleter>;
 
 // Brightness of an element drawn without IMAGE_USE_BRIGHT.
 inline constexpr double UNLIT_BRIGHTNESS = 0.6;
@@ -131,6 +135,10 @@ public:
     // pure black pixels are transparent; `lit`: full brightness, else unlit.
     // Throws HostError for a file that is not a readable bitmap.
     cairo_surface_t* get(UINT32 id, bool transparent, bool lit);
+    // The same with a ring of transparent pixels around it, one pixel wide:
+    // bilinear sampling fades its edge to nothing over one pixel, as the
+    // anti-aliased edge of its rectangle does.
+    cairo_surface_t* padded(UINT32 id, bool transparent, bool lit);
     // Size of bitmap `id`; {0, 0} when it does not exist.
     [[nodiscard]] std::pair<int, int> size(UINT32 id);
     // The smallest rectangle holding every pixel of bitmap `id` that is not
@@ -139,6 +147,12 @@ public:
     // Whether bitmap `id` exists and has no pure black pixel: drawn, it covers
     // its whole rectangle even where black is transparent.
     [[nodiscard]] bool opaque(UINT32 id);
+    // Whether bitmap `id` exists and its outermost ring of pixels is pure
+    // black: drawn with black transparent, nothing of it shows at its edges.
+    [[nodiscard]] bool clear_edge(UINT32 id);
+    // Bitmap `id` as a mask (A8: opaque where the bitmap is not pure black,
+    // clear where it is), or null when its file does not exist.
+    cairo_surface_t* mask(UINT32 id);
 
 private:
     struct Entry {
@@ -148,8 +162,11 @@ private:
         int width = 0;
         int height = 0;
         Surface forms[4];  // index: transparent * 2 + lit
+        Surface padded[4];
+        Surface mask;
         std::optional<PIXBOX> window;
         std::optional<bool> opaque;
+        std::optional<bool> clear_edge;
     };
     Entry& entry(UINT32 id);
 
@@ -162,6 +179,7 @@ class GaugeRenderer {
 public:
     explicit GaugeRenderer(const Gauge& gauge);
 
+    [[nodiscard]] const Gauge& gauge() const { return gauge_; }
     // The background bitmap's size (the gauge's own size).
     [[nodiscard]] int width() const { return width_; }
     [[nodiscard]] int height() const { return height_; }
@@ -175,6 +193,9 @@ public:
     // A new image of the gauge at its own size over opaque black (the default
     // background of a panel window).
     Surface render();
+    // Forgets the layers and text layouts kept from earlier draws: the next
+    // draw draws every element afresh.
+    void drop_kept();
     // The string elements the last draw narrowed, in chain order.
     [[nodiscard]] const std::vector<Narrowed>& narrowed() const { return narrowed_; }
     // Whether the chain as last evaluated covers the whole gauge with opaque
@@ -199,13 +220,50 @@ private:
     };
     Font& font(const char* name, SINT32 weight);
 
+    // A turned or masked element drawn once into a picture of its own (its
+    // layer), kept with what decided it: while the element is drawn the same
+    // way again (same bitmaps, flags and placement), the layer is composited
+    // as it is instead of sampling the bitmaps anew. Compositing the layer
+    // over the gauge gives the pixels drawing the element directly gives.
+    using LayerKey = std::array<double, 12>;
+    struct Layer {
+        LayerKey key{};
+        int x = 0, y = 0, width = 0, height = 0;  // gauge pixels it covers
+        Surface image;
+        bool valid = false;
+    };
+    // Draws the current element through its layer: `paint` draws it in gauge
+    // pixels onto the context given, touching nothing outside the box
+    // (x0, y0)-(x1, y1). Without a layer (the caller's transformation is not
+    // the identity) `paint` draws straight onto `cr`.
+    template <typename Paint>
+    void draw_layered(cairo_t* cr, const LayerKey& key, double x0, double y0, double x1, double y1, Paint paint);
+
+    // How a string element's text was last laid out: kept while the element
+    // shows the same text in the same room and font, so an unchanged text is
+    // drawn without being measured and shaped again.
+    struct TextLayout {
+        std::string text;  // the visible text as drawn (UTF-8)
+        std::optional<std::string> font_name;
+        SINT32 weight = 0;
+        const Font* font = nullptr;
+        double room_w = 0, room_h = 0;
+        double baseline = 0;  // from the box's top
+        double factor = 1;    // drawn width / natural width
+        std::vector<cairo_glyph_t> glyphs;
+        ScaledFont scaled;  // the font as drawn into gauge pixels (narrowed), once used
+    };
+
     const Gauge& gauge_;
     BitmapCache bitmaps_;
+    std::vector<TextLayout> texts_;  // by element index
     int width_ = 0;
     int height_ = 0;
     std::map<std::pair<std::string, bool>, Font> fonts_;
     std::vector<Narrowed> narrowed_;
-    std::size_t current_ = 0;  // the element being drawn
+    std::size_t current_ = 0;    // the element being drawn
+    bool layered_ = false;       // this draw keeps layers: gauge pixels are the context's pixels
+    std::vector<Layer> layers_;  // by element index
 };
 
 struct Panel;
@@ -229,7 +287,11 @@ struct FrameChanges {
 // The whole panel in one image (every window at its position, black where no
 // window lies), kept between frames. Each placed gauge is drawn at its own
 // size into a picture of its own, which is placed on the panel scaled to its
-// placement (bilinear). A frame redraws only the gauges whose evaluation
+// placement (bilinear), over the whole pixels of its rectangle (a placement
+// edge between two pixels goes to the nearer pixel edge), its edge pixels
+// reaching the rectangle's edge. A gauge that no earlier gauge of its window
+// reaches into is drawn straight over the window's background colour and
+// copied onto the panel. A frame redraws only the gauges whose evaluation
 // changed since they were last drawn, and composes only their rectangles (the
 // window's background, then the pictures of every gauge of the window reaching
 // into the rectangle, in order), so a frame where nothing changed draws nothing.
@@ -247,6 +309,9 @@ public:
     FrameChanges draw();
     // Redraws every window and gauge, changed or not.
     FrameChanges draw_all();
+    // Forgets what each gauge's drawing kept from earlier frames (layers,
+    // text layouts): the next frame draws as the first would.
+    void drop_kept();
     // The panel image as the last frame left it.
     [[nodiscard]] cairo_surface_t* image() const { return image_.get(); }
     // The string elements each placement's last drawing narrowed: pairs of

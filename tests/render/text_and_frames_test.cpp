@@ -1,9 +1,14 @@
 // Text fitted to its box, and a panel drawn frame by frame: only what changed.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <initializer_list>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "panel.h"
 #include "render_support.h"
@@ -107,6 +112,73 @@ TEST_F(PanelFrames, ChangedPictureMeansChangedFingerprint) {
     host.values().set(0x3d, 121);
     host.run_frame();
     EXPECT_NE(host::evaluation_fingerprint(*host.find("standby_airspeed")), before);
+}
+
+// A renderer keeps the layers of its turned and masked elements and the
+// layouts of its texts from one draw to the next: through a run of states,
+// some repeating, it draws what a renderer drawing the state afresh draws.
+TEST(KeptDrawing, DrawsWhatAFreshRendererDraws) {
+    host::Host host{VORTANE_MODULE_DIR};
+    host.load({"pfd", "hsi", "standby_airspeed"});
+    host.values().set(0x16c, 1);
+    struct State {
+        double airspeed, altitude, pitch, bank, heading;
+    };
+    const State states[] = {{250, 10000, -2, 0, 90}, {250, 10000, -2, 0, 90},   {251, 10004, 1, 15, 92},
+                            {250, 10000, -2, 0, 90}, {140, 1800, -3, -20, 270}, {140, 1800, -3, -20, 270},
+                            {251, 10004, 1, 15, 92}};
+    std::vector<std::unique_ptr<host::GaugeRenderer>> kept;
+    for (const char* g : {"pfd", "hsi", "standby_airspeed"})
+        kept.push_back(std::make_unique<host::GaugeRenderer>(*host.find(g)));
+    for (std::size_t i = 0; i < std::size(states); ++i) {
+        const State& s = states[i];
+        for (const auto& [token, value] : std::initializer_list<std::pair<UINT32, double>>{
+                 {0x3d, s.airspeed}, {0x4a, s.altitude}, {0x4e, s.pitch}, {0x4f, s.bank}, {0x51, s.heading}})
+            host.values().set(token, value);
+        host.run_frame();
+        host.run_frame();
+        for (auto& renderer : kept) {
+            const host::Surface again = renderer->render();
+            const host::Surface fresh = host::GaugeRenderer(renderer->gauge()).render();
+            long differing = 0;
+            for (int y = 0; y < renderer->height(); ++y)
+                for (int x = 0; x < renderer->width(); ++x)
+                    differing += pixel(again.get(), x, y) != pixel(fresh.get(), x, y);
+            EXPECT_EQ(differing, 0) << renderer->gauge().name << " in state " << i;
+        }
+    }
+}
+
+// A gauge scaled to a placement whose edge falls between pixels (the hsi,
+// 210 x 230, placed 320 wide: 350.48 tall) covers the whole pixels of its
+// rectangle with its own opaque edge: no pixel of the panel is left partly
+// transparent, and the window's background is untouched right outside.
+TEST(PanelEdges, ScaledGaugeLeavesNoSeeThroughEdge) {
+    host::Host host{VORTANE_MODULE_DIR};
+    std::istringstream in(
+        "[Window00]\nsize=340,390\nbackground_color=40,50,60\n"
+        "gauge00=hsi!VORTANE, 10, 20, 320\n");
+    const host::Panel panel = host::parse_panel(in, "edges.ini");
+    host::load_panel_gauges(host, panel);
+    host.values().set(0x16c, 1);
+    host.run_frame();
+    host.run_frame();
+    host::PanelCanvas canvas(host, panel);
+    canvas.draw();
+    cairo_surface_t* image = canvas.image();
+    const unsigned char* data = cairo_image_surface_get_data(image);
+    const int stride = cairo_image_surface_get_stride(image);
+    long see_through = 0;
+    for (int y = 0; y < cairo_image_surface_get_height(image); ++y)
+        for (int x = 0; x < cairo_image_surface_get_width(image); ++x)
+            see_through += (reinterpret_cast<const std::uint32_t*>(data + y * stride)[x] >> 24) != 0xFF;
+    EXPECT_EQ(see_through, 0);
+    // The rectangle: x 10 to 329, y 20 to 369.
+    const std::uint32_t background = 0x28323C;
+    for (const auto& [x, y] : {std::pair{9, 100}, std::pair{330, 100}, std::pair{100, 19}, std::pair{100, 370}})
+        EXPECT_EQ(pixel(image, x, y), background) << x << "," << y;
+    for (const auto& [x, y] : {std::pair{10, 100}, std::pair{329, 100}, std::pair{100, 20}, std::pair{100, 369}})
+        EXPECT_NE(pixel(image, x, y), background) << x << "," << y;
 }
 
 }  // namespace
