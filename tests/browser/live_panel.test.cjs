@@ -169,13 +169,16 @@ test('holding a repeating knob repeats at the host rate and stops on release', a
   await page.mouse.move(p.x, p.y);
   const cursor = await page.evaluate((id) => document.querySelector(`canvas[data-view="${id}"]`).style.cursor, v.id);
   assert.match(cursor, /n-resize/);
+  const downAt = Date.now();
   await page.mouse.down();
   await page.waitForTimeout(1200);
   await page.mouse.up();
+  const heldMs = Date.now() - downAt; // more than 1.2 s on a busy machine
   await page.waitForTimeout(150);
   const held = await events('mode_control_panel', '0x10157');
   // One press, then after a third of a second nine a second: about 8 in 1.2 s.
-  assert.ok(held >= 4 && held <= 14, `${held} heading steps in 1.2 s`);
+  const most = 1 + Math.ceil(((heldMs + 300) / 1000) * 9);
+  assert.ok(held >= 4 && held <= most, `${held} heading steps in ${heldMs} ms (at most ${most})`);
   await page.waitForTimeout(500);
   assert.equal(await events('mode_control_panel', '0x10157'), 0, 'the knob went on stepping after release');
   await context.close();
