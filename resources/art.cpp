@@ -20,6 +20,16 @@ void disc(cairo_t* cr, double x, double y, double r) {
     cairo_fill(cr);
 }
 
+void screw(cairo_t* cr, double x, double y, const Screw& s) {
+    set(cr, s.head);
+    disc(cr, x, y, s.radius);
+    set(cr, s.groove);
+    cairo_set_line_width(cr, s.width);
+    cairo_move_to(cr, x - s.slot, y - s.slot);
+    cairo_line_to(cr, x + s.slot, y + s.slot);
+    cairo_stroke(cr);
+}
+
 void rounded_rect(cairo_t* cr, double x, double y, double w, double h, double r) {
     constexpr double PI = std::numbers::pi;
     cairo_new_sub_path(cr);

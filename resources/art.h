@@ -43,6 +43,16 @@ void screen(cairo_t* cr, int width, int height);
 void set(cairo_t* cr, Rgb c);
 // A filled circle of radius r about (x, y), in the current source.
 void disc(cairo_t* cr, double x, double y, double r);
+// A slotted screw head: a disc of `radius` in `head`, its slot a line `width`
+// wide in `groove` from `slot` up and left of the centre to `slot` down and right.
+struct Screw {
+    double radius = 2.5;
+    double slot = 1.5;
+    Rgb head{0.55, 0.57, 0.59};
+    Rgb groove{0.18, 0.18, 0.19};
+    double width = 1;
+};
+void screw(cairo_t* cr, double x, double y, const Screw& s);
 // A closed rectangle path with corners rounded by r (not filled).
 void rounded_rect(cairo_t* cr, double x, double y, double w, double h, double r);
 // Text centred on (x, y) in Liberation Sans (the "Arial" of the gauges).

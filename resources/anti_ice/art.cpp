@@ -1,9 +1,8 @@
 // Anti-ice panel: a tan panel with a bevel and screws, two push buttons in dark
 // frames, each with a dark window for its bar; the amber bar with rounded ends.
-#include <numbers>
+#include "art.h"
 
 #include "anti_ice/anti_ice.h"
-#include "art.h"
 
 namespace art {
 namespace {
@@ -11,19 +10,7 @@ namespace {
 using namespace anti_ice;
 
 constexpr Rgb PANEL{0.55, 0.50, 0.41};
-constexpr double PI = std::numbers::pi;
-
-void screw(cairo_t* cr, double x, double y) {
-    cairo_set_source_rgb(cr, 0.70, 0.67, 0.60);
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x, y, 2, 0, 2 * PI);
-    cairo_fill(cr);
-    cairo_set_source_rgb(cr, 0.25, 0.23, 0.20);
-    cairo_set_line_width(cr, 0.8);
-    cairo_move_to(cr, x - 1.4, y - 1.4);
-    cairo_line_to(cr, x + 1.4, y + 1.4);
-    cairo_stroke(cr);
-}
+constexpr Screw SCREW{2, 1.4, {0.70, 0.67, 0.60}, {0.25, 0.23, 0.20}, 0.8};
 
 // A push button filling `box`: dark frame, raised grey cap, a dark window
 // where its bar lights (`bar` in gauge pixels).
@@ -53,8 +40,8 @@ void background(cairo_t* cr, int w, int h) {
     cairo_set_line_width(cr, 1.5);
     cairo_rectangle(cr, 0.75, 0.75, w - 1.5, h - 1.5);
     cairo_stroke(cr);
-    screw(cr, 4, 4);
-    screw(cr, w - 4.0, h - 4.0);
+    screw(cr, 4, 4, SCREW);
+    screw(cr, w - 4.0, h - 4.0, SCREW);
     button(cr, LEFT_BUTTON, LEFT_BAR);
     button(cr, RIGHT_BUTTON, RIGHT_BAR);
 }

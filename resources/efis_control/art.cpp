@@ -27,15 +27,7 @@ void arrow(cairo_t* cr, double x, double y, int dir) {
     cairo_fill(cr);
 }
 
-void screw(cairo_t* cr, double x, double y) {
-    cairo_set_source_rgb(cr, 0.55, 0.57, 0.59);
-    disc(cr, x, y, 3);
-    cairo_set_source_rgb(cr, 0.18, 0.18, 0.19);
-    cairo_set_line_width(cr, 1);
-    cairo_move_to(cr, x - 2, y - 2);
-    cairo_line_to(cr, x + 2, y + 2);
-    cairo_stroke(cr);
-}
+constexpr Screw SCREW{3, 2};
 
 void knob_seat(cairo_t* cr, PIXPOINT c) {
     const double x = c.x + 0.5;
@@ -61,7 +53,7 @@ void background(cairo_t* cr, int w, int h) {
     cairo_rectangle(cr, 1, 1, w - 2, h - 2);
     cairo_stroke(cr);
     for (const double x : {6.0, w - 6.0})
-        for (const double y : {h - 6.0}) screw(cr, x, y);
+        for (const double y : {h - 6.0}) screw(cr, x, y, SCREW);
     knob_seat(cr, BARO_KNOB);
     knob_seat(cr, CRS_KNOB);
     lever_slot(cr, VOR_ADF_LEVER);

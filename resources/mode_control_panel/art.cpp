@@ -2,10 +2,11 @@
 // push-button caps, knob seats and the thumbwheel slot; toggle levers up and
 // down; the amber button bar; knurled knobs whose white index turns with them;
 // the ribbed thumbwheel face with its window.
+#include "art.h"
+
 #include <cmath>
 #include <numbers>
 
-#include "art.h"
 #include "mode_control_panel/mode_control_panel.h"
 
 namespace art {
@@ -59,15 +60,7 @@ void lever_slot(cairo_t* cr, PIXPOINT at, int w, double top, double bottom) {
     cairo_fill(cr);
 }
 
-void screw(cairo_t* cr, double x, double y) {
-    set(cr, PANEL_LIGHT);
-    disc(cr, x, y, 3);
-    cairo_set_source_rgb(cr, 0.18, 0.18, 0.19);
-    cairo_set_line_width(cr, 1);
-    cairo_move_to(cr, x - 2, y - 2);
-    cairo_line_to(cr, x + 2, y + 2);
-    cairo_stroke(cr);
-}
+constexpr Screw SCREW{3, 2, PANEL_LIGHT};
 
 void background(cairo_t* cr, int w, int h) {
     set(cr, PANEL);
@@ -77,7 +70,7 @@ void background(cairo_t* cr, int w, int h) {
     cairo_rectangle(cr, 1, 1, w - 2, h - 2);
     cairo_stroke(cr);
     for (const double x : {5.0, w - 5.0})
-        for (const double y : {5.0, h - 5.0}) screw(cr, x, y);
+        for (const double y : {5.0, h - 5.0}) screw(cr, x, y, SCREW);
 
     lever_slot(cr, FD_SWITCH, FD_LEVER_W, 9, 27);
     lever_slot(cr, AT_SWITCH, AT_LEVER_W, 10, 25);
@@ -87,8 +80,8 @@ void background(cairo_t* cr, int w, int h) {
     target_window(cr, VS_WINDOW, 54);
     target_window(cr, ALTITUDE_WINDOW, 54);
 
-    for (const PIXBOX b : {LVL_BUTTON, IAS_BUTTON, SEL_BUTTON, YD_BUTTON, MACH_BUTTON, HDG_HOLD_BUTTON,
-                           ALT_HOLD_BUTTON, BC_BUTTON, APPR_BUTTON, AP_BUTTON, NAV_BUTTON, GOA_BUTTON})
+    for (const PIXBOX b : {LVL_BUTTON, IAS_BUTTON, SEL_BUTTON, YD_BUTTON, MACH_BUTTON, HDG_HOLD_BUTTON, ALT_HOLD_BUTTON,
+                           BC_BUTTON, APPR_BUTTON, AP_BUTTON, NAV_BUTTON, GOA_BUTTON})
         button(cr, b);
     // Two square buttons beside the engage button and three round ones below,
     // fitted but not in use on this aircraft.

@@ -25,15 +25,7 @@ constexpr Rgb RECESS{0.05, 0.05, 0.06};
 // Where the grip stands at each position, forward to back.
 constexpr int DETENTS[] = {FORWARD.grip_y, SECOND.grip_y, UPRIGHT.grip_y, FOURTH.grip_y, BACK.grip_y};
 
-void screw(cairo_t* cr, double x, double y) {
-    set(cr, PANEL_LIGHT);
-    disc(cr, x, y, 2.5);
-    cairo_set_source_rgb(cr, 0.16, 0.16, 0.17);
-    cairo_set_line_width(cr, 1);
-    cairo_move_to(cr, x - 1.7, y - 1.7);
-    cairo_line_to(cr, x + 1.7, y + 1.7);
-    cairo_stroke(cr);
-}
+constexpr Screw SCREW{2.5, 1.7, PANEL_LIGHT, {0.16, 0.16, 0.17}};
 
 void background(cairo_t* cr, int w, int h) {
     set(cr, PANEL);
@@ -43,7 +35,7 @@ void background(cairo_t* cr, int w, int h) {
     cairo_rectangle(cr, 0.5, 0.5, w - 1, h - 1);
     cairo_stroke(cr);
     for (const double x : {5.0, w - 5.0})
-        for (const double y : {5.0, h - 5.0}) screw(cr, x, y);
+        for (const double y : {5.0, h - 5.0}) screw(cr, x, y, SCREW);
     // The slot from the forward stop to the back stop, recessed: dark, with
     // its lower right lip catching the light.
     const double top = FORWARD.grip_y - 12.0;

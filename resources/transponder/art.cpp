@@ -2,10 +2,11 @@
 // knurled outer ring and a smaller inner cap, each split into its two digit
 // halves with up and down marks) and a round rotary switch whose white pointer
 // bar stands upright when off and turned when on.
+#include "art.h"
+
 #include <cmath>
 #include <numbers>
 
-#include "art.h"
 #include "transponder/transponder.h"
 
 namespace art {
@@ -16,15 +17,7 @@ using namespace transponder;
 constexpr Rgb PANEL{0.42, 0.44, 0.46};
 constexpr double PI = std::numbers::pi;
 
-void screw(cairo_t* cr, double x, double y) {
-    cairo_set_source_rgb(cr, 0.55, 0.57, 0.59);
-    disc(cr, x, y, 2.5);
-    cairo_set_source_rgb(cr, 0.18, 0.18, 0.19);
-    cairo_set_line_width(cr, 1);
-    cairo_move_to(cr, x - 1.5, y - 1.5);
-    cairo_line_to(cr, x + 1.5, y + 1.5);
-    cairo_stroke(cr);
-}
+constexpr Screw SCREW{2.5, 1.5};
 
 // A small white triangle pointing up (dir -1) or down (dir +1), its tip at (x, y).
 void mark(cairo_t* cr, double x, double y, int dir) {
@@ -70,7 +63,7 @@ void background(cairo_t* cr, int w, int h) {
     cairo_set_line_width(cr, 2);
     cairo_rectangle(cr, 1, 1, w - 2, h - 2);
     cairo_stroke(cr);
-    for (const double x : {5.0, w - 5.0}) screw(cr, x, 5.0);
+    for (const double x : {5.0, w - 5.0}) screw(cr, x, 5.0, SCREW);
     cairo_set_source_rgb(cr, 0.22, 0.23, 0.24);  // window frame
     cairo_rectangle(cr, WINDOW_AT.x - 2, WINDOW_AT.y - 2, WINDOW_W + 4, WINDOW_H + 4);
     cairo_fill(cr);

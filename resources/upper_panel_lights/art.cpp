@@ -3,10 +3,11 @@
 // each landing light lever, "ON" and "OFF" beside the levers and "L" and "R"
 // over the landing switches; the amber bar; the small lever and the landing
 // light lever, each thrown up (off) and down (on).
+#include "art.h"
+
 #include <algorithm>
 #include <numbers>
 
-#include "art.h"
 #include "upper_panel_lights/upper_panel_lights.h"
 
 namespace art {
@@ -18,15 +19,7 @@ constexpr Rgb PANEL{0.42, 0.44, 0.46};
 constexpr Rgb SLOT{0.06, 0.06, 0.07};
 constexpr double PI = std::numbers::pi;
 
-void screw(cairo_t* cr, double x, double y) {
-    cairo_set_source_rgb(cr, 0.55, 0.57, 0.59);
-    disc(cr, x, y, 2.5);
-    cairo_set_source_rgb(cr, 0.18, 0.18, 0.19);
-    cairo_set_line_width(cr, 1);
-    cairo_move_to(cr, x - 1.7, y - 1.7);
-    cairo_line_to(cr, x + 1.7, y + 1.7);
-    cairo_stroke(cr);
-}
+constexpr Screw SCREW{2.5, 1.7};
 
 // A push button: a light bezel, then a near-black face, lit from the upper left.
 void button(cairo_t* cr, PIXBOX b) {
@@ -80,8 +73,8 @@ void background(cairo_t* cr, int w, int h) {
     cairo_move_to(cr, 3, 39.5);
     cairo_line_to(cr, w - 3, 39.5);
     cairo_stroke(cr);
-    screw(cr, 6, 6);
-    screw(cr, 6, h - 6);
+    screw(cr, 6, 6, SCREW);
+    screw(cr, 6, h - 6, SCREW);
     for (const PIXBOX& b : BUTTONS) button(cr, b);
     for (const PIXPOINT& p : SMALL_LEVERS) small_lever_base(cr, p);
     for (const PIXPOINT& p : LANDING_LEVERS) landing_guard(cr, p);
