@@ -639,9 +639,16 @@ json LivePanel::pointer(const nlohmann::ordered_json& request) {
     throw BadRequest("field \"type\" must be \"down\", \"move\", \"keep\" or \"up\", not \"" + type + "\"");
 }
 
-LivePanel::Cursor LivePanel::new_cursor() {
-    std::lock_guard lock(pub_mutex_);
+LivePanel::Cursor LivePanel::new_cursor(std::optional<int> window) {
     Cursor c;
+    if (window) {
+        c.wanted.assign(views_.size(), false);
+        bool any = false;
+        for (const View& v : views_)
+            if (v.window == *window) c.wanted[static_cast<std::size_t>(v.id)] = any = true;
+        if (!any) throw BadRequest("the panel has no window " + std::to_string(*window) + " with gauges");
+    }
+    std::lock_guard lock(pub_mutex_);
     c.versions.assign(published_.size(), 0);
     c.sounds = sound_count_;
     c.status = 0;
@@ -662,7 +669,7 @@ std::optional<std::string> LivePanel::next_event(Cursor& cursor, std::chrono::mi
         if (publish_count_ == cursor.published) return std::string();
         cursor.published = publish_count_;
         for (std::size_t i = 0; i < published_.size(); ++i) {
-            if (published_[i].version > cursor.versions[i]) {
+            if (published_[i].version > cursor.versions[i] && (cursor.wanted.empty() || cursor.wanted[i])) {
                 cursor.versions[i] = published_[i].version;
                 images.emplace_back(i, published_[i].image);
             }

@@ -114,13 +114,17 @@ public:
     // What a reader has seen.
     struct Cursor {
         std::vector<std::uint64_t> versions;  // per view
+        std::vector<bool> wanted;             // per view: its images are sent (all when empty)
         std::uint64_t sounds = 0;             // sound cues up to this number
         std::uint64_t status = 0;
         std::uint64_t published = 0;
     };
     // A cursor that has seen nothing of the images (the first event carries
     // every view) and every sound cue played so far.
-    Cursor new_cursor();
+    // With a window number, the cursor takes only the images of that
+    // window's views (a page showing one window); throws BadRequest when the
+    // panel has no such window.
+    Cursor new_cursor(std::optional<int> window = std::nullopt);
     // Waits up to `timeout` for anything newer than the cursor and returns it
     // as one server-sent event, moving the cursor; an empty string when there
     // was nothing; nothing once stopping.

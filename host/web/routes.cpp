@@ -1,8 +1,10 @@
 #include "routes.h"
 
 #include <algorithm>
+#include <charconv>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "errors.h"
@@ -118,23 +120,41 @@ void add_routes(httplib::Server& server, const Site& site_in) {
     server.Get("/api/stats", [&live](const httplib::Request&, httplib::Response& res) {
         res.set_content(host::ScenarioRunner::dump(live.stats()), "application/json");
     });
-    server.Get("/api/events", [&live, heartbeat = site->heartbeat](const httplib::Request&, httplib::Response& res) {
-        if (!live.open_stream(MAX_STREAMS))
-            return send_error(res, 503, "too many event streams open (" + std::to_string(MAX_STREAMS) + ")");
-        auto cursor = std::make_shared<LivePanel::Cursor>(live.new_cursor());
-        res.set_chunked_content_provider(
-            "text/event-stream",
-            [&live, cursor, heartbeat](std::size_t, httplib::DataSink& sink) {
-                auto event = live.next_event(*cursor, heartbeat);
-                if (!event) return false;
-                // A comment line now and then finds a page that went away.
-                if (event->empty()) *event = ": still here\n\n";
-                if (!sink.write(event->data(), event->size())) return false;
-                live.count_sent(event->size());
-                return true;
-            },
-            [&live](bool) { live.close_stream(); });
-    });
+    server.Get("/api/events",
+               [&live, heartbeat = site->heartbeat](const httplib::Request& req, httplib::Response& res) {
+                   if (!live.open_stream(MAX_STREAMS))
+                       return send_error(res, 503, "too many event streams open (" + std::to_string(MAX_STREAMS) + ")");
+                   std::optional<int> window;
+                   if (req.has_param("window")) {
+                       const std::string text = req.get_param_value("window");
+                       int n = 0;
+                       const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
+                       if (error != std::errc() || end != text.data() + text.size() || text.empty()) {
+                           live.close_stream();
+                           return send_error(res, 400, "window " + host::in_quotes(text) + " is not a window number");
+                       }
+                       window = n;
+                   }
+                   std::shared_ptr<LivePanel::Cursor> cursor;
+                   try {
+                       cursor = std::make_shared<LivePanel::Cursor>(live.new_cursor(window));
+                   } catch (const BadRequest& e) {
+                       live.close_stream();
+                       return send_error(res, 404, e.what());
+                   }
+                   res.set_chunked_content_provider(
+                       "text/event-stream",
+                       [&live, cursor, heartbeat](std::size_t, httplib::DataSink& sink) {
+                           auto event = live.next_event(*cursor, heartbeat);
+                           if (!event) return false;
+                           // A comment line now and then finds a page that went away.
+                           if (event->empty()) *event = ": still here\n\n";
+                           if (!sink.write(event->data(), event->size())) return false;
+                           live.count_sent(event->size());
+                           return true;
+                       },
+                       [&live](bool) { live.close_stream(); });
+               });
     server.Post("/api/script", [&live](const httplib::Request& req, httplib::Response& res) {
         res.set_content(live.script(req.body), "application/x-ndjson");
     });

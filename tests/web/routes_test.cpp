@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <thread>
 
 #include "panel_file.h"
@@ -109,6 +110,8 @@ TEST_F(Routes, RequestsGetTheirPageOrAFourHundredNamingTheProblem) {
         {"GET", "/sound/CLICK.WAV", "", 200, "RIFF"},
         {"GET", "/sound/BANG.WAV", "", 404, "no sound cue BANG.WAV"},
         {"GET", "/api/script", "", 405, "/api/script takes POST"},
+        {"GET", "/api/events?window=77", "", 404, "the panel has no window 77 with gauges"},
+        {"GET", "/api/events?window=x", "", 400, "window \\\"x\\\" is not a window number"},
         {"POST", "/api/pointer", "{", 400, "pointer event is not JSON"},
         {"POST", "/api/pointer", R"({"type":"down","view":9999,"x":1,"y":1})", 400, "view"},
         {"POST", "/api/script", "{\"cmd\":\"get\",\"tokens\":[\"0x3d\"]}\n", 200, "\"ok\":true"},
@@ -128,6 +131,35 @@ TEST_F(Routes, RequestsGetTheirPageOrAFourHundredNamingTheProblem) {
     const auto res = c.Get("/api/status");
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 200);
+}
+
+TEST_F(Routes, AWindowsStreamCarriesOnlyThatWindowsViews) {
+    const auto layout = nlohmann::json::parse(client().Get("/api/layout")->body);
+    // The first event of a stream carries an image of every view it takes.
+    const auto first_event = [&](const std::string& path) {
+        std::string text;
+        auto c = client();
+        c.Get(path, [&](const char* data, std::size_t size) {
+            text.append(data, size);
+            return text.find("\n\n") == std::string::npos;  // one whole event, then hang up
+        });
+        const auto start = text.find("data: ");
+        return nlohmann::json::parse(text.substr(start + 6, text.find("\n\n") - start - 6));
+    };
+    std::set<int> all;
+    const auto whole = first_event("/api/events");
+    for (const auto& v : whole["views"]) all.insert(v[0].get<int>());
+    EXPECT_EQ(all.size(), layout["views"].size());
+    for (const auto& w : layout["windows"]) {
+        const int number = w["number"].get<int>();
+        std::set<int> want;
+        for (const auto& v : layout["views"])
+            if (v["window"].get<int>() == number) want.insert(v["id"].get<int>());
+        std::set<int> got;
+        const auto event = first_event("/api/events?window=" + std::to_string(number));
+        for (const auto& v : event["views"]) got.insert(v[0].get<int>());
+        EXPECT_EQ(got, want) << "window " << number;
+    }
 }
 
 }  // namespace

@@ -100,7 +100,8 @@
     });
   }
 
-  const events = new EventSource('/api/events');
+  // A page of one window takes only that window's images.
+  const events = new EventSource('/api/events' + (single === null ? '' : '?window=' + single));
   events.addEventListener('update', (event) => {
     live.events += 1;
     live.bytes += event.data.length;
