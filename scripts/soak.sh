@@ -3,8 +3,9 @@
 # (default a simulated day, 86400 s at 18 frames a second) in panelhost of the
 # sanitizer build (default build-asan: the asan preset, built here if
 # missing), as fast as it runs. Every gauge of the module folder is loaded;
-# the aircraft model flies the demo flight when the host has the commands
-# ("model" with a preset, "flight"), else the script moves the tokens itself.
+# the aircraft model flies the demo flight, again each time it ends, when the
+# host has the commands ("model" with a preset, "flight"), else the script
+# moves the tokens itself.
 # Frames go in batches of `frame` "n" within the host's limit; the log is
 # drained every tenth batch (between drains it stays within its own bound).
 # Resident memory is sampled after every batch; the run fails if it grows by
@@ -52,7 +53,12 @@ def rss_kb():
 
 send({"cmd": "load", "gauges": send({"cmd": "gauges"})["gauges"]})
 model = send({"cmd": "model", "on": True, "preset": "cruise"}, must=False).get("ok", False)
-flight = model and send({"cmd": "flight", "path": "panels/flights/demo.csv"}, must=False).get("ok", False)
+FLIGHT = {"cmd": "flight", "path": "panels/flights/demo.csv"}
+reply = send(FLIGHT, must=False) if model else {}
+flight = reply.get("ok", False)
+# The demo flight is flown again each time it ends, for the whole run.
+flight_frames = int(reply.get("duration", 0) * 18) if flight else 0
+flights_flown = 1 if flight else 0
 if not flight:
     send({"cmd": "model", "on": True}, must=False)
 print(f"soak: {frames} frames ({frames / 18 / 3600:.2f} simulated hours), "
@@ -70,6 +76,9 @@ while done < frames:
             "0x4e": 5 * math.sin(t / 40), "0x50": 25 * math.sin(t / 90), "0x18": "0x1130"}})
     send({"cmd": "frame", "n": n})
     done += n
+    if flight_frames > 0 and done >= flights_flown * flight_frames:
+        send(FLIGHT)
+        flights_flown += 1
     batch += 1
     if batch % 10 == 0:
         send({"cmd": "log"})
@@ -85,6 +94,8 @@ elapsed = time.monotonic() - start
 p.stdin.close()
 code = p.wait()
 growth = (peak - baseline) / 1024 if baseline is not None and peak else 0.0
+if flight:
+    print(f"soak: the demo flight flown {flights_flown} times", flush=True)
 print(f"soak: {done} frames in {elapsed:.0f} s ({done / elapsed:.0f} frames/s, "
       f"{done / 18 / elapsed:.1f}x real time); RSS after warm-up {(baseline or 0) / 1024:.1f} MB, "
       f"peak {peak / 1024:.1f} MB, growth {growth:.1f} MB (bound {bound_mb} MB); host exit {code}")
