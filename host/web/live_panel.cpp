@@ -243,6 +243,25 @@ bool plain_flight_name(const std::string& name) {
 
 }  // namespace
 
+namespace {
+
+// Frames a scenario line asks for: a "frame" command's "n" (1 without it);
+// 0 for any other line (a bad one gets its error from the runner).
+long frames_asked(const std::string& line) {
+    nlohmann::json command;
+    try {
+        command = host::parse_input(line, host::SCENARIO_LINE_LIMITS);
+    } catch (const std::exception&) {
+        return 0;
+    }
+    if (!command.is_object() || command.value("cmd", nlohmann::json()) != "frame") return 0;
+    const auto n = command.find("n");
+    if (n == command.end()) return 1;
+    return n->is_number_integer() && n->get<long>() > 0 ? n->get<long>() : 0;
+}
+
+}  // namespace
+
 std::string confine_files(const std::string& line, const std::filesystem::path& flights) {
     nlohmann::json command;
     try {
@@ -551,6 +570,7 @@ std::string LivePanel::script(const std::string& body) {
     std::string line;
     std::lock_guard lock(sim_mutex_);
     std::size_t number = 0;
+    long frames = 0;
     while (std::getline(in, line)) {
         ++number;
         if (line.size() > MAX_SCRIPT_LINE) {
@@ -560,6 +580,17 @@ std::string LivePanel::script(const std::string& body) {
             out += '\n';
             continue;
         }
+        const long asked = frames_asked(line);
+        if (frames + asked > MAX_SCRIPT_FRAMES) {
+            out += host::ScenarioRunner::dump(
+                json{{"ok", false},
+                     {"error", "line " + std::to_string(number) + " would run frames beyond the limit of " +
+                                   std::to_string(MAX_SCRIPT_FRAMES) + " a request (" + std::to_string(frames) +
+                                   " run so far): send them in more requests"}});
+            out += '\n';
+            continue;
+        }
+        frames += asked;
         std::string confined;
         try {
             confined = confine_files(line, flights_);

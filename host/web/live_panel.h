@@ -56,6 +56,9 @@ inline constexpr std::size_t MAX_HOLDS = 64;
 inline constexpr std::size_t MAX_KEPT_OPERATIONS = 50000;
 // Longest scenario line /api/script takes.
 inline constexpr std::size_t MAX_SCRIPT_LINE = 8192;
+// Frames one /api/script body may run (100 simulated seconds): a body runs as
+// one block, and the live panel waits for it.
+inline constexpr long MAX_SCRIPT_FRAMES = 1800;
 
 // One place of a gauge on the panel (a gauge line of a window), drawn at its
 // size on the panel.

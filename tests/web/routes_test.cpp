@@ -127,6 +127,17 @@ TEST_F(Routes, RequestsGetTheirPageOrAFourHundredNamingTheProblem) {
         EXPECT_NE(res->body.find(k.says), std::string::npos) << k.path << " " << k.body << " -> " << res->body;
     }
     EXPECT_FALSE(std::filesystem::exists("/tmp/routes_test.csv"));
+    // A request runs as one block: its frames are bounded.
+    const auto frames =
+        c.Post("/api/script",
+               "{\"cmd\":\"frame\",\"n\":1000}\n{\"cmd\":\"frame\",\"n\":1000}\n{\"cmd\":\"frame\",\"n\":800}\n",
+               "application/json");
+    ASSERT_TRUE(frames);
+    EXPECT_EQ(frames->body,
+              "{\"ok\":true}\n"
+              "{\"ok\":false,\"error\":\"line 2 would run frames beyond the limit of 1800 a request (1000 run so far): "
+              "send them in more requests\"}\n"
+              "{\"ok\":true}\n");
     // and the server still answers
     const auto res = c.Get("/api/status");
     ASSERT_TRUE(res);
