@@ -109,6 +109,17 @@ T& at(ELEMENT_HEADER* h, std::size_t offset) {
     return *reinterpret_cast<T*>(reinterpret_cast<unsigned char*>(h) + offset);
 }
 
+// Makes `f` an empty record again, keeping the storage of its text and table.
+void clear_keeping_storage(ElementFields& f) {
+    std::string text = std::move(f.text);
+    std::vector<NONLINEARITY> calibration = std::move(f.calibration);
+    text.clear();
+    calibration.clear();
+    f = ElementFields{};
+    f.text = std::move(text);
+    f.calibration = std::move(calibration);
+}
+
 }  // namespace
 
 const ElementKind* element_kind(UINT32 kind) { return kind < std::size(KINDS) ? &KINDS[kind] : nullptr; }
@@ -121,16 +132,16 @@ const ElementKind& describe(UINT32 kind) {
 
 const char* element_kind_name(UINT32 kind) { return describe(kind).name; }
 
-ElementFields NativeRecords::read(std::size_t element) const {
+void NativeRecords::read_into(std::size_t element, ElementFields& f) const {
     ELEMENT_HEADER* h = elements_[element];
-    ElementFields f;
+    clear_keeping_storage(f);
     f.kind = h->kind;
     f.bitmap = h->bitmap;
     f.position = h->position;
     f.reference = h->reference;
     f.flags = h->image_flags;
     const ElementKind* kind = element_kind(h->kind);
-    if (kind == nullptr) return f;
+    if (kind == nullptr) return;
     const NativeLayout& layout = LAYOUTS[h->kind];
     for (std::size_t s = 0; s < kind->sources; ++s) f.tokens[s] = at<MODULE_VAR>(h, layout.sources[s]).token;
     for (std::size_t c = 0; c < kind->channels; ++c) {
@@ -167,7 +178,6 @@ ElementFields NativeRecords::read(std::size_t element) const {
         default:
             break;
     }
-    return f;
 }
 
 UINT32 NativeRecords::token(std::size_t element, std::size_t source) const {
@@ -270,17 +280,17 @@ UINT32 EmulatedRecords::flags(std::size_t element) const {
     return module_.read_u32(elements_[element] + guest::IMAGE_FLAGS);
 }
 
-ElementFields EmulatedRecords::read(std::size_t element) const {
+void EmulatedRecords::read_into(std::size_t element, ElementFields& f) const {
     const std::uint32_t e = elements_[element];
     const auto s32 = [&](std::uint32_t at) { return static_cast<SINT32>(module_.read_u32(e + at)); };
-    ElementFields f;
+    clear_keeping_storage(f);
     f.kind = module_.read_u32(e + guest::KIND);
     f.bitmap = module_.read_u32(e + guest::BITMAP);
     f.position = {s32(guest::POSITION), s32(guest::POSITION + 4)};
     f.reference = {s32(guest::REFERENCE), s32(guest::REFERENCE + 4)};
     f.flags = module_.read_u32(e + guest::IMAGE_FLAGS);
     const ElementKind* kind = element_kind(f.kind);
-    if (kind == nullptr) return f;
+    if (kind == nullptr) return;
     const guest::Layout& layout = guest::LAYOUTS[f.kind];
     for (std::size_t s = 0; s < kind->sources; ++s) f.tokens[s] = module_.read_u32(e + layout.sources[s]);
     for (std::size_t c = 0; c < kind->channels; ++c) {
@@ -324,7 +334,6 @@ ElementFields EmulatedRecords::read(std::size_t element) const {
         default:
             break;
     }
-    return f;
 }
 
 UINT32 EmulatedRecords::token(std::size_t element, std::size_t source) const {

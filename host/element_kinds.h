@@ -110,7 +110,14 @@ public:
     [[nodiscard]] virtual std::size_t size() const = 0;
     [[nodiscard]] virtual UINT32 kind(std::size_t element) const = 0;
     [[nodiscard]] virtual UINT32 flags(std::size_t element) const = 0;
-    [[nodiscard]] virtual ElementFields read(std::size_t element) const = 0;
+    [[nodiscard]] ElementFields read(std::size_t element) const {
+        ElementFields fields;
+        read_into(element, fields);
+        return fields;
+    }
+    // The same into `fields`, whose text and table keep their storage: a
+    // drawing reading every element each frame allocates nothing.
+    virtual void read_into(std::size_t element, ElementFields& fields) const = 0;
 
     // Evaluation, in the order the description gives: refresh each source
     // (its previous value kept), then run each callback and keep its result.
@@ -130,7 +137,7 @@ public:
     [[nodiscard]] std::size_t size() const override { return elements_.size(); }
     [[nodiscard]] UINT32 kind(std::size_t element) const override { return elements_[element]->kind; }
     [[nodiscard]] UINT32 flags(std::size_t element) const override { return elements_[element]->image_flags; }
-    [[nodiscard]] ElementFields read(std::size_t element) const override;
+    void read_into(std::size_t element, ElementFields& fields) const override;
     [[nodiscard]] UINT32 token(std::size_t element, std::size_t source) const override;
     void refresh(std::size_t element, std::size_t source, FLOAT64 value) override;
     FLOAT64 run(std::size_t element, std::size_t channel) override;
@@ -150,7 +157,7 @@ public:
     [[nodiscard]] std::size_t size() const override { return elements_.size(); }
     [[nodiscard]] UINT32 kind(std::size_t element) const override;
     [[nodiscard]] UINT32 flags(std::size_t element) const override;
-    [[nodiscard]] ElementFields read(std::size_t element) const override;
+    void read_into(std::size_t element, ElementFields& fields) const override;
     [[nodiscard]] UINT32 token(std::size_t element, std::size_t source) const override;
     void refresh(std::size_t element, std::size_t source, FLOAT64 value) override;
     FLOAT64 run(std::size_t element, std::size_t channel) override;

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <numbers>
 #include <string_view>
 
@@ -80,6 +81,28 @@ Surface make_image(int width, int height) {
                         " pixels: " + cairo_status_to_string(cairo_surface_status(s.get())));
     return s;
 }
+
+void PixmanImageDeleter::operator()(pixman_image_t* i) const { pixman_image_unref(i); }
+
+namespace {
+// The pixels of an ARGB32 image (shared, not copied) for compositing with
+// pixman directly: what Cairo does for a plain composite, without its work of
+// choosing how.
+PixmanImage pixman_view(cairo_surface_t* image) {
+    cairo_surface_flush(image);
+    PixmanImage view(pixman_image_create_bits(
+        PIXMAN_a8r8g8b8, cairo_image_surface_get_width(image), cairo_image_surface_get_height(image),
+        reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(image)), cairo_image_surface_get_stride(image)));
+    if (!view) throw HostError("cannot composite an image: out of memory");
+    return view;
+}
+
+// A colour 0xRRGGBB, opaque, as pixman takes it.
+pixman_color_t pixman_colour(std::uint32_t rgb) {
+    const auto channel = [&](int shift) { return static_cast<std::uint16_t>((rgb >> shift & 0xFF) * 257); };
+    return {channel(16), channel(8), channel(0), 0xFFFF};
+}
+}  // namespace
 
 Context make_context(cairo_surface_t* surface) {
     Context cr(cairo_create(surface));
@@ -264,7 +287,8 @@ bool GaugeRenderer::covers_gauge() {
     const ElementRecords& records = *gauge_.records;
     if (records.size() == 0 || records.kind(0) != ELEMENT_TYPE_STATIC_IMAGE || (records.flags(0) & IMAGE_HIDDEN) != 0)
         return false;
-    const ElementFields root = records.read(0);
+    records.read_into(0, element_);
+    const ElementFields& root = element_;
     if (root.position.x != 0 || root.position.y != 0) return false;
     const auto [w, h] = bitmaps_.size(root.bitmap);
     return w >= width_ && h >= height_ && (!has(root, IMAGE_USE_TRANSPARENCY) || bitmaps_.opaque(root.bitmap));
@@ -310,7 +334,9 @@ void GaugeRenderer::draw(cairo_t* cr) {
     }
     for (std::size_t i = 0; i < records.size(); ++i) {
         current_ = i;
-        if ((records.flags(i) & IMAGE_HIDDEN) == 0) draw_element(cr, records.read(i));
+        if ((records.flags(i) & IMAGE_HIDDEN) != 0) continue;
+        records.read_into(i, element_);
+        draw_element(cr, element_);
     }
     cairo_restore(cr);
 }
@@ -621,8 +647,8 @@ void GaugeRenderer::draw_string(cairo_t* cr, const ElementFields& e) {
                       (ascii ? std::string_view(layout.text) == std::string_view(e.text.c_str(), length)
                              : layout.text == utf8_text(e.text.c_str(), length));
     const double size = FONT_SIZE_OF_BOX * room_h;
-    cairo_save(cr);
     if (!same) {
+        cairo_save(cr);
         layout.text = utf8_text(e.text.c_str(), length);
         layout.font_name = e.font;
         layout.weight = e.weight;
@@ -647,46 +673,81 @@ void GaugeRenderer::draw_string(cairo_t* cr, const ElementFields& e) {
         // the last advance, whichever reaches further.
         const double natural = std::max(extents.x_advance, extents.x_bearing + extents.width);
         layout.factor = natural > room_w && natural > 0 ? room_w / natural : 1.0;
+        layout.ink_x = extents.x_bearing;
+        layout.ink_y = extents.y_bearing;
+        layout.ink_w = extents.width;
+        layout.ink_h = extents.height;
+        layers_[current_].valid = false;  // another text: its layer is drawn anew
         layout.baseline = room_h / 2.0 + (font_extents.ascent - font_extents.descent) / 2.0;
         layout.scaled.reset();
-    } else {
-        cairo_set_font_face(cr, layout.font->face.get());
-        cairo_set_font_size(cr, size);
+        cairo_restore(cr);
     }
     if (layout.factor < 1.0) narrowed_.push_back({current_, layout.factor});
     const double k = has(h, IMAGE_USE_BRIGHT) ? 1.0 : UNLIT_BRIGHTNESS;
-    cairo_set_source_rgb(cr, k * (e.colour >> 16 & 0xFF) / 255.0, k * (e.colour >> 8 & 0xFF) / 255.0,
-                         k * (e.colour & 0xFF) / 255.0);
-    cairo_translate(cr, h.position.x, h.position.y + layout.baseline);
-    cairo_scale(cr, layout.factor, 1.0);
-    if (layered_) {
-        // Into gauge pixels the font is always drawn the same way: keep it.
-        if (!layout.scaled) layout.scaled.reset(cairo_scaled_font_reference(cairo_get_scaled_font(cr)));
-        cairo_set_scaled_font(cr, layout.scaled.get());
-    }
-    cairo_show_glyphs(cr, layout.glyphs.data(), static_cast<int>(layout.glyphs.size()));
-    cairo_restore(cr);
+    const auto show = [&](cairo_t* c, bool /*fresh*/) {
+        cairo_save(c);
+        cairo_set_source_rgb(c, k * (e.colour >> 16 & 0xFF) / 255.0, k * (e.colour >> 8 & 0xFF) / 255.0,
+                             k * (e.colour & 0xFF) / 255.0);
+        cairo_translate(c, h.position.x, h.position.y + layout.baseline);
+        cairo_scale(c, layout.factor, 1.0);
+        if (layered_) {
+            // Into gauge pixels the font is always drawn the same way: keep it.
+            if (!layout.scaled) {
+                cairo_set_font_face(c, layout.font->face.get());
+                cairo_set_font_size(c, size);
+                layout.scaled.reset(cairo_scaled_font_reference(cairo_get_scaled_font(c)));
+            }
+            cairo_set_scaled_font(c, layout.scaled.get());
+        } else {
+            cairo_set_font_face(c, layout.font->face.get());
+            cairo_set_font_size(c, size);
+        }
+        cairo_show_glyphs(c, layout.glyphs.data(), static_cast<int>(layout.glyphs.size()));
+        cairo_restore(c);
+    };
+    // The text's layer covers its ink with a margin for the anti-aliased edge
+    // and the glyphs' placement on whole pixels.
+    constexpr double MARGIN = 2;
+    const double x0 = h.position.x + layout.factor * layout.ink_x;
+    const double y0 = h.position.y + layout.baseline + layout.ink_y;
+    const LayerKey key{static_cast<double>(h.kind), static_cast<double>(h.flags & IMAGE_USE_BRIGHT),
+                       static_cast<double>(e.colour), static_cast<double>(h.position.x),
+                       static_cast<double>(h.position.y)};
+    draw_layered(cr, key, x0 - MARGIN, y0 - MARGIN, x0 + layout.factor * layout.ink_w + MARGIN,
+                 y0 + layout.ink_h + MARGIN, show);
 }
 
 // ---- Panels drawn frame by frame -----------------------------------------------------
 
 namespace {
 
-// FNV-1a over the bytes of the values that decide an element's picture.
+// The values that decide an element's picture, mixed a word at a time (each
+// word folded in with a multiply and a shift, so every bit of every word moves
+// every bit of the result).
 class Fingerprint {
 public:
     template <typename T>
     void add(const T& v) {
-        const auto* p = reinterpret_cast<const unsigned char*>(&v);
-        for (std::size_t i = 0; i < sizeof v; ++i) hash_ = (hash_ ^ p[i]) * 0x100000001b3ull;
+        static_assert(sizeof v <= sizeof(std::uint64_t));
+        std::uint64_t word = 0;
+        std::memcpy(&word, &v, sizeof v);
+        mix(word);
     }
-    void add_text(const char* text, std::size_t capacity) {
-        for (std::size_t i = 0; i < capacity && text[i] != '\0'; ++i) add(text[i]);
-        add('\0');
+    void add_text(const std::string& text) {
+        mix(text.size());
+        for (std::size_t i = 0; i < text.size(); i += sizeof(std::uint64_t)) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, text.data() + i, std::min(sizeof word, text.size() - i));
+            mix(word);
+        }
     }
     [[nodiscard]] std::uint64_t value() const { return hash_; }
 
 private:
+    void mix(std::uint64_t word) {
+        hash_ = (hash_ ^ word) * 0xff51afd7ed558ccdull;
+        hash_ ^= hash_ >> 32;
+    }
     std::uint64_t hash_ = 0xcbf29ce484222325ull;
 };
 
@@ -694,20 +755,21 @@ private:
 
 std::uint64_t evaluation_fingerprint(const Gauge& gauge) {
     Fingerprint f;
+    thread_local ElementFields e;  // read into again for every element
     const ElementRecords& records = *gauge.records;
     for (std::size_t i = 0; i < records.size(); ++i) {
         const UINT32 flags = records.flags(i);
         f.add(records.kind(i));
         f.add(flags);
         if ((flags & IMAGE_HIDDEN) != 0) continue;
-        const ElementFields e = records.read(i);
+        records.read_into(i, e);
         f.add(e.bitmap);
         f.add(e.position);
         for (const FLOAT64 r : e.results) f.add(r);
         if (e.kind == ELEMENT_TYPE_STRING) {
             f.add(e.colour);
             f.add(e.box);
-            f.add_text(e.text.c_str(), e.text.size());
+            f.add_text(e.text);
         }
     }
     return f.value();
@@ -730,12 +792,20 @@ struct PanelCanvas::Placement {
     bool over_background = false;
     std::uint32_t background = 0;
     Context picture_cr;
+    PixmanImage pixels;      // the picture's pixels, sampled for the panel (see PanelCanvas::PanelCanvas)
+    bool same_size = false;  // placed at its own size: copied, not scaled
 };
+
+using Region = std::unique_ptr<cairo_region_t, decltype(&cairo_region_destroy)>;
 
 struct PanelCanvas::Window {
     Area area;
     std::uint32_t background = 0;
     std::vector<Placement> gauges;
+    // The window's pixels that only its background colour ever paints: no
+    // gauge of it, and no gauge of an earlier window, reaches there. Painted
+    // on the first frame, they keep that colour.
+    Region settled{nullptr, &cairo_region_destroy};
 };
 
 namespace {
@@ -753,7 +823,7 @@ PanelCanvas::PanelCanvas(Host& host, const Panel& panel) {
         bottom = std::max(bottom, w.y + w.height);
     }
     image_ = make_image(right, bottom);
-    cr_ = make_context(image_.get());
+    pixels_ = pixman_view(image_.get());
     std::map<std::string, GaugeRenderer*> by_module;
     for (const auto& w : panel.windows) {
         Window& window = windows_.emplace_back();
@@ -781,6 +851,23 @@ PanelCanvas::PanelCanvas(Host& host, const Panel& panel) {
             p.area = intersection({x0, y0, edge(p.x + p.width) - x0, edge(p.y + p.height) - y0}, window.area);
             p.picture = make_image(r->width(), r->height());
             p.picture_cr = make_context(p.picture.get());
+            p.pixels = pixman_view(p.picture.get());
+            // The picture's pixel seen at panel pixel centre X + 0.5 is the
+            // one at (X + 0.5 - x) * picture width / placed width (and so for
+            // y), sampled bilinearly, its edge pixels reaching beyond it.
+            p.same_size = p.width == r->width() && p.height == r->height();
+            if (!p.same_size) {
+                const double sx = r->width() / p.width, sy = r->height() / p.height;
+                pixman_transform_t t;
+                pixman_transform_init_identity(&t);
+                t.matrix[0][0] = pixman_double_to_fixed(sx);
+                t.matrix[0][2] = pixman_double_to_fixed(-p.x * sx);
+                t.matrix[1][1] = pixman_double_to_fixed(sy);
+                t.matrix[1][2] = pixman_double_to_fixed(-p.y * sy);
+                pixman_image_set_transform(p.pixels.get(), &t);
+                pixman_image_set_filter(p.pixels.get(), PIXMAN_FILTER_BILINEAR, nullptr, 0);
+                pixman_image_set_repeat(p.pixels.get(), PIXMAN_REPEAT_PAD);
+            }
             p.background = w.background;
             p.over_background = std::none_of(window.gauges.begin(), window.gauges.end(), [&](const Placement& q) {
                 return intersection(q.area, p.area).width > 0;
@@ -788,8 +875,19 @@ PanelCanvas::PanelCanvas(Host& host, const Panel& panel) {
             window.gauges.push_back(std::move(p));
         }
     }
-    cairo_set_source_rgb(cr_.get(), 0, 0, 0);
-    cairo_paint(cr_.get());
+    for (std::size_t i = 0; i < windows_.size(); ++i) {
+        Window& window = windows_[i];
+        const cairo_rectangle_int_t whole{window.area.x, window.area.y, window.area.width, window.area.height};
+        window.settled.reset(cairo_region_create_rectangle(&whole));
+        for (std::size_t j = 0; j <= i; ++j)
+            for (const Placement& p : windows_[j].gauges) {
+                const cairo_rectangle_int_t r{p.area.x, p.area.y, p.area.width, p.area.height};
+                cairo_region_subtract_rectangle(window.settled.get(), &r);
+            }
+    }
+    const pixman_color_t black = pixman_colour(0);
+    const pixman_box32_t whole{0, 0, right, bottom};
+    pixman_image_fill_boxes(PIXMAN_OP_SRC, pixels_.get(), &black, 1, &whole);
 }
 
 PanelCanvas::~PanelCanvas() = default;
@@ -798,51 +896,39 @@ FrameChanges PanelCanvas::draw() { return redraw(!drawn_); }
 FrameChanges PanelCanvas::draw_all() { return redraw(true); }
 
 void PanelCanvas::draw_area(Window& window, const Area& area) {
-    cairo_t* cr = cr_.get();
-    cairo_save(cr);
     // The window's background where no opaque gauge lies: an opaque gauge
     // replaces every pixel of its rectangle.
     const auto rectangle = [](const Area& a) { return cairo_rectangle_int_t{a.x, a.y, a.width, a.height}; };
     const cairo_rectangle_int_t whole = rectangle(area);
-    const std::unique_ptr<cairo_region_t, decltype(&cairo_region_destroy)> background(
-        cairo_region_create_rectangle(&whole), &cairo_region_destroy);
+    const Region background(cairo_region_create_rectangle(&whole), &cairo_region_destroy);
+    if (background_drawn_) cairo_region_subtract(background.get(), window.settled.get());
     for (const Placement& p : window.gauges) {
         const Area covered = intersection(p.area, area);
         if (!p.opaque || covered.width == 0) continue;
         const cairo_rectangle_int_t r = rectangle(covered);
         cairo_region_subtract_rectangle(background.get(), &r);
     }
-    for (int i = 0; i < cairo_region_num_rectangles(background.get()); ++i) {
+    std::vector<pixman_box32_t> boxes(static_cast<std::size_t>(cairo_region_num_rectangles(background.get())));
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
         cairo_rectangle_int_t r;
-        cairo_region_get_rectangle(background.get(), i, &r);
-        cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+        cairo_region_get_rectangle(background.get(), static_cast<int>(i), &r);
+        boxes[i] = {r.x, r.y, r.x + r.width, r.y + r.height};
     }
-    cairo_set_source_rgb(cr, (window.background >> 16 & 0xFF) / 255.0, (window.background >> 8 & 0xFF) / 255.0,
-                         (window.background & 0xFF) / 255.0);
-    cairo_fill(cr);
+    const pixman_color_t colour = pixman_colour(window.background);
+    if (!boxes.empty())
+        pixman_image_fill_boxes(PIXMAN_OP_SRC, pixels_.get(), &colour, static_cast<int>(boxes.size()), boxes.data());
     for (const Placement& p : window.gauges) {
         const Area box = intersection(p.area, area);
         if (box.width == 0) continue;
         // The gauge's own picture, scaled to its placement, over the whole
         // pixels of its rectangle; its edge pixels reach to the rectangle's
         // edge, so the gauge's border is as sharp and as opaque as the gauge.
-        cairo_save(cr);
-        cairo_rectangle(cr, box.x, box.y, box.width, box.height);
-        cairo_clip(cr);
-        if (p.opaque) cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-        cairo_set_source_surface(cr, p.picture.get(), 0, 0);
-        cairo_pattern_t* picture = cairo_get_source(cr);
-        cairo_matrix_t m;
-        cairo_matrix_init_scale(&m, p.renderer->width() / p.width, p.renderer->height() / p.height);
-        cairo_matrix_translate(&m, -p.x, -p.y);
-        cairo_pattern_set_matrix(picture, &m);
-        const bool same_size = p.width == p.renderer->width() && p.height == p.renderer->height();
-        cairo_pattern_set_filter(picture, same_size ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_BILINEAR);
-        cairo_pattern_set_extend(picture, CAIRO_EXTEND_PAD);
-        cairo_paint(cr);
-        cairo_restore(cr);
+        // A picture at its own size is copied pixel for pixel.
+        const int from_x = p.same_size ? box.x - static_cast<int>(p.x) : box.x;
+        const int from_y = p.same_size ? box.y - static_cast<int>(p.y) : box.y;
+        pixman_image_composite32(p.opaque ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, p.pixels.get(), nullptr, pixels_.get(),
+                                 from_x, from_y, 0, 0, box.x, box.y, box.width, box.height);
     }
-    cairo_restore(cr);
 }
 
 void PanelCanvas::draw_picture(Placement& p) {
@@ -888,12 +974,14 @@ FrameChanges PanelCanvas::redraw(bool everything) {
             changes.areas.push_back(a);
         }
     }
-    cairo_surface_flush(image_.get());
+    cairo_surface_mark_dirty(image_.get());  // written by pixman, not through Cairo
     drawn_ = true;
+    background_drawn_ = true;
     return changes;
 }
 
 void PanelCanvas::drop_kept() {
+    background_drawn_ = false;
     for (const auto& r : renderers_) r->drop_kept();
 }
 

@@ -56,6 +56,7 @@
 #pragma once
 
 #include <cairo.h>
+#include <pixman.h>
 
 #include <array>
 #include <cstddef>
@@ -93,6 +94,10 @@ struct ScaledFontDeleter {
     void operator()(cairo_scaled_font_t* f) const { cairo_scaled_font_destroy(f); }
 };
 using ScaledFont = std::unique_ptr<cairo_scaled_font_t, ScaledFontDeleter>;
+struct PixmanImageDeleter {
+    void operator()(pixman_image_t* i) const;
+};
+using PixmanImage = std::unique_ptr<pixman_image_t, PixmanImageDeleter>;
 
 // Brightness of an element drawn without IMAGE_USE_BRIGHT.
 inline constexpr double UNLIT_BRIGHTNESS = 0.6;
@@ -250,6 +255,8 @@ private:
         double room_w = 0, room_h = 0;
         double baseline = 0;  // from the box's top
         double factor = 1;    // drawn width / natural width
+        // The ink's box at natural width, from the pen's start on the baseline.
+        double ink_x = 0, ink_y = 0, ink_w = 0, ink_h = 0;
         std::vector<cairo_glyph_t> glyphs;
         ScaledFont scaled;  // the font as drawn into gauge pixels (narrowed), once used
     };
@@ -257,6 +264,7 @@ private:
     const Gauge& gauge_;
     BitmapCache bitmaps_;
     std::vector<TextLayout> texts_;  // by element index
+    ElementFields element_;          // the element being drawn, read into again for each
     int width_ = 0;
     int height_ = 0;
     std::map<std::pair<std::string, bool>, Font> fonts_;
@@ -326,10 +334,11 @@ private:
     void draw_picture(Placement& p);
 
     Surface image_;
-    Context cr_;
+    PixmanImage pixels_;  // image_'s pixels, as the placed pictures are composited onto them
     std::vector<std::unique_ptr<GaugeRenderer>> renderers_;  // one per module
     std::vector<Window> windows_;
-    bool drawn_ = false;  // the first frame draws everything
+    bool drawn_ = false;             // the first frame draws everything
+    bool background_drawn_ = false;  // each window's settled background is painted
 };
 
 // What a gauge's chain would draw now, as one number: equal numbers mean

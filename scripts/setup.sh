@@ -14,7 +14,7 @@ declare -A groups=(
   # modules under x86-32 emulation (--win32); cpp-httplib serves the live
   # panel and libpng encodes its pictures; libwebp writes animated pictures of
   # flights.
-  [run]="cmake ninja-build g++ pkg-config libcairo2-dev fonts-liberation fonts-dseg nlohmann-json3-dev libcli11-dev libunicorn-dev libcpp-httplib-dev libpng-dev libwebp-dev"
+  [run]="cmake ninja-build g++ pkg-config libcairo2-dev libpixman-1-dev fonts-liberation fonts-dseg nlohmann-json3-dev libcli11-dev libunicorn-dev libcpp-httplib-dev libpng-dev libwebp-dev"
   # GoogleTest, Google Benchmark, Python for the transcript checks; Node.js
   # and Debian's chromium for the browser tests (npm installs the pinned
   # playwright-core, never a browser); clang with its runtime libraries for
