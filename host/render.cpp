@@ -402,12 +402,18 @@ void GaugeRenderer::draw_bitmap(cairo_t* cr, UINT32 id, const ElementFields& h, 
     if (s == nullptr) return;
     // A bitmap without a transparent pixel, on whole pixels, replaces what
     // lies under it: copied rather than blended.
-    const bool copy =
-        x == std::round(x) && y == std::round(y) && (!has(h, IMAGE_USE_TRANSPARENCY) || bitmaps_.opaque(id));
+    const bool whole = x == std::round(x) && y == std::round(y);
+    const bool copy = whole && (!has(h, IMAGE_USE_TRANSPARENCY) || bitmaps_.opaque(id));
     if (copy) cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_set_source_surface(cr, s, x, y);
     set_sampling(cairo_get_source(cr), h);
-    cairo_rectangle(cr, x, y, cairo_image_surface_get_width(s), cairo_image_surface_get_height(s));
+    if (whole && has(h, IMAGE_USE_TRANSPARENCY) && !copy) {
+        // On whole pixels only its ink changes anything: the rest is clear.
+        const PIXBOX& ink = bitmaps_.window(id);
+        cairo_rectangle(cr, x + ink.x, y + ink.y, ink.w, ink.h);
+    } else {
+        cairo_rectangle(cr, x, y, cairo_image_surface_get_width(s), cairo_image_surface_get_height(s));
+    }
     cairo_fill(cr);
     if (copy) cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
 }
@@ -794,6 +800,11 @@ struct PanelCanvas::Placement {
     Context picture_cr;
     PixmanImage pixels;      // the picture's pixels, sampled for the panel (see PanelCanvas::PanelCanvas)
     bool same_size = false;  // placed at its own size: copied, not scaled
+    // Placed at its own size over only its window's background, and no other
+    // gauge of the panel before its window's end reaches into its rectangle:
+    // nothing is ever composed under or over it but windows drawn later, so
+    // it is drawn straight onto the panel and has no picture of its own.
+    bool direct = false;
 };
 
 using Region = std::unique_ptr<cairo_region_t, decltype(&cairo_region_destroy)>;
@@ -823,6 +834,7 @@ PanelCanvas::PanelCanvas(Host& host, const Panel& panel) {
         bottom = std::max(bottom, w.y + w.height);
     }
     image_ = make_image(right, bottom);
+    cr_ = make_context(image_.get());
     pixels_ = pixman_view(image_.get());
     std::map<std::string, GaugeRenderer*> by_module;
     for (const auto& w : panel.windows) {
@@ -852,6 +864,10 @@ PanelCanvas::PanelCanvas(Host& host, const Panel& panel) {
             p.picture = make_image(r->width(), r->height());
             p.picture_cr = make_context(p.picture.get());
             p.pixels = pixman_view(p.picture.get());
+            p.background = w.background;
+            p.over_background = std::none_of(window.gauges.begin(), window.gauges.end(), [&](const Placement& q) {
+                return intersection(q.area, p.area).width > 0;
+            });
             // The picture's pixel seen at panel pixel centre X + 0.5 is the
             // one at (X + 0.5 - x) * picture width / placed width (and so for
             // y), sampled bilinearly, its edge pixels reaching beyond it.
@@ -868,13 +884,22 @@ PanelCanvas::PanelCanvas(Host& host, const Panel& panel) {
                 pixman_image_set_filter(p.pixels.get(), PIXMAN_FILTER_BILINEAR, nullptr, 0);
                 pixman_image_set_repeat(p.pixels.get(), PIXMAN_REPEAT_PAD);
             }
-            p.background = w.background;
-            p.over_background = std::none_of(window.gauges.begin(), window.gauges.end(), [&](const Placement& q) {
-                return intersection(q.area, p.area).width > 0;
-            });
             window.gauges.push_back(std::move(p));
         }
     }
+    for (std::size_t i = 0; i < windows_.size(); ++i)
+        for (Placement& p : windows_[i].gauges) {
+            bool alone = p.same_size && p.over_background && p.area.width > 0;
+            for (std::size_t j = 0; alone && j <= i; ++j)
+                for (const Placement& q : windows_[j].gauges)
+                    alone = alone && (&q == &p || intersection(q.area, p.area).width == 0);
+            if (alone) {
+                p.direct = true;
+                p.picture.reset();
+                p.picture_cr.reset();
+                p.pixels.reset();
+            }
+        }
     for (std::size_t i = 0; i < windows_.size(); ++i) {
         Window& window = windows_[i];
         const cairo_rectangle_int_t whole{window.area.x, window.area.y, window.area.width, window.area.height};
@@ -919,7 +944,7 @@ void PanelCanvas::draw_area(Window& window, const Area& area) {
         pixman_image_fill_boxes(PIXMAN_OP_SRC, pixels_.get(), &colour, static_cast<int>(boxes.size()), boxes.data());
     for (const Placement& p : window.gauges) {
         const Area box = intersection(p.area, area);
-        if (box.width == 0) continue;
+        if (box.width == 0 || p.direct) continue;
         // The gauge's own picture, scaled to its placement, over the whole
         // pixels of its rectangle; its edge pixels reach to the rectangle's
         // edge, so the gauge's border is as sharp and as opaque as the gauge.
@@ -932,7 +957,13 @@ void PanelCanvas::draw_area(Window& window, const Area& area) {
 }
 
 void PanelCanvas::draw_picture(Placement& p) {
-    cairo_t* cr = p.picture_cr.get();
+    cairo_t* cr = p.direct ? cr_.get() : p.picture_cr.get();
+    cairo_save(cr);
+    if (p.direct) {
+        cairo_rectangle(cr, p.area.x, p.area.y, p.area.width, p.area.height);
+        cairo_clip(cr);
+        cairo_translate(cr, p.x, p.y);
+    }
     const bool covered = p.renderer->covers_gauge();
     if (!covered) {  // an opaque root paints every pixel anyway
         cairo_save(cr);
@@ -947,8 +978,9 @@ void PanelCanvas::draw_picture(Placement& p) {
     }
     p.opaque = covered || p.over_background;
     p.renderer->draw(cr);
+    cairo_restore(cr);
     p.narrowed = p.renderer->narrowed();
-    cairo_surface_flush(p.picture.get());
+    cairo_surface_flush(p.direct ? image_.get() : p.picture.get());
 }
 
 FrameChanges PanelCanvas::redraw(bool everything) {

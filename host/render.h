@@ -334,6 +334,7 @@ private:
     void draw_picture(Placement& p);
 
     Surface image_;
+    Context cr_;          // draws the gauges drawn straight onto the panel
     PixmanImage pixels_;  // image_'s pixels, as the placed pictures are composited onto them
     std::vector<std::unique_ptr<GaugeRenderer>> renderers_;  // one per module
     std::vector<Window> windows_;
