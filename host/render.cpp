@@ -283,16 +283,31 @@ GaugeRenderer::GaugeRenderer(const Gauge& gauge) : gauge_(gauge), bitmaps_(gauge
                         (gauge.bitmaps / bitmap_file_name(gauge.records->read(0).bitmap)).string());
 }
 
-bool GaugeRenderer::covers_gauge() {
-    const ElementRecords& records = *gauge_.records;
-    if (records.size() == 0 || records.kind(0) != ELEMENT_TYPE_STATIC_IMAGE || (records.flags(0) & IMAGE_HIDDEN) != 0)
-        return false;
-    records.read_into(0, element_);
-    const ElementFields& root = element_;
-    if (root.position.x != 0 || root.position.y != 0) return false;
-    const auto [w, h] = bitmaps_.size(root.bitmap);
-    return w >= width_ && h >= height_ && (!has(root, IMAGE_USE_TRANSPARENCY) || bitmaps_.opaque(root.bitmap));
+std::optional<UINT32> GaugeRenderer::shown_bitmap(const ElementFields& e) const {
+    if (e.kind == ELEMENT_TYPE_STATIC_IMAGE) return e.bitmap;
+    if (e.kind != ELEMENT_TYPE_ICON) return std::nullopt;
+    const double last = e.image_count > 0 ? e.image_count - 1.0 : 0.0;
+    return e.bitmap + static_cast<UINT32>(std::clamp(std::trunc(finite(e.results[0])), 0.0, last));
 }
+
+std::optional<std::size_t> GaugeRenderer::covering_element() {
+    const ElementRecords& records = *gauge_.records;
+    for (std::size_t i = records.size(); i-- > 0;) {
+        const UINT32 kind = records.kind(i);
+        if ((kind != ELEMENT_TYPE_STATIC_IMAGE && kind != ELEMENT_TYPE_ICON) || (records.flags(i) & IMAGE_HIDDEN) != 0)
+            continue;
+        records.read_into(i, element_);
+        const ElementFields& e = element_;
+        const std::optional<UINT32> id = shown_bitmap(e);
+        const auto [w, h] = bitmaps_.size(*id);
+        if (e.position.x <= 0 && e.position.y <= 0 && e.position.x + w >= width_ && e.position.y + h >= height_ &&
+            (!has(e, IMAGE_USE_TRANSPARENCY) || bitmaps_.opaque(*id)))
+            return i;
+    }
+    return std::nullopt;
+}
+
+bool GaugeRenderer::covers_gauge() { return covering_element().has_value(); }
 
 Surface GaugeRenderer::render() {
     Surface image = make_image(width_, height_);
@@ -332,7 +347,9 @@ void GaugeRenderer::draw(cairo_t* cr) {
         layers_.clear();
         layers_.resize(records.size());
     }
-    for (std::size_t i = 0; i < records.size(); ++i) {
+    // What lies under an element that covers the whole gauge with opaque
+    // pixels never shows: drawing starts there.
+    for (std::size_t i = covering_element().value_or(0); i < records.size(); ++i) {
         current_ = i;
         if ((records.flags(i) & IMAGE_HIDDEN) != 0) continue;
         records.read_into(i, element_);
@@ -361,9 +378,7 @@ void GaugeRenderer::draw_slider(cairo_t* cr, const ElementFields& e) {
 }
 
 void GaugeRenderer::draw_icon(cairo_t* cr, const ElementFields& e) {
-    const double last = e.image_count > 0 ? e.image_count - 1.0 : 0.0;
-    const double k = std::clamp(std::trunc(finite(e.results[0])), 0.0, last);
-    draw_bitmap(cr, e.bitmap + static_cast<UINT32>(k), e, e.position.x, e.position.y);
+    draw_bitmap(cr, *shown_bitmap(e), e, e.position.x, e.position.y);
 }
 
 void GaugeRenderer::draw_moving(cairo_t* cr, const ElementFields& e) {

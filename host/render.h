@@ -204,9 +204,13 @@ public:
     // The string elements the last draw narrowed, in chain order.
     [[nodiscard]] const std::vector<Narrowed>& narrowed() const { return narrowed_; }
     // Whether the chain as last evaluated covers the whole gauge with opaque
-    // pixels: its root is a shown static image at (0, 0), as large as the
-    // gauge, with no transparent pixel.
+    // pixels (covering_element() has a value).
     [[nodiscard]] bool covers_gauge();
+    // The last element of the chain as last evaluated that covers the whole
+    // gauge with opaque pixels: a shown static image or icon whose bitmap as
+    // shown, on whole pixels, reaches over every gauge pixel and has no
+    // transparent pixel. Nothing drawn before it shows.
+    [[nodiscard]] std::optional<std::size_t> covering_element();
 
 private:
     // One drawing for each element kind, chosen by the element's kind.
@@ -219,6 +223,8 @@ private:
     void draw_moving(cairo_t* cr, const ElementFields& e);
     void draw_sprite(cairo_t* cr, const ElementFields& e);
     void draw_bitmap(cairo_t* cr, UINT32 id, const ElementFields& e, double x, double y);
+    // The bitmap a static image or icon shows now; none for other kinds.
+    [[nodiscard]] std::optional<UINT32> shown_bitmap(const ElementFields& e) const;
     void draw_masked(cairo_t* cr, const ElementFields& e, cairo_matrix_t picture_to_gauge);
     struct Font {
         FontFace face;
