@@ -237,6 +237,14 @@ cairo_surface_t* BitmapCache::mask(UINT32 id) {
     return e.mask.get();
 }
 
+pixman_image_t* BitmapCache::pixels(UINT32 id, bool transparent, bool lit) {
+    cairo_surface_t* form = get(id, transparent, lit);
+    if (form == nullptr) return nullptr;
+    PixmanImage& view = entry(id).views[(transparent ? 2 : 0) + (lit ? 1 : 0)];
+    if (!view) view = pixman_view(form);
+    return view.get();
+}
+
 cairo_surface_t* BitmapCache::get(UINT32 id, bool transparent, bool lit) {
     Entry& e = entry(id);
     if (!e.exists) return nullptr;
@@ -343,6 +351,30 @@ void GaugeRenderer::draw(cairo_t* cr) {
     cairo_get_matrix(cr, &ctm);
     layered_ = ctm.xx == 1 && ctm.yy == 1 && ctm.xy == 0 && ctm.yx == 0 && ctm.x0 == std::round(ctm.x0) &&
                ctm.y0 == std::round(ctm.y0);
+    direct_ = false;
+    cairo_surface_t* target = cairo_get_target(cr);
+    cairo_rectangle_list_t* clip = cairo_copy_clip_rectangle_list(cr);
+    if (layered_ && cairo_surface_get_type(target) == CAIRO_SURFACE_TYPE_IMAGE &&
+        cairo_image_surface_get_format(target) == CAIRO_FORMAT_ARGB32 && clip->status == CAIRO_STATUS_SUCCESS &&
+        clip->num_rectangles == 1) {
+        const cairo_rectangle_t& r = clip->rectangles[0];  // gauge pixels, whole within a whole-pixel placement
+        if (target_.surface != target || !target_.pixels ||
+            pixman_image_get_data(target_.pixels.get()) !=
+                reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(target)) ||
+            pixman_image_get_width(target_.pixels.get()) != cairo_image_surface_get_width(target) ||
+            pixman_image_get_height(target_.pixels.get()) != cairo_image_surface_get_height(target)) {
+            target_.pixels = pixman_view(target);
+            target_.surface = target;
+        }
+        target_.x = static_cast<int>(ctm.x0);
+        target_.y = static_cast<int>(ctm.y0);
+        target_.clip = {static_cast<int>(std::lround(r.x)) + target_.x, static_cast<int>(std::lround(r.y)) + target_.y,
+                        static_cast<int>(std::lround(r.width)), static_cast<int>(std::lround(r.height))};
+        direct_ = r.x == std::round(r.x) && r.y == std::round(r.y) && r.width == std::round(r.width) &&
+                  r.height == std::round(r.height);
+        cairo_surface_flush(target);
+    }
+    cairo_rectangle_list_destroy(clip);
     if (layers_.size() != records.size()) {
         layers_.clear();
         layers_.resize(records.size());
@@ -355,7 +387,17 @@ void GaugeRenderer::draw(cairo_t* cr) {
         records.read_into(i, element_);
         draw_element(cr, element_);
     }
+    if (direct_) cairo_surface_mark_dirty(target);
     cairo_restore(cr);
+}
+
+void GaugeRenderer::composite(pixman_image_t* source, pixman_op_t op, int sx, int sy, int x, int y, int w, int h) {
+    const int x0 = std::max(x + target_.x, target_.clip.x), y0 = std::max(y + target_.y, target_.clip.y);
+    const int x1 = std::min(x + target_.x + w, target_.clip.x + target_.clip.width);
+    const int y1 = std::min(y + target_.y + h, target_.clip.y + target_.clip.height);
+    if (x1 <= x0 || y1 <= y0) return;
+    pixman_image_composite32(op, source, nullptr, target_.pixels.get(), sx + x0 - (x + target_.x),
+                             sy + y0 - (y + target_.y), 0, 0, x0, y0, x1 - x0, y1 - y0);
 }
 
 void GaugeRenderer::draw_element(cairo_t* cr, const ElementFields& e) {
@@ -419,6 +461,19 @@ void GaugeRenderer::draw_bitmap(cairo_t* cr, UINT32 id, const ElementFields& h, 
     // lies under it: copied rather than blended.
     const bool whole = x == std::round(x) && y == std::round(y);
     const bool copy = whole && (!has(h, IMAGE_USE_TRANSPARENCY) || bitmaps_.opaque(id));
+    if (direct_ && whole && std::abs(x) < MAX_OFFSET && std::abs(y) < MAX_OFFSET) {
+        pixman_image_t* pixels = bitmaps_.pixels(id, has(h, IMAGE_USE_TRANSPARENCY), has(h, IMAGE_USE_BRIGHT));
+        const int ix = static_cast<int>(x), iy = static_cast<int>(y);
+        if (copy) {
+            composite(pixels, PIXMAN_OP_SRC, 0, 0, ix, iy, cairo_image_surface_get_width(s),
+                      cairo_image_surface_get_height(s));
+        } else {
+            // Only its ink changes anything: the rest is clear.
+            const PIXBOX& ink = bitmaps_.window(id);
+            composite(pixels, PIXMAN_OP_OVER, ink.x, ink.y, ix + ink.x, iy + ink.y, ink.w, ink.h);
+        }
+        return;
+    }
     if (copy) cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_set_source_surface(cr, s, x, y);
     set_sampling(cairo_get_source(cr), h);
@@ -468,12 +523,19 @@ void GaugeRenderer::draw_layered(cairo_t* cr, const LayerKey& key, double x0, do
         cairo_translate(lcr.get(), -lx0, -ly0);
         paint(lcr.get(), true);
         cairo_surface_flush(layer.image.get());
+        if (!layer.pixels || pixman_image_get_data(layer.pixels.get()) !=
+                                 reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(layer.image.get())))
+            layer.pixels = pixman_view(layer.image.get());
         layer.key = key;
         layer.x = lx0;
         layer.y = ly0;
         layer.width = w;
         layer.height = h;
         layer.valid = true;
+    }
+    if (direct_) {
+        composite(layer.pixels.get(), PIXMAN_OP_OVER, 0, 0, lx0, ly0, w, h);
+        return;
     }
     cairo_set_source_surface(cr, layer.image.get(), lx0, ly0);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);

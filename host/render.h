@@ -140,6 +140,8 @@ public:
     // pure black pixels are transparent; `lit`: full brightness, else unlit.
     // Throws HostError for a file that is not a readable bitmap.
     cairo_surface_t* get(UINT32 id, bool transparent, bool lit);
+    // The pixels of get(id, transparent, lit), for compositing them directly.
+    pixman_image_t* pixels(UINT32 id, bool transparent, bool lit);
     // The same with a ring of transparent pixels around it, one pixel wide:
     // bilinear sampling fades its edge to nothing over one pixel, as the
     // anti-aliased edge of its rectangle does.
@@ -167,6 +169,7 @@ private:
         int width = 0;
         int height = 0;
         Surface forms[4];  // index: transparent * 2 + lit
+        PixmanImage views[4];
         Surface padded[4];
         Surface mask;
         std::optional<PIXBOX> window;
@@ -177,6 +180,14 @@ private:
 
     std::filesystem::path folder_;
     std::unordered_map<UINT32, Entry> entries_;
+};
+
+// A rectangle of whole pixels.
+struct Area {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
 };
 
 // Draws one gauge. Keeps the gauge's bitmaps and fonts; the gauge must outlive it.
@@ -241,6 +252,7 @@ private:
         LayerKey key{};
         int x = 0, y = 0, width = 0, height = 0;  // gauge pixels it covers
         Surface image;
+        PixmanImage pixels;  // the image's pixels, for compositing them directly
         bool valid = false;
     };
     // Draws the current element through its layer: `paint` draws it in gauge
@@ -278,17 +290,24 @@ private:
     std::size_t current_ = 0;    // the element being drawn
     bool layered_ = false;       // this draw keeps layers: gauge pixels are the context's pixels
     std::vector<Layer> layers_;  // by element index
+
+    // Where a layered draw composites pictures without Cairo: the context's
+    // image, the gauge's origin in its pixels and the clip (one rectangle).
+    // Cairo's composition of a picture on whole pixels is this one call.
+    struct Target {
+        cairo_surface_t* surface = nullptr;
+        PixmanImage pixels;
+        int x = 0, y = 0;
+        Area clip;
+    };
+    Target target_;
+    bool direct_ = false;  // this draw composites through target_
+    // Composites `source` (its pixel (sx, sy) at gauge pixel (x, y), w x h)
+    // onto the target with `op`, within the clip.
+    void composite(pixman_image_t* source, pixman_op_t op, int sx, int sy, int x, int y, int w, int h);
 };
 
 struct Panel;
-
-// A rectangle of panel pixels.
-struct Area {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-};
 
 // What one panel frame drew: the gauges whose evaluation changed since they
 // were last drawn (placements in panel order, each named by its module) and
