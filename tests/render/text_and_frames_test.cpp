@@ -49,6 +49,18 @@ TEST(StringText, LabelPaddingAndTrailingSpacesAreNotLaidOut) {
     EXPECT_EQ(host::visible_text_length(full.data(), full.size()), full.size());
 }
 
+// Whether two images hold the same pixels (the first that differs is reported).
+bool same(cairo_surface_t* a, cairo_surface_t* b) {
+    for (int y = 0; y < cairo_image_surface_get_height(a); ++y)
+        for (int x = 0; x < cairo_image_surface_get_width(a); ++x)
+            if (pixel(a, x, y) != pixel(b, x, y)) {
+                ADD_FAILURE() << "pixel " << x << "," << y << ": " << std::hex << pixel(a, x, y) << " vs "
+                              << pixel(b, x, y);
+                return false;
+            }
+    return true;
+}
+
 // Two gauges side by side in one window, drawn frame by frame.
 class PanelFrames : public ::testing::Test {
 protected:
@@ -63,17 +75,6 @@ protected:
         host.values().set(0x3d, 120);
         host.run_frame();
         host.run_frame();
-    }
-    // Whether two images hold the same pixels.
-    static bool same(cairo_surface_t* a, cairo_surface_t* b) {
-        for (int y = 0; y < cairo_image_surface_get_height(a); ++y)
-            for (int x = 0; x < cairo_image_surface_get_width(a); ++x)
-                if (pixel(a, x, y) != pixel(b, x, y)) {
-                    ADD_FAILURE() << "pixel " << x << "," << y << ": " << std::hex << pixel(a, x, y) << " vs "
-                                  << pixel(b, x, y);
-                    return false;
-                }
-        return true;
     }
     host::Host host{VORTANE_MODULE_DIR};
     host::Panel panel;
@@ -112,6 +113,54 @@ TEST_F(PanelFrames, ChangedPictureMeansChangedFingerprint) {
     host.values().set(0x3d, 121);
     host.run_frame();
     EXPECT_NE(host::evaluation_fingerprint(*host.find("standby_airspeed")), before);
+}
+
+// Windows over windows, gauges over gauges, gauges cut at their window's
+// edge: frame after frame, the panel shows what it shows drawn whole from
+// scratch, a gauge cut at its window's edge leaves the window below it as it
+// was, and a gauge shows the pixels it draws on its own.
+TEST(PanelLayers, FramesMatchAWholeDrawingAndStayInTheirWindows) {
+    host::Host host{VORTANE_MODULE_DIR};
+    std::istringstream in(
+        "[Window00]\nsize=400,200\nbackground_color=40,40,40\n"
+        "gauge00=standby_airspeed!VORTANE, 0, 0, 181, 181\n"  // own size, nothing over it
+        "gauge01=battery_switch!VORTANE, 200, 10, 46\n"       // scaled
+        "gauge02=standby_altimeter!VORTANE, 150, 100\n"       // over the airspeed, cut at the bottom
+        "[Window01]\nposition=250,100\nsize=100,80\nbackground_color=10,60,10\n"
+        "gauge00=anti_ice!VORTANE, 0, 0\n"             // over the altimeter of the window below
+        "gauge01=map_mode_selector!VORTANE, 50, 50\n"  // own size, cut at the window's edges
+    );
+    const host::Panel panel = host::parse_panel(in, "layers.ini");
+    host::load_panel_gauges(host, panel);
+    host.values().set(0x16c, 1);
+    host.run_frame();
+    host.run_frame();
+    host::PanelCanvas canvas(host, panel);
+    const std::pair<UINT32, double> changes[] = {{0x3d, 180}, {0x4a, 12340}, {0x16c, 0}, {0x4a, 800}, {0x16c, 1}};
+    for (const auto& [token, value] : changes) {
+        host.values().set(token, value);
+        host.run_frame();
+        canvas.draw();
+        host::PanelCanvas fresh(host, panel);
+        fresh.draw_all();
+        EXPECT_TRUE(same(canvas.image(), fresh.image())) << "after token " << token << " = " << value;
+    }
+    // Under the selector's cut edge the window below shows its background.
+    EXPECT_EQ(pixel(canvas.image(), 300, 190), 0x282828u);
+    EXPECT_EQ(pixel(canvas.image(), 355, 160), 0x282828u);
+    // The visible part of the selector, 50 x 30 at (300, 150), is the
+    // gauge drawn on its own over its window's background.
+    host::GaugeRenderer selector(*host.find("map_mode_selector"));
+    const host::Surface alone = host::make_image(selector.width(), selector.height());
+    const host::Context cr = host::make_context(alone.get());
+    cairo_set_source_rgb(cr.get(), 10 / 255.0, 60 / 255.0, 10 / 255.0);
+    cairo_paint(cr.get());
+    selector.draw(cr.get());
+    cairo_surface_flush(alone.get());
+    long differing = 0;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 50; ++x) differing += pixel(canvas.image(), 300 + x, 150 + y) != pixel(alone.get(), x, y);
+    EXPECT_EQ(differing, 0);
 }
 
 // A renderer keeps the layers of its turned and masked elements and the
