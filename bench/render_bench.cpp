@@ -1,8 +1,10 @@
 // Drawing the default panel, on one core, reported in one run as counters:
 //   full_ms    every window and gauge of the panel redrawn (a panel drawn
-//              without knowing what changed): every element drawn, the
-//              turned and masked ones from the layers kept while they are
-//              drawn the same way;
+//              without knowing what changed): every element that shows
+//              drawn, the turned, masked and string ones from the layers
+//              kept while they are drawn the same way, and every gauge placed
+//              on the panel again (the window backgrounds no gauge reaches,
+//              painted on the first frame, are not painted again);
 //   first_ms   the same with nothing kept from earlier frames (the first frame
 //              of a panel);
 //   cruise_ms  a frame in level flight: the host frame's values change only

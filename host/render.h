@@ -53,6 +53,9 @@
 // root's background included; lit faces are icons that set the flag).
 // IMAGE_BILINEAR_COLOR chooses bilinear filtering where a bitmap is turned or
 // scaled, else nearest pixel. IMAGE_USE_ERASE and 0x4000 have no effect here.
+//
+// Drawing starts at the last shown element that covers the whole gauge with
+// opaque pixels (covering_element()): nothing before it would show.
 #pragma once
 
 #include <cairo.h>
@@ -242,11 +245,13 @@ private:
     };
     Font& font(const char* name, SINT32 weight);
 
-    // A turned or masked element drawn once into a picture of its own (its
-    // layer), kept with what decided it: while the element is drawn the same
-    // way again (same bitmaps, flags and placement), the layer is composited
-    // as it is instead of sampling the bitmaps anew. Compositing the layer
-    // over the gauge gives the pixels drawing the element directly gives.
+    // A turned, masked or string element drawn once into a picture of its own
+    // (its layer), kept with what decided it: while the element is drawn the
+    // same way again (same bitmaps, flags and placement; for a string, the
+    // same laid-out text and colour), the layer is composited as it is instead
+    // of sampling the bitmaps or compositing the glyphs anew. Compositing the
+    // layer over the gauge gives the pixels drawing the element directly gives
+    // (for glyphs that overlap, but for rounding).
     using LayerKey = std::array<double, 12>;
     struct Layer {
         LayerKey key{};
@@ -324,10 +329,14 @@ struct FrameChanges {
 // edge between two pixels goes to the nearer pixel edge), its edge pixels
 // reaching the rectangle's edge. A gauge that no earlier gauge of its window
 // reaches into is drawn straight over the window's background colour and
-// copied onto the panel. A frame redraws only the gauges whose evaluation
+// copied onto the panel; one placed at its own size that no other gauge of
+// its window or of an earlier window reaches into is drawn straight onto the
+// panel, within its window. A frame redraws only the gauges whose evaluation
 // changed since they were last drawn, and composes only their rectangles (the
 // window's background, then the pictures of every gauge of the window reaching
 // into the rectangle, in order), so a frame where nothing changed draws nothing.
+// A window's pixels that no gauge of it or of an earlier window reaches are
+// painted its background colour on the first frame and keep it.
 // A gauge's evaluation is what its chain would draw: every element's kind,
 // flags, position and results (values, text and colours).
 class PanelCanvas {
