@@ -27,7 +27,9 @@ void face(cairo_t* cr, int /*w*/, int /*h*/) {
         const bool major = knots < 200 ? knots % 20 == 0 : knots % 50 == 0;
         tick(cr, cx, cy, angle_of(knots), major ? 70 : 75, 84, major ? 2.4 : 1.3);
     }
-    for (const int knots : {60, 80, 100, 120, 140, 160, 180, 200, 250, 300, 350, 400}) {
+    // Figures every 20 knots where the scale is open; where it closes up past
+    // 160, 180 keeps its major mark but no figure, which would touch 160 and 200.
+    for (const int knots : {60, 80, 100, 120, 140, 160, 200, 250, 300, 350, 400}) {
         const double a = angle_of(knots) * std::numbers::pi / 180.0;
         centred_text(cr, cx + 57 * std::cos(a), cy + 57 * std::sin(a), 13, std::to_string(knots), true);
     }
