@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <numbers>
 #include <string_view>
 
@@ -381,7 +382,15 @@ void GaugeRenderer::draw(cairo_t* cr) {
     }
     // What lies under an element that covers the whole gauge with opaque
     // pixels never shows: drawing starts there.
-    for (std::size_t i = covering_element().value_or(0); i < records.size(); ++i) {
+    const std::size_t first = covering_element().value_or(0);
+    text_starts_.clear();
+    for (std::size_t i = first; i < records.size(); ++i) {
+        if (records.kind(i) != ELEMENT_TYPE_STRING || (records.flags(i) & IMAGE_HIDDEN) != 0) continue;
+        records.read_into(i, element_);
+        if (visible_text_length(element_.text.c_str(), element_.text.size()) > 0)
+            text_starts_.push_back({element_.position.x, element_.position.y, element_.box.y});
+    }
+    for (std::size_t i = first; i < records.size(); ++i) {
         current_ = i;
         if ((records.flags(i) & IMAGE_HIDDEN) != 0) continue;
         records.read_into(i, element_);
@@ -712,11 +721,23 @@ std::size_t visible_text_length(const char* text, std::size_t capacity) {
     return end;
 }
 
+double GaugeRenderer::next_text(PIXPOINT position, PIXPOINT box) const {
+    double next = std::numeric_limits<double>::infinity();
+    for (const TextStart& t : text_starts_) {
+        const double shared = std::min<double>(position.y + box.y, t.y + t.height) - std::max(position.y, t.y);
+        if (t.x > position.x && t.x < position.x + box.x && t.x < next && shared >= std::min(box.y, t.height) / 2.0)
+            next = t.x;
+    }
+    return next;
+}
+
 void GaugeRenderer::draw_string(cairo_t* cr, const ElementFields& e) {
     const ElementFields& h = e;
     if (e.box.x <= 0 || e.box.y <= 0) return;
-    // The room the text has: its box, as far as it lies inside the gauge.
-    const double room_w = std::min<double>(e.box.x, width_ - h.position.x);
+    // The room the text has: its box, as far as it lies inside the gauge and
+    // before the next text on its line.
+    const double next_w = next_text(e.position, e.box) - h.position.x;
+    const double room_w = std::min({static_cast<double>(e.box.x), width_ - static_cast<double>(h.position.x), next_w});
     const double room_h = std::min<double>(e.box.y, height_ - h.position.y);
     if (room_w <= 0 || room_h <= 0) return;
     if (texts_.size() <= current_) texts_.resize(gauge_.records->size());
@@ -755,7 +776,10 @@ void GaugeRenderer::draw_string(cairo_t* cr, const ElementFields& e) {
         // The text's natural width: from the pen's start to the last ink or
         // the last advance, whichever reaches further.
         const double natural = std::max(extents.x_advance, extents.x_bearing + extents.width);
-        layout.factor = natural > room_w && natural > 0 ? room_w / natural : 1.0;
+        // A text running into the next text on its line keeps TEXT_GAP clear
+        // of it; one that only reaches it stays as it is.
+        const double fit = natural > room_w && room_w == next_w ? room_w - TEXT_GAP : room_w;
+        layout.factor = natural > fit && natural > 0 && fit > 0 ? fit / natural : 1.0;
         layout.ink_x = extents.x_bearing;
         layout.ink_y = extents.y_bearing;
         layout.ink_w = extents.width;

@@ -13,7 +13,12 @@
 //                 Sans Narrow, "Quartz" -> DSEG7 Classic; other names go to
 //                 fontconfig as they are), bold from weight 600 up, in the text
 //                 colour, fitted to its room: the box, as far as it lies inside
-//                 the gauge. The font size is 0.8 of the room's height; the text
+//                 the gauge and before the next text on its line (a shown
+//                 string element of the chain with visible text whose position
+//                 lies further right, within the box, and whose box shares at
+//                 least half the lower box's height with it); a text that runs
+//                 into the next text is fitted to end TEXT_GAP pixels before
+//                 it. The font size is 0.8 of the room's height; the text
 //                 starts at the room's left edge, vertically centred on the
 //                 font's ascent and descent. Text wider than the room is
 //                 narrowed (scaled along x only) to the room's width, so it is
@@ -106,6 +111,8 @@ using PixmanImage = std::unique_ptr<pixman_image_t, PixmanImageDeleter>;
 inline constexpr double UNLIT_BRIGHTNESS = 0.6;
 // Font size of a string element, as a fraction of its box height.
 inline constexpr double FONT_SIZE_OF_BOX = 0.8;
+// Pixels a text's room keeps clear before the next text on its line.
+inline constexpr double TEXT_GAP = 1;
 // A run of this many spaces ends a string's visible text: the padding of a
 // label string ("APR%200.0f"), which hides its number.
 inline constexpr std::size_t LABEL_PADDING_SPACES = 8;
@@ -287,7 +294,16 @@ private:
     const Gauge& gauge_;
     BitmapCache bitmaps_;
     std::vector<TextLayout> texts_;  // by element index
-    ElementFields element_;          // the element being drawn, read into again for each
+    // The shown string elements with visible text in this draw, in chain
+    // order: where the next text on a line begins.
+    struct TextStart {
+        SINT32 x = 0, y = 0, height = 0;
+    };
+    std::vector<TextStart> text_starts_;
+    // Where the next text on the line of a text at `position` with box `box`
+    // begins; infinity when none does.
+    [[nodiscard]] double next_text(PIXPOINT position, PIXPOINT box) const;
+    ElementFields element_;  // the element being drawn, read into again for each
     int width_ = 0;
     int height_ = 0;
     std::map<std::pair<std::string, bool>, Font> fonts_;

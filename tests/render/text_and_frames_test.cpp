@@ -1,6 +1,7 @@
 // Text fitted to its box, and a panel drawn frame by frame: only what changed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
@@ -47,6 +48,43 @@ TEST(StringText, LabelPaddingAndTrailingSpacesAreNotLaidOut) {
     // A buffer without its NUL ends at its capacity.
     const std::string full(STRING_TEXT_CAPACITY, 'X');
     EXPECT_EQ(host::visible_text_length(full.data(), full.size()), full.size());
+}
+
+// A text that would run into the next text on its line is narrowed to end
+// short of it; texts that only reach the next one (the digits of a readout
+// drawn one string each) keep their width.
+TEST(StringText, StopsBeforeTheNextTextOnItsLine) {
+    host::Host host{VORTANE_MODULE_DIR};
+    host.load({"upper_eicas", "pfd"});
+    for (const auto& [token, value] :
+         std::initializer_list<std::pair<UINT32, double>>{{0x16c, 1}, {0x182, 5200}, {0x4a, 35000}, {0x15e, -0.1}})
+        host.values().set(token, value);
+    host.run_frame();
+    host.run_frame();
+    // upper_eicas: "TOTAL FUEL" at x 94, its value at x 153 on the same line.
+    host::GaugeRenderer eicas(*host.find("upper_eicas"));
+    const host::Surface image = eicas.render();
+    const auto brightest = [&](int x) {
+        int most = 0;
+        for (int y = 209; y < 223; ++y)
+            for (int shift = 0; shift < 24; shift += 8)
+                most = std::max(most, static_cast<int>(pixel(image.get(), x, y) >> shift & 0xFF));
+        return most;
+    };
+    EXPECT_LT(brightest(152), 48) << "the label reaches into its value";
+    EXPECT_GT(brightest(148), 96) << "the label ends well short of its value";
+    const auto narrowed = [](const host::GaugeRenderer& r, std::size_t element) {
+        for (const host::Narrowed& n : r.narrowed())
+            if (n.index == element) return n.factor;
+        return 1.0;
+    };
+    EXPECT_LT(narrowed(eicas, 16), 1.0);
+    EXPECT_LT(narrowed(eicas, 12), 1.0);  // "TAT" before its readout
+    // pfd: the altitude readout's ten-thousands and thousands digits.
+    host::GaugeRenderer pfd(*host.find("pfd"));
+    pfd.render();
+    EXPECT_EQ(narrowed(pfd, 8), 1.0);
+    EXPECT_EQ(narrowed(pfd, 9), 1.0);
 }
 
 // Whether two images hold the same pixels (the first that differs is reported).
