@@ -24,17 +24,25 @@ inline constexpr int NEEDLE_LENGTH = 25;
 inline constexpr int NEEDLE_WIDTH = 2;
 
 // A readout window framed on the overlay: top left and size in gauge pixels,
-// and on which side the upright bracket towards the centre stands.
+// and where an upright bracket stands beside it, towards the labels between
+// the engines. Each frame holds its readout with a pixel to spare and keeps
+// clear of the labels; the EPR frames close inside the 110-pixel overlay.
+enum class Bracket { none, right, left };
 struct Window {
     PIXBOX box;
-    bool bracket_right;
+    Bracket bracket;
 };
 
-inline constexpr Window EPR_WINDOWS[] = {{{30, 18, 32, 14}, false}, {{86, 18, 32, 14}, false}};
+inline constexpr Window EPR_WINDOWS[] = {{{30, 18, 25, 14}, Bracket::none}, {{86, 18, 24, 14}, Bracket::none}};
 inline constexpr Window ENGINE_WINDOWS[] = {
-    {{15, 73, 30, 14}, true}, {{72, 73, 30, 14}, false},   // N2
-    {{18, 100, 26, 14}, true}, {{76, 100, 26, 14}, false},  // oil temperature
-    {{15, 128, 29, 14}, true}, {{73, 128, 29, 14}, false},  // oil pressure
+    {{15, 73, 30, 14}, Bracket::none},
+    {{72, 73, 30, 14}, Bracket::none},  // N2
+    {{18, 100, 23, 14}, Bracket::right},
+    {{76, 100, 23, 14}, Bracket::left},  // oil temperature
+    // The right oil pressure frame has no bracket: the label "PRES" reaches
+    // to within a pixel of it.
+    {{15, 128, 23, 14}, Bracket::right},
+    {{74, 128, 22, 14}, Bracket::none},  // oil pressure
 };
 
 }  // namespace lower_eicas

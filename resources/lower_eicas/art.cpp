@@ -77,17 +77,19 @@ void epr_arc(cairo_t* cr, PIXPOINT pivot, const NONLINEARITY* calibration, UINT3
          1.8);
 }
 
-// A readout frame, with an upright bracket on the side towards the centre.
-void window(cairo_t* cr, const lower_eicas::Window& w, bool bracket) {
+// A readout frame, with its upright bracket if it has one.
+void window(cairo_t* cr, const lower_eicas::Window& w) {
+    using lower_eicas::Bracket;
     const double x = w.box.x + 0.5;
     const double y = w.box.y + 0.5;
     set(cr, WHITE);
     cairo_set_line_width(cr, 1);
     cairo_rectangle(cr, x, y, w.box.w - 1, w.box.h - 1);
     cairo_stroke(cr);
-    if (!bracket) return;
-    const double bx = w.bracket_right ? x + w.box.w + 2 : x - 3;
-    const double lip = w.bracket_right ? -2 : 2;
+    if (w.bracket == Bracket::none) return;
+    const bool right = w.bracket == Bracket::right;
+    const double bx = right ? x + w.box.w + 1 : x - 2;
+    const double lip = right ? -2 : 2;
     cairo_move_to(cr, bx + lip, y - 1);
     cairo_line_to(cr, bx, y - 1);
     cairo_line_to(cr, bx, y + w.box.h);
@@ -100,8 +102,8 @@ void dial_overlay(cairo_t* cr, int /*w*/, int /*h*/) {
             std::size(lower_eicas::left_epr_calibration), lower_eicas::EPR_WINDOWS[0].box);
     epr_arc(cr, lower_eicas::RIGHT_EPR_PIVOT, lower_eicas::right_epr_calibration,
             std::size(lower_eicas::right_epr_calibration), lower_eicas::EPR_WINDOWS[1].box);
-    for (const auto& w : lower_eicas::EPR_WINDOWS) window(cr, w, false);
-    for (const auto& w : lower_eicas::ENGINE_WINDOWS) window(cr, w, true);
+    for (const auto& w : lower_eicas::EPR_WINDOWS) window(cr, w);
+    for (const auto& w : lower_eicas::ENGINE_WINDOWS) window(cr, w);
 }
 
 // A thin needle pointing right from its pivot near the left end.
