@@ -114,8 +114,10 @@ inline constexpr double FONT_SIZE_OF_BOX = 0.8;
 // Pixels a text's room keeps clear before the next text on its line.
 inline constexpr double TEXT_GAP = 1;
 // A run of this many spaces ends a string's visible text: the padding of a
-// label string ("APR%200.0f"), which hides its number.
-inline constexpr std::size_t LABEL_PADDING_SPACES = 8;
+// label string ("APR%200.0f"), which hides its number. Longer than any gap
+// inside a label (the overhead's "LANDING" and "PNL" stand 15 spaces apart),
+// shorter than the narrowest padding field a label uses (99 spaces).
+inline constexpr std::size_t LABEL_PADDING_SPACES = 32;
 
 // How many characters of a string element's text buffer are its visible text.
 std::size_t visible_text_length(const char* text, std::size_t capacity);

@@ -34,16 +34,21 @@ void button(cairo_t* cr, PIXBOX b) {
     cairo_fill(cr);
 }
 
+// The levers turn about a pivot low in their images: thrown up, a lever's
+// knob stays below the labels over it ("TAXI BCN STB", "LANDING"), which
+// share the images' top rows; thrown down, it stays inside the panel, whose
+// lower edge cuts the panel light lever's and the landing levers' images.
+constexpr double SMALL_PIVOT_Y = 16.5;
+constexpr double SMALL_REACH = 6.5;
+constexpr double SMALL_TIP = 3;
+constexpr double LANDING_PIVOT_Y = 18.5;
+constexpr double LANDING_REACH = 8;
+
 void small_lever_base(cairo_t* cr, PIXPOINT at) {
     set(cr, SLOT);
-    rounded_rect(cr, at.x - 1, at.y + 3, LEVER_W + 2, LEVER_H - 6, 2);
+    rounded_rect(cr, at.x - 1, at.y + SMALL_PIVOT_Y - SMALL_REACH - 3.5, LEVER_W + 2, 2 * SMALL_REACH + 7, 2);
     cairo_fill(cr);
 }
-
-// The landing light levers turn about a pivot high in their images, so that
-// both positions stay inside the panel, whose lower edge cuts their images.
-constexpr double LANDING_PIVOT_Y = 14.5;
-constexpr double LANDING_REACH = 10;
 
 void landing_guard(cairo_t* cr, PIXPOINT at) {
     const double cx = at.x + LANDING_W / 2.0;
@@ -84,10 +89,10 @@ void background(cairo_t* cr, int w, int h) {
     text(cr, 63, 70, "ON");
     text(cr, 118, 64, "OFF");
     text(cr, 118, 76, "ON");
-    text(cr, 162, 62, "OFF");
+    text(cr, 162, 65, "OFF");
     text(cr, 162, 78, "ON");
-    text(cr, LEFT_LANDING_LEVER.x + 2, LEFT_LANDING_LEVER.y + 4, "L");
-    text(cr, RIGHT_LANDING_LEVER.x + LANDING_W - 2, RIGHT_LANDING_LEVER.y + 4, "R");
+    text(cr, LEFT_LANDING_LEVER.x + 2, LEFT_LANDING_LEVER.y + 3, "L");
+    text(cr, RIGHT_LANDING_LEVER.x + LANDING_W - 2, RIGHT_LANDING_LEVER.y + 3, "R");
 }
 
 void amber_bar(cairo_t* cr, int w, int h) {
@@ -120,8 +125,8 @@ void lever(cairo_t* cr, int w, double cy, double reach, int dir, double bat_widt
     cairo_pattern_destroy(knob);
 }
 
-void small_up(cairo_t* cr, int w, int h) { lever(cr, w, h / 2.0, h / 2.0 - 3.8, -1, 2.5, 3.3); }
-void small_down(cairo_t* cr, int w, int h) { lever(cr, w, h / 2.0, h / 2.0 - 3.8, 1, 2.5, 3.3); }
+void small_up(cairo_t* cr, int w, int /*h*/) { lever(cr, w, SMALL_PIVOT_Y, SMALL_REACH, -1, 2.5, SMALL_TIP); }
+void small_down(cairo_t* cr, int w, int /*h*/) { lever(cr, w, SMALL_PIVOT_Y, SMALL_REACH, 1, 2.5, SMALL_TIP); }
 void landing_up(cairo_t* cr, int w, int /*h*/) { lever(cr, w, LANDING_PIVOT_Y, LANDING_REACH, -1, 4, 4.5); }
 void landing_down(cairo_t* cr, int w, int /*h*/) { lever(cr, w, LANDING_PIVOT_Y, LANDING_REACH, 1, 4, 4.5); }
 

@@ -34,7 +34,8 @@ TEST(StringText, LabelPaddingAndTrailingSpacesAreNotLaidOut) {
     const VisibleCase cases[] = {
         {"APR" + std::string(199, ' ') + "0", 3},  // a label string: its number never shows
         {"TOTAL FUEL" + std::string(199, ' ') + "0", 10},
-        {"N 1", 3},      // single spaces are text
+        {"LANDING" + std::string(15, ' ') + "PNL" + std::string(197, ' ') + "0", 25},  // a gap inside a label
+        {"N 1", 3},                                                                    // single spaces are text
         {"  5.0", 5},    // leading padding of a readout stays
         {"12.5   ", 4},  // trailing spaces take no room
         {"A" + std::string(host::LABEL_PADDING_SPACES, ' ') + "B", 1},
