@@ -123,15 +123,39 @@ void write_png(cairo_surface_t* image, const std::filesystem::path& file) {
         throw HostError("cannot write PNG " + file.string() + ": " + cairo_status_to_string(status));
 }
 
+namespace {
+struct FontMapping {
+    std::string_view name;
+    std::string_view family;
+    double width;
+};
+constexpr FontMapping FONTS[] = {
+    {"Arial", "Liberation Sans", 1},
+    {"Arial Narrow", "Liberation Sans Narrow", 1},
+    {"Quartz", "DSEG7 Classic", QUARTZ_WIDTH},
+};
+const FontMapping* mapping(const std::string& gauge_font) {
+    for (const FontMapping& f : FONTS)
+        if (equal_ignoring_case(f.name, gauge_font)) return &f;
+    return nullptr;
+}
+
+// Sets the font size `size`, the face's glyphs drawn at `width` of their width.
+void set_font_size(cairo_t* cr, double size, double width) {
+    cairo_matrix_t m;
+    cairo_matrix_init_scale(&m, size * width, size);
+    cairo_set_font_matrix(cr, &m);
+}
+}  // namespace
+
 std::string font_family(const std::string& gauge_font) {
-    static constexpr std::pair<std::string_view, std::string_view> FAMILIES[] = {
-        {"Arial", "Liberation Sans"},
-        {"Arial Narrow", "Liberation Sans Narrow"},
-        {"Quartz", "DSEG7 Classic"},
-    };
-    for (const auto& [name, family] : FAMILIES)
-        if (equal_ignoring_case(name, gauge_font)) return std::string(family);
-    return gauge_font;
+    const FontMapping* f = mapping(gauge_font);
+    return f != nullptr ? std::string(f->family) : gauge_font;
+}
+
+double font_width(const std::string& gauge_font) {
+    const FontMapping* f = mapping(gauge_font);
+    return f != nullptr ? f->width : 1.0;
 }
 
 // ---- Bitmaps -----------------------------------------------------------------------
@@ -700,6 +724,7 @@ GaugeRenderer::Font& GaugeRenderer::font(const char* name, SINT32 weight) {
     auto found = fonts_.find(key);
     if (found == fonts_.end()) {
         Font f;
+        f.width = font_width(name != nullptr ? name : "Arial");
         f.face.reset(cairo_toy_font_face_create(key.first.c_str(), CAIRO_FONT_SLANT_NORMAL,
                                                 bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL));
         found = fonts_.emplace(std::move(key), std::move(f)).first;
@@ -760,7 +785,7 @@ void GaugeRenderer::draw_string(cairo_t* cr, const ElementFields& e) {
         layout.room_h = room_h;
         layout.font = &font(e.font ? e.font->c_str() : nullptr, e.weight);
         cairo_set_font_face(cr, layout.font->face.get());
-        cairo_set_font_size(cr, size);
+        set_font_size(cr, size, layout.font->width);
         cairo_font_extents_t font_extents;
         cairo_font_extents(cr, &font_extents);
         cairo_glyph_t* glyphs = nullptr;
@@ -801,13 +826,13 @@ void GaugeRenderer::draw_string(cairo_t* cr, const ElementFields& e) {
             // Into gauge pixels the font is always drawn the same way: keep it.
             if (!layout.scaled) {
                 cairo_set_font_face(c, layout.font->face.get());
-                cairo_set_font_size(c, size);
+                set_font_size(c, size, layout.font->width);
                 layout.scaled.reset(cairo_scaled_font_reference(cairo_get_scaled_font(c)));
             }
             cairo_set_scaled_font(c, layout.scaled.get());
         } else {
             cairo_set_font_face(c, layout.font->face.get());
-            cairo_set_font_size(c, size);
+            set_font_size(c, size, layout.font->width);
         }
         cairo_show_glyphs(c, layout.glyphs.data(), static_cast<int>(layout.glyphs.size()));
         cairo_restore(c);

@@ -10,8 +10,9 @@
 //                 proportion. A value beyond the table stops at the end point.
 //   string        the visible text (below) read as Latin-1, in the element's
 //                 font ("Arial" -> Liberation Sans, "Arial Narrow" -> Liberation
-//                 Sans Narrow, "Quartz" -> DSEG7 Classic; other names go to
-//                 fontconfig as they are), bold from weight 600 up, in the text
+//                 Sans Narrow, "Quartz" -> DSEG7 Classic at QUARTZ_WIDTH of its
+//                 width; other names go to fontconfig as they are), bold from
+//                 weight 600 up, in the text
 //                 colour, fitted to its room: the box, as far as it lies inside
 //                 the gauge and before the next text on its line (a shown
 //                 string element of the chain with visible text whose position
@@ -111,6 +112,11 @@ using PixmanImage = std::unique_ptr<pixman_image_t, PixmanImageDeleter>;
 inline constexpr double UNLIT_BRIGHTNESS = 0.6;
 // Font size of a string element, as a fraction of its box height.
 inline constexpr double FONT_SIZE_OF_BOX = 0.8;
+// The width "Quartz" text is drawn at, as a fraction of DSEG7 Classic's own:
+// digits in the proportions of a radio's or a fuel gauge's liquid-crystal
+// display (DSEG7's are 0.83 of the font size wide; these 0.58), as the
+// gauges' display windows are drawn for.
+inline constexpr double QUARTZ_WIDTH = 0.7;
 // Pixels a text's room keeps clear before the next text on its line.
 inline constexpr double TEXT_GAP = 1;
 // A run of this many spaces ends a string's visible text: the padding of a
@@ -141,6 +147,8 @@ void write_png(cairo_surface_t* image, const std::filesystem::path& file);
 
 // The font family that draws a gauge font name.
 std::string font_family(const std::string& gauge_font);
+// How wide that family's glyphs are drawn, as a fraction of their own width.
+double font_width(const std::string& gauge_font);
 
 // The bitmaps of one gauge's folder as Cairo surfaces, read once on first use
 // and kept, in the four forms an element may ask for.
@@ -251,6 +259,7 @@ private:
     void draw_masked(cairo_t* cr, const ElementFields& e, cairo_matrix_t picture_to_gauge);
     struct Font {
         FontFace face;
+        double width = 1;  // font_width()
     };
     Font& font(const char* name, SINT32 weight);
 
