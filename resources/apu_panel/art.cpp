@@ -1,11 +1,10 @@
 // APU panel: a plain black background; the selector knob in its three
-// positions, with its white pointer, and white index marks at OFF, ON and
-// START.
-#include <cmath>
-#include <numbers>
+// positions, with its white pointer. The knob has no index marks: its OFF, ON
+// and START labels stand where they would, so close that marks would run
+// into them.
+#include "art.h"
 
 #include "apu_panel/apu_panel.h"
-#include "art.h"
 
 namespace art {
 namespace {
@@ -13,24 +12,13 @@ namespace {
 using namespace apu_panel;
 using namespace named::apu;
 
-constexpr double PI = std::numbers::pi;
 constexpr double CX = KNOB_SIZE / 2.0;
 constexpr double CY = KNOB_SIZE / 2.0;
 constexpr double SKIRT = 9.5;
 
 void background(cairo_t* /*cr*/, int /*w*/, int /*h*/) {}  // plain black
 
-void knob(cairo_t* cr, double pointer_degrees) {
-    set(cr, WHITE);
-    cairo_set_line_width(cr, 1.5);
-    for (const double d : POINTER_DEGREES) {
-        const double a = d * PI / 180.0;
-        cairo_move_to(cr, CX + (SKIRT + 1.5) * std::sin(a), CY - (SKIRT + 1.5) * std::cos(a));
-        cairo_line_to(cr, CX + (SKIRT + 4) * std::sin(a), CY - (SKIRT + 4) * std::cos(a));
-        cairo_stroke(cr);
-    }
-    bar_knob(cr, CX, CY, SKIRT, pointer_degrees);
-}
+void knob(cairo_t* cr, double pointer_degrees) { bar_knob(cr, CX, CY, SKIRT, pointer_degrees); }
 
 void knob_off(cairo_t* cr, int /*w*/, int /*h*/) { knob(cr, POINTER_DEGREES[OFF]); }
 void knob_on(cairo_t* cr, int /*w*/, int /*h*/) { knob(cr, POINTER_DEGREES[ON]); }

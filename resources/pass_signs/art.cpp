@@ -1,6 +1,7 @@
 // Passenger signs panel: black background; the rotary knob turned left (OFF)
-// and right (ON), the panel's selector knob with its white pointer, and white
-// index marks at its two positions.
+// and right (ON), the panel's selector knob with its white pointer. The knob
+// has no index marks: its OFF and ON labels stand where they would, so close
+// to the knob that marks would run into them.
 #include "art.h"
 
 #include "pass_signs/pass_signs.h"
@@ -16,12 +17,7 @@ constexpr double SKIRT = KNOB_SIZE / 2.0 - 4.5;
 
 void background(cairo_t* /*cr*/, int /*w*/, int /*h*/) {}  // plain black
 
-void knob(cairo_t* cr, double pointer_degrees) {
-    // Index marks of the two positions, clockwise from straight up.
-    set(cr, WHITE);
-    for (const double d : POINTER_DEGREES) tick(cr, CX, CY, d - 90, SKIRT + 1.5, SKIRT + 4, 1.5);
-    bar_knob(cr, CX, CY, SKIRT, pointer_degrees);
-}
+void knob(cairo_t* cr, double pointer_degrees) { bar_knob(cr, CX, CY, SKIRT, pointer_degrees); }
 
 void knob_off(cairo_t* cr, int /*w*/, int /*h*/) { knob(cr, POINTER_DEGREES[named::nosmoking::OFF]); }
 void knob_on(cairo_t* cr, int /*w*/, int /*h*/) { knob(cr, POINTER_DEGREES[named::nosmoking::ON]); }
