@@ -94,12 +94,13 @@ void dial(cairo_t* cr, const Dial& d) {
             continue;
         tick(cr, d.pivot.x + 0.5, d.pivot.y + 0.5, angle_of(d, v), r0, d.radius, 1.0);
     }
-    // Figures inside the arc, 8 pixels high, bold so they stay legible small.
+    // Figures inside the arc, 8 pixels high, bold so they stay legible small,
+    // a pixel or two clear of the marks.
     for (double f : d.figures) {
-        const double r = d.radius - 10;
+        const double r = d.radius - 11;
         const double x = px(d, f, r), y = py(d, f, r);
         if (in_readout(d, x, y)) continue;
-        centred_text(cr, x, y, 8.5, std::to_string(static_cast<int>(std::lround(f / d.figure_scale))), true);
+        centred_text(cr, x, y, 8, std::to_string(static_cast<int>(std::lround(f / d.figure_scale))), true);
     }
     set(cr, LIMIT_RED);
     tick(cr, d.pivot.x + 0.5, d.pivot.y + 0.5, angle_of(d, d.limit), d.radius - 2, d.radius + 4, 1.8);
