@@ -379,9 +379,13 @@ void GaugeRenderer::draw(cairo_t* cr) {
     direct_ = false;
     cairo_surface_t* target = cairo_get_target(cr);
     cairo_rectangle_list_t* clip = cairo_copy_clip_rectangle_list(cr);
+    // The context's pixels are the image's own: no device offset or scale.
+    double offset_x = 0, offset_y = 0, scale_x = 1, scale_y = 1;
+    cairo_surface_get_device_offset(target, &offset_x, &offset_y);
+    cairo_surface_get_device_scale(target, &scale_x, &scale_y);
     if (layered_ && cairo_surface_get_type(target) == CAIRO_SURFACE_TYPE_IMAGE &&
-        cairo_image_surface_get_format(target) == CAIRO_FORMAT_ARGB32 && clip->status == CAIRO_STATUS_SUCCESS &&
-        clip->num_rectangles == 1) {
+        cairo_image_surface_get_format(target) == CAIRO_FORMAT_ARGB32 && offset_x == 0 && offset_y == 0 &&
+        scale_x == 1 && scale_y == 1 && clip->status == CAIRO_STATUS_SUCCESS && clip->num_rectangles == 1) {
         const cairo_rectangle_t& r = clip->rectangles[0];  // gauge pixels, whole within a whole-pixel placement
         if (target_.surface != target || !target_.pixels ||
             pixman_image_get_data(target_.pixels.get()) !=

@@ -219,4 +219,25 @@ TEST(Renderer, DrawingAgainGivesTheSameImage) {
                 << "(" << x << ", " << y << ")";
 }
 
+// A gauge drawn onto an image whose pixels are offset from its user space
+// (a device offset) lands where the offset puts it, like any Cairo drawing.
+TEST(Renderer, DrawingHonoursTheTargetsDeviceOffset) {
+    host::Host host(VORTANE_RENDER_TEST_MODULE_DIR);
+    host.load({"render_gauge"});
+    host.run_frame();
+    host::GaugeRenderer renderer(*host.find("render_gauge"));
+    const host::Surface alone = renderer.render();
+    const host::Surface image = host::make_image(WIDTH + 7, HEIGHT + 3);
+    cairo_surface_set_device_offset(image.get(), 7, 3);
+    const host::Context cr = host::make_context(image.get());
+    cairo_set_source_rgb(cr.get(), 0, 0, 0);
+    cairo_paint(cr.get());
+    renderer.draw(cr.get());
+    cairo_surface_flush(image.get());
+    for (int y = 0; y < HEIGHT; ++y)
+        for (int x = 0; x < WIDTH; ++x)
+            ASSERT_EQ(render_support::pixel(image.get(), x + 7, y + 3), render_support::pixel(alone.get(), x, y))
+                << "(" << x << ", " << y << ")";
+}
+
 }  // namespace
