@@ -20,9 +20,9 @@
 #include <ctime>
 #include <filesystem>
 
-#include "host.h"
-#include "panel.h"
-#include "render.h"
+#include "host/core/host.h"
+#include "host/render/panel.h"
+#include "host/render/render.h"
 
 namespace {
 

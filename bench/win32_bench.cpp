@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "emulated_module.h"
+#include "host/win32/emulated_module.h"
 
 namespace {
 

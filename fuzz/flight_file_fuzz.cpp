@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
-#include "errors.h"
-#include "model/flight.h"
-#include "values.h"
+#include "host/base/errors.h"
+#include "host/model/flight.h"
+#include "host/model/values.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using host::model::Flight;

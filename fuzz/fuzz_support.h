@@ -7,7 +7,7 @@
 #include <limits>
 #include <memory>
 
-#include "host.h"
+#include "host/core/host.h"
 
 namespace fuzzing {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "render.h"
+#include "host/render/render.h"
 #include "tokens.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "panel.h"
-#include "panel_file.h"
-#include "routes.h"
+#include "host/render/panel.h"
+#include "host/panel/panel_file.h"
+#include "host/web/routes.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <sstream>
 #include <string>
 
-#include "errors.h"
-#include "panel_file.h"
+#include "host/base/errors.h"
+#include "host/panel/panel_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));

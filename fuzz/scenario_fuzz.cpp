@@ -10,8 +10,8 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "render.h"
-#include "scenario.h"
+#include "host/render/render.h"
+#include "host/protocol/scenario.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "errors.h"
-#include "render_command.h"
-#include "values.h"
+#include "host/base/errors.h"
+#include "host/protocol/render_command.h"
+#include "host/model/values.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     host::ValueStore values;

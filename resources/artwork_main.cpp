@@ -12,8 +12,8 @@
 #include <iostream>
 
 #include "art.h"
-#include "bitmap.h"
-#include "errors.h"
+#include "common/bitmap.h"
+#include "host/base/errors.h"
 #include "quantise.h"
 
 namespace art {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "bitmap.h"
+#include "common/bitmap.h"
 
 namespace art {
 

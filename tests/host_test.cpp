@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "errors.h"
+#include "host/base/errors.h"
 #include "gauge_fixture.h"
 
 using testing_support::json;

@@ -5,8 +5,8 @@
 #include <sstream>
 #include <string>
 
-#include "errors.h"
-#include "json_forms.h"
+#include "host/base/errors.h"
+#include "host/protocol/json_forms.h"
 #include "scenario_fixture.h"
 
 using testing_support::json;

@@ -1,12 +1,12 @@
-#include "aircraft.h"
+#include "host/model/aircraft.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-#include "effects.h"
-#include "ids.h"
-#include "navaids.h"
+#include "host/model/effects.h"
+#include "host/model/ids.h"
+#include "host/model/navaids.h"
 
 namespace host::model {
 

@@ -13,8 +13,8 @@
 #include <cstddef>
 #include <string>
 
-#include "records.h"
-#include "values.h"
+#include "frame/records.h"
+#include "host/model/values.h"
 
 namespace host::model {
 

@@ -1,9 +1,9 @@
-#include "effects.h"
+#include "host/model/effects.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "ids.h"
+#include "host/model/ids.h"
 
 namespace host::model {
 

@@ -6,7 +6,7 @@
 
 #include <span>
 
-#include "aircraft.h"
+#include "host/model/aircraft.h"
 
 namespace host::model {
 

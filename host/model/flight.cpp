@@ -1,4 +1,4 @@
-#include "flight.h"
+#include "host/model/flight.h"
 
 #include <algorithm>
 #include <charconv>
@@ -6,9 +6,9 @@
 #include <set>
 #include <sstream>
 
-#include "errors.h"
-#include "json_forms.h"
-#include "tokens.h"
+#include "host/base/errors.h"
+#include "host/base/text.h"
+#include "frame/tokens.h"
 
 namespace host::model {
 

@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "records.h"
-#include "values.h"
+#include "frame/records.h"
+#include "host/model/values.h"
 
 namespace host::model {
 

@@ -3,9 +3,9 @@
 // as left/right pairs.
 #pragma once
 
-#include "events.h"
-#include "records.h"
-#include "tokens.h"
+#include "frame/events.h"
+#include "frame/records.h"
+#include "frame/tokens.h"
 
 namespace host::model {
 

@@ -1,4 +1,4 @@
-#include "navaids.h"
+#include "host/model/navaids.h"
 
 #include <cmath>
 #include <numbers>

@@ -10,7 +10,7 @@ foreach(file ${FILES})
   string(APPEND body "        {\"${name}\", std::string_view(\"${escaped}\", ${size})},\n")
 endforeach()
 file(WRITE ${OUTPUT} "// Made by host/web/embed.cmake from host/web/page/.
-#include \"page_files.h\"
+#include \"host/web/page_files.h\"
 
 namespace web {
 

@@ -1,4 +1,4 @@
-#include "live_panel.h"
+#include "host/web/live_panel.h"
 
 #include <png.h>
 #include <time.h>
@@ -10,9 +10,9 @@
 #include <filesystem>
 #include <sstream>
 
-#include "errors.h"
-#include "json_forms.h"
-#include "sounds.h"
+#include "host/base/errors.h"
+#include "host/protocol/json_forms.h"
+#include "host/web/sounds.h"
 
 namespace web {
 

@@ -30,10 +30,10 @@
 #include <thread>
 #include <vector>
 
-#include "host.h"
-#include "panel.h"
-#include "render.h"
-#include "scenario.h"
+#include "host/core/host.h"
+#include "host/render/panel.h"
+#include "host/render/render.h"
+#include "host/protocol/scenario.h"
 
 namespace web {
 

@@ -1,4 +1,4 @@
-#include "routes.h"
+#include "host/web/routes.h"
 
 #include <algorithm>
 #include <charconv>
@@ -7,10 +7,10 @@
 #include <optional>
 #include <string>
 
-#include "errors.h"
-#include "json_forms.h"
-#include "page_files.h"
-#include "sounds.h"
+#include "host/base/errors.h"
+#include "host/protocol/json_forms.h"
+#include "host/web/page_files.h"
+#include "host/web/sounds.h"
 
 namespace web {
 

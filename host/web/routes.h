@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "live_panel.h"
+#include "host/web/live_panel.h"
 
 namespace web {
 

@@ -1,4 +1,4 @@
-#include "serve.h"
+#include "host/web/serve.h"
 
 #include <httplib.h>
 #include <pthread.h>
@@ -11,12 +11,12 @@
 #include <map>
 #include <thread>
 
-#include "errors.h"
-#include "live_panel.h"
-#include "panel.h"
-#include "render_command.h"
-#include "routes.h"
-#include "scenario.h"
+#include "host/base/errors.h"
+#include "host/web/live_panel.h"
+#include "host/render/panel.h"
+#include "host/protocol/render_command.h"
+#include "host/web/routes.h"
+#include "host/protocol/scenario.h"
 
 namespace web {
 

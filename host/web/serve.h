@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "host.h"
+#include "host/core/host.h"
 
 namespace web {
 

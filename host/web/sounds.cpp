@@ -1,4 +1,4 @@
-#include "sounds.h"
+#include "host/web/sounds.h"
 
 #include <algorithm>
 #include <cctype>

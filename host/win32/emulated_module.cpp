@@ -1,10 +1,10 @@
-#include "emulated_module.h"
+#include "host/win32/emulated_module.h"
 
 #include <algorithm>
 #include <cstring>
 #include <sstream>
 
-#include "machine.h"
+#include "host/win32/machine.h"
 
 namespace vortane::win32 {
 

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "loader_errors.h"
+#include "host/win32/loader_errors.h"
 
 namespace vortane::win32 {
 

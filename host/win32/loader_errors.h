@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "errors.h"
+#include "host/base/errors.h"
 
 namespace vortane::win32 {
 

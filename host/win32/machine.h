@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "emulated_module.h"
-#include "pe_image.h"
+#include "host/win32/emulated_module.h"
+#include "host/win32/pe_image.h"
 
 namespace vortane::win32 {
 

@@ -1,11 +1,11 @@
-#include "pe_image.h"
+#include "host/win32/pe_image.h"
 
 #include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 
-#include "loader_errors.h"
+#include "host/win32/loader_errors.h"
 
 namespace vortane::win32 {
 

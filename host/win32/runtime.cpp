@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "machine.h"
+#include "host/win32/machine.h"
 
 namespace vortane::win32 {
 

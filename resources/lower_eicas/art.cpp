@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "lower_eicas/lower_eicas.h"
-#include "needle_geometry.h"
+#include "common/needle_geometry.h"
 
 namespace art {
 namespace {

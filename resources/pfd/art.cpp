@@ -11,7 +11,7 @@
 #include <numbers>
 #include <string>
 
-#include "needle_geometry.h"
+#include "common/needle_geometry.h"
 #include "pfd/pfd.h"
 
 namespace art {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "art.h"
-#include "needle_geometry.h"
+#include "common/needle_geometry.h"
 #include "standby_airspeed/standby_airspeed.h"
 
 namespace art {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "art.h"
-#include "needle_geometry.h"
+#include "common/needle_geometry.h"
 #include "standby_altimeter/standby_altimeter.h"
 
 namespace art {

@@ -9,7 +9,7 @@
 #include <numbers>
 #include <string>
 
-#include "needle_geometry.h"
+#include "common/needle_geometry.h"
 #include "upper_eicas/upper_eicas.h"
 
 namespace art {

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "host.h"
-#include "panel.h"
-#include "scenario.h"
+#include "host/core/host.h"
+#include "host/render/panel.h"
+#include "host/protocol/scenario.h"
 
 namespace {
 

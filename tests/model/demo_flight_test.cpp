@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "model/flight.h"
-#include "model/ids.h"
-#include "model/navaids.h"
+#include "host/model/flight.h"
+#include "host/model/ids.h"
+#include "host/model/navaids.h"
 #include "tokens.h"
 
 namespace {

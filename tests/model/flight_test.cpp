@@ -1,6 +1,6 @@
 // Flight files: what is refused and where, interpolation and stepping, the
 // scenario commands that play and record them, and the demonstration flight.
-#include "model/flight.h"
+#include "host/model/flight.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "errors.h"
-#include "json_forms.h"
-#include "model/ids.h"
+#include "host/base/errors.h"
+#include "host/protocol/json_forms.h"
+#include "host/model/ids.h"
 #include "scenario_fixture.h"
 
 namespace {

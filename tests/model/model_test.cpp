@@ -8,13 +8,13 @@
 #include <functional>
 #include <set>
 
-#include "host.h"
-#include "model/effects.h"
-#include "model/ids.h"
-#include "model/navaids.h"
-#include "model/presets.h"
-#include "panel.h"
-#include "scenario.h"
+#include "host/core/host.h"
+#include "host/model/effects.h"
+#include "host/model/ids.h"
+#include "host/model/navaids.h"
+#include "host/protocol/state_file.h"
+#include "host/render/panel.h"
+#include "host/protocol/scenario.h"
 #include "scenario_fixture.h"
 
 namespace {

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "panel.h"
-#include "render_command.h"
+#include "host/render/panel.h"
+#include "host/protocol/render_command.h"
 #include "render_support.h"
-#include "scenario.h"
+#include "host/protocol/scenario.h"
 
 namespace {
 

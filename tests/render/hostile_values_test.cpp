@@ -10,10 +10,10 @@
 #include <limits>
 #include <sstream>
 
-#include "errors.h"
-#include "panel.h"
-#include "render_command.h"
-#include "scenario.h"
+#include "host/base/errors.h"
+#include "host/render/panel.h"
+#include "host/protocol/render_command.h"
+#include "host/protocol/scenario.h"
 #include "tokens.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Panel files, drawing a panel, the state file and the scenario command "render".
-#include "panel.h"
+#include "host/render/panel.h"
 
 #include <gtest/gtest.h>
 
@@ -7,12 +7,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "errors.h"
+#include "host/base/errors.h"
 #include "render_art.h"
-#include "render_command.h"
+#include "host/protocol/render_command.h"
 #include "render_gauge.h"
 #include "render_support.h"
-#include "scenario.h"
+#include "host/protocol/scenario.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <functional>
 
-#include "bitmap.h"
+#include "common/bitmap.h"
 #include "render_gauge.h"
 
 namespace render_art {

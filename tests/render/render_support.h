@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "host.h"
-#include "render.h"
+#include "host/core/host.h"
+#include "host/render/render.h"
 
 namespace render_support {
 

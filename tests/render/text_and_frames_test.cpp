@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "panel.h"
+#include "host/render/panel.h"
 #include "render_support.h"
 
 namespace {

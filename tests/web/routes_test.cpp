@@ -1,6 +1,6 @@
 // The live server's routes on a loopback port, and what a client's scenario
 // lines may name of the server's files.
-#include "routes.h"
+#include "host/web/routes.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -10,7 +10,7 @@
 #include <set>
 #include <thread>
 
-#include "panel_file.h"
+#include "host/panel/panel_file.h"
 
 namespace {
 

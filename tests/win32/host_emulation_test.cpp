@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "host.h"
-#include "scenario.h"
+#include "host/core/host.h"
+#include "host/protocol/scenario.h"
 
 namespace {
 

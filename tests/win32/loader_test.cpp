@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "emulated_module.h"
+#include "host/win32/emulated_module.h"
 
 namespace {
 

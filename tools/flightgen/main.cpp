@@ -17,12 +17,13 @@
 #include <string>
 #include <vector>
 
-#include "events.h"
-#include "host.h"
-#include "model/flight.h"
-#include "model/ids.h"
-#include "model/navaids.h"
-#include "tokens.h"
+#include "frame/events.h"
+#include "host/core/host.h"
+#include "host/model/flight.h"
+#include "host/protocol/state_file.h"
+#include "host/model/ids.h"
+#include "host/model/navaids.h"
+#include "frame/tokens.h"
 
 namespace {
 
@@ -142,7 +143,7 @@ int main(int argc, char** argv) {
     host::Model model;
     ValueStore v;
     try {
-        model.load_preset("ready_for_takeoff", v);
+        model.load_preset(host::read_preset("ready_for_takeoff"), v);
     } catch (const std::exception& e) {
         std::cerr << "flightgen: " << e.what() << "\n";
         return 1;

@@ -11,17 +11,17 @@
 #include <iostream>
 #include <optional>
 
-#include "host.h"
-#include "paths.h"
-#include "scenario.h"
+#include "host/core/host.h"
+#include "host/base/paths.h"
+#include "host/protocol/scenario.h"
 #ifdef VORTANE_RENDER
 #include <unistd.h>
 
-#include "flight_render.h"
-#include "panel.h"
-#include "render.h"
-#include "render_command.h"
-#include "serve.h"
+#include "host/render/flight_render.h"
+#include "host/render/panel.h"
+#include "host/render/render.h"
+#include "host/protocol/render_command.h"
+#include "host/web/serve.h"
 #endif
 
 namespace {
@@ -69,10 +69,10 @@ void render(host::Host& panel_host, const RenderRequest& request) {
     // given), then the state file's tokens over it.
     const std::string preset = !request.preset.empty() ? request.preset : request.state.empty() ? "cruise" : "";
     if (!preset.empty()) {
-        panel_host.model().load_preset(preset, panel_host.values());
+        panel_host.model().load_preset(host::read_preset(preset), panel_host.values());
         panel_host.model().enable(true);
     }
-    if (!request.state.empty()) host::apply_state_file(panel_host.values(), request.state);
+    if (!request.state.empty()) host::apply_state_file(panel_host, request.state);
     if (!request.flight.empty()) {
         host::FlightPictures pictures = request.pictures;
         pictures.output = request.output;

@@ -1,0 +1,35 @@
+#include "host/base/text.h"
+
+#include <cstdio>
+#include <sstream>
+
+namespace host {
+
+std::string excerpt(std::string_view text, std::size_t max_bytes) {
+    if (text.size() <= max_bytes) return std::string(text);
+    std::size_t n = max_bytes;
+    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;  // not inside a character
+    return std::string(text.substr(0, n)) + "...";
+}
+
+std::string in_quotes(std::string_view text, std::size_t max_bytes) {
+    std::string out = "\"";
+    for (const char c : excerpt(text, max_bytes)) {
+        if (static_cast<unsigned char>(c) < 0x20) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned char>(c));
+            out += escape;
+        } else {
+            out.push_back(c);
+        }
+    }
+    return out + "\"";
+}
+
+std::string hex_string(std::uint64_t v) {
+    std::ostringstream s;
+    s << "0x" << std::hex << v;
+    return s.str();
+}
+
+}  // namespace host

@@ -1,0 +1,180 @@
+// The panel host: loads gauge modules, gives them the table of host
+// operations, keeps the simulator values and the named variables, records
+// every operation the modules call, evaluates element chains and routes clicks.
+//
+// Every call into a module goes through `Host::call`, which marks the calling
+// gauge so that the operations it makes are recorded under its name. Calls run
+// one at a time on the thread that owns the host.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/core/element_kinds.h"
+#include "host/model/model.h"
+#include "host/core/module_file.h"
+#include "host/core/named_variables.h"
+#include "host/model/values.h"
+
+namespace host {
+
+// One operation a module asked of the host, in call order.
+struct Operation {
+    enum class Kind {
+        lookup_var,
+        trigger_key_event,
+        register_var_by_name,
+        initialize_var_by_name,
+        unregister_var_by_name,
+        play_sound
+    };
+    Kind kind;
+    std::size_t gauge;  // index into Host::gauges() at the time of the call
+    UINT32 number = 0;  // token, event id, type code or sound flags
+    UINT32 param = 0;   // event parameter
+    std::string text;   // name or sound path
+};
+
+// What the host keeps of a gauge whose module runs under emulation: the guest
+// addresses it calls, and host copies of the records "info" and clicks read
+// (the header and the child areas, which the gauges declare constant).
+struct GuestGauge {
+    std::uint32_t header = 0;                   // GAUGEHDR
+    std::uint32_t callback = 0;                 // the gauge callback, 0 for none
+    std::vector<std::uint32_t> area_callbacks;  // per child area, 0 for none
+    std::uint32_t point = 0;                    // the PIXPOINT handed to mouse callbacks
+    std::string name;                           // the header's name
+    GAUGEHDR header_record{};
+    std::vector<MOUSERECT> area_records;
+};
+
+// Which modules a host loads: this platform's own, or the 32-bit Windows
+// files run under emulation (Linux hosts).
+enum class ModuleFormat { native, win32 };
+
+struct Gauge {
+    std::string name;
+    std::size_t index = 0;  // place in Host::gauges(), load order
+    std::unique_ptr<Module> module;
+    GAUGEHDR* header = nullptr;
+    std::vector<ELEMENT_HEADER*> elements;    // chain order, 0 = root; native modules only
+    std::unique_ptr<ElementRecords> records;  // the same elements, read and run through their kinds
+    std::vector<UINT32> declared_flags;       // image flags as loaded
+    std::vector<MOUSERECT*> areas;            // child areas, 1 = areas[0]
+    std::filesystem::path bitmaps;            // folder of the module's bitmaps
+    int width = 0;                            // background bitmap size, 0 when unknown
+    int height = 0;
+    std::optional<GuestGauge> guest;  // set for an emulated module
+    bool drawn = false;               // has been through a host frame (its first draw is behind it)
+};
+
+class Host {
+public:
+    explicit Host(std::filesystem::path module_dir, ModuleFormat format = ModuleFormat::native);
+    ~Host();
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+    // Deliverables whose modules can be loaded, sorted.
+    [[nodiscard]] std::vector<std::string> available() const;
+    // Loads the gauges, then sends PRE_INSTALL to each in order, then
+    // PRE_INITIALIZE to each. Throws HostError (nothing loaded) for an unknown,
+    // repeated or already loaded name or a bad module file.
+    void load(const std::vector<std::string>& names);
+    [[nodiscard]] Gauge* find(const std::string& name);
+    [[nodiscard]] const std::vector<std::unique_ptr<Gauge>>& gauges() const { return gauges_; }
+
+    ValueStore& values() { return values_; }
+    [[nodiscard]] const NamedVariables& named() const { return named_; }
+    Model& model() { return model_; }
+
+    void service(Gauge& gauge, SINT32 id);
+    // One host frame: PRE_UPDATE to all, PRE_DRAW to all, a preset's clicks on
+    // the gauges drawn for the first time, then every chain evaluated.
+    void run_frame();
+    // Refreshes source variables and calls every element callback in chain order.
+    void evaluate(Gauge& gauge);
+
+    // A press of child area `area` (1-based), then `repeat` repeats (areas with
+    // MOUSE_DOWN_REPEAT) and `drag` drag calls (areas with MOUSE_LEFTDRAG). The
+    // callbacks get `point` (gauge pixels) relative to the area, or the area's
+    // centre when no point is given.
+    void click(Gauge& gauge, std::size_t area, int repeat = 0, int drag = 0,
+               std::optional<PIXPOINT> point = std::nullopt);
+    // One further call of child area `area` (1-based) while the button stays
+    // down: `flags` MOUSE_DOWN_REPEAT for a repeat of an area that repeats,
+    // MOUSE_LEFTDRAG for a drag step of an area that takes drags; an area
+    // without that flag is not called. `point` in gauge pixels. The live
+    // panel's held buttons and drags.
+    void hold(Gauge& gauge, std::size_t area, UINT32 flags, PIXPOINT point);
+
+    // Plays the sound cues the gauges ask for, besides recording them (on
+    // Windows; the native host records only).
+    static void play_sounds(bool on) { Module::receive_sounds(&Host::op_play_sound, on); }
+    // The first area in list order containing the point, 1-based.
+    [[nodiscard]] static std::optional<std::size_t> hit(const Gauge& gauge, int x, int y);
+
+    // The recorded operations since the last call, and clears the record. The
+    // record keeps the newest `log_limit()` operations: older ones are dropped,
+    // and their number since the last call is stored in `*dropped` if given.
+    std::vector<Operation> take_log(std::size_t* dropped = nullptr);
+    void clear_log() {
+        log_.clear();
+        dropped_ = 0;
+    }
+    static constexpr std::size_t DEFAULT_LOG_LIMIT = 100000;
+    [[nodiscard]] std::size_t log_limit() const { return log_limit_; }
+    void set_log_limit(std::size_t limit) { log_limit_ = limit; }
+
+private:
+    template <class Fn>
+    auto call(Gauge& gauge, Fn&& fn);
+    void record(Operation op);
+    Gauge& caller();
+    void refresh(MODULE_VAR& var) const;
+    std::unique_ptr<Gauge> open_gauge(const std::string& name) const;
+    std::unique_ptr<Gauge> open_emulated_gauge(const std::string& name) const;
+    [[nodiscard]] std::string module_extension() const;
+    // After a call into an emulated gauge: the named variables it publishes
+    // copied to their cells, those it binds copied back to their publishers.
+    void exchange_named(const Gauge& gauge) noexcept;
+
+    // Host operations installed in every module's import table.
+    static SINT32 op_trigger_key_event(UINT32 event_id, UINT32 param);
+    static SINT32 op_register_var_by_name(SINT32* var, SINT32 type, const char* name);
+    static void op_initialize_var_by_name(MODULE_VAR* var, const char* name);
+    static void op_lookup_var(MODULE_VAR* var);
+    static void op_unregister_var_by_name(const char* name);
+    static void op_play_sound(const char* path, UINT32 flags);
+    static PANELS panels_;
+    static Host* active_;           // the host whose module is being called
+    friend struct GuestOperations;  // the same operations for emulated modules
+
+    // A named variable an emulated gauge publishes: its integer in the guest.
+    struct GuestPublication {
+        const Gauge* gauge;
+        std::uint32_t address;
+        std::string name;
+    };
+    std::vector<GuestPublication> guest_published_;
+    ModuleFormat format_;
+
+    std::filesystem::path module_dir_;
+    std::vector<std::unique_ptr<Gauge>> gauges_;
+    Gauge* caller_ = nullptr;
+    SINT32 service_ = -1;  // the service being sent, -1 outside the gauge callback
+    ValueStore values_;
+    NamedVariables named_;
+    Model model_;
+    std::deque<Operation> log_;
+    std::size_t log_limit_ = DEFAULT_LOG_LIMIT;
+    std::size_t dropped_ = 0;  // operations dropped from the log since it was last taken
+};
+
+}  // namespace host
