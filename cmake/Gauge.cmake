@@ -79,7 +79,7 @@ function(vortane_gauge name)
   set(stamp ${VORTANE_MODULE_DIR}/${name}/.drawn)
   add_custom_command(OUTPUT ${stamp}
     # A build tool: in the sanitized build, font caches that live until exit are not leaks.
-    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 $<TARGET_FILE:artwork_${name}> ${name} ${VORTANE_MODULE_DIR}/${name}
+    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:artwork_${name}> ${name} ${VORTANE_MODULE_DIR}/${name}
     COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
     DEPENDS artwork_${name}
     COMMENT "Drawing the bitmaps of ${name}")

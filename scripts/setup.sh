@@ -5,6 +5,9 @@
 #   test          the native tests and benchmarks (scripts/test.sh)
 #   windows       the 32-bit and 64-bit Windows builds (scripts/windows.sh)
 #   windows-test  the Windows checks: the PE files and the host under Wine
+#   package       the Debian packages (scripts/package.sh)
+#   arm64         cross-building for 64-bit ARM and running it under qemu
+#                 (scripts/arm64.sh; adds the arm64 architecture to dpkg)
 set -euo pipefail
 
 declare -A groups=(
@@ -26,13 +29,18 @@ declare -A groups=(
   [windows]="g++-mingw-w64-i686-win32 g++-mingw-w64-x86-64-win32 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64 zip"
   # Reading the 32-bit modules' PE headers; running panelhost.exe.
   [windows-test]="python3 python3-pefile wine64"
+  # Packing, dependencies and checks of the .deb files.
+  [package]="dpkg-dev lintian"
+  # The arm64 cross compilers, qemu-user to run what they make, and the arm64
+  # libraries of the run and test groups from Debian's multiarch.
+  [arm64]="crossbuild-essential-arm64 qemu-user libcairo2-dev:arm64 libpixman-1-dev:arm64 libunicorn-dev:arm64 libcpp-httplib-dev:arm64 libpng-dev:arm64 libwebp-dev:arm64 libgtest-dev:arm64"
 )
 
 (($#)) || set -- run
 packages=()
 for group in "$@"; do
   if [[ -z "${groups[$group]+set}" ]]; then
-    echo "setup.sh: no package group \"$group\" (groups: run, test, windows, windows-test)" >&2
+    echo "setup.sh: no package group \"$group\" (groups: run, test, windows, windows-test, package, arm64)" >&2
     exit 2
   fi
   read -ra listed <<<"${groups[$group]}"
@@ -49,6 +57,9 @@ done
 
 if ((${#missing[@]})); then
   echo "Installing: ${missing[*]}"
+  if [[ " ${missing[*]}" == *:arm64* ]] && ! dpkg --print-foreign-architectures | grep -qx arm64; then
+    dpkg --add-architecture arm64
+  fi
   apt-get update -qq
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi

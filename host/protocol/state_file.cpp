@@ -9,6 +9,7 @@
 
 #include "host/base/errors.h"
 #include "host/base/json_input.h"
+#include "host/base/paths.h"
 #include "host/base/text.h"
 #include "host/protocol/command_fields.h"
 #include "host/protocol/scenario.h"
@@ -111,9 +112,7 @@ std::vector<std::filesystem::path> preset_folders() {
     std::vector<std::filesystem::path> folders;
     if (const char* env = std::getenv("VORTANE_STATES"); env != nullptr && *env != '\0') folders.emplace_back(env);
     folders.emplace_back("panels/states");
-#ifdef VORTANE_STATES_DIR
-    folders.emplace_back(VORTANE_STATES_DIR);
-#endif
+    if (const auto data = data_dir(); !data.empty()) folders.push_back(data / "panels" / "states");
     return folders;
 }
 

@@ -123,6 +123,7 @@ void render(host::Host& panel_host, const RenderRequest& request) {
 int main(int argc, char** argv) {
     CLI::App app{"Panel host: loads gauge modules, runs scenarios, renders panels"};
     app.require_subcommand(1);
+    app.set_version_flag("--version", "panelhost " VORTANE_VERSION, "print the version and exit");
     std::string modules;
     app.add_option("--modules", modules, "folder of the gauge modules (default: modules/ beside this program)");
 
@@ -170,6 +171,10 @@ int main(int argc, char** argv) {
         std::cerr << "panelhost render: give --panel FILE or --gauge NAME\n";
         return 2;
     }
+    // Panels and flights named as in the project ("panels/default.ini") are
+    // found in the installed data when the working directory has none.
+    for (std::string* file : {&request.panel, &request.flight, &serve_options.panel, &serve_options.flight})
+        *file = host::data_file(*file).string();
 #endif
 
     std::filesystem::path module_dir =
