@@ -3,12 +3,14 @@
 # from its own location (host/base/paths.h), so any prefix works:
 #
 #   bin/panelhost
+#   lib/vortane-panel/libvortane_winapi.so (host and modules share it)
 #   lib/vortane-panel/modules/<deliverable>.so and <deliverable>/<id>.bmp
 #   share/vortane-panel/panels/    default panel, states/, flights/, flightgear/
 #   share/doc/vortane-panel/       README, CHANGELOG, LICENSE, docs/
 #   share/man/man1/panelhost.1
 #   lib/systemd/system/vortane-panel.service, the service's settings in
-#   SYSCONFDIR/default/vortane-panel (VORTANE_INSTALL_SERVICE)
+#   /etc/default/vortane-panel (PREFIX/etc/... unless the prefix is /usr;
+#   cmake/install_service.cmake; VORTANE_INSTALL_SERVICE)
 #
 # The page the live server sends is built into the program.
 
@@ -25,8 +27,13 @@ set(VORTANE_INSTALL_DOCDIR ${CMAKE_INSTALL_DATADIR}/doc/vortane-panel)
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/share/vortane-panel)
 file(CREATE_LINK ${PROJECT_SOURCE_DIR}/panels ${CMAKE_BINARY_DIR}/share/vortane-panel/panels SYMBOLIC)
 
+# The host and the modules share the native PlaySoundA/wsprintfA stand-in,
+# a library of the program's own beside the modules' folder.
 install(TARGETS panelhost RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS vortane_winapi LIBRARY DESTINATION lib/vortane-panel NAMELINK_SKIP)
 install(TARGETS ${VORTANE_GAUGES} LIBRARY DESTINATION ${VORTANE_INSTALL_MODULEDIR})
+set_target_properties(panelhost PROPERTIES INSTALL_RPATH "$ORIGIN/../lib/vortane-panel")
+set_target_properties(${VORTANE_GAUGES} PROPERTIES INSTALL_RPATH "$ORIGIN/..")
 foreach(gauge ${VORTANE_GAUGES})
   install(DIRECTORY ${VORTANE_MODULE_DIR}/${gauge} DESTINATION ${VORTANE_INSTALL_MODULEDIR}
     FILES_MATCHING PATTERN "*.bmp")
@@ -42,12 +49,7 @@ configure_file(packaging/panelhost.1.in ${CMAKE_BINARY_DIR}/packaging/panelhost.
 install(FILES ${CMAKE_BINARY_DIR}/packaging/panelhost.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 if(VORTANE_INSTALL_SERVICE)
-  # The unit names the installed program by its full path.
-  set(VORTANE_PANELHOST ${CMAKE_INSTALL_FULL_BINDIR}/panelhost)
-  set(VORTANE_DEFAULT_PANEL ${CMAKE_INSTALL_FULL_DATADIR}/vortane-panel/panels/default.ini)
-  set(VORTANE_SETTINGS ${CMAKE_INSTALL_FULL_SYSCONFDIR}/default/vortane-panel)
-  configure_file(packaging/vortane-panel.service.in ${CMAKE_BINARY_DIR}/packaging/vortane-panel.service @ONLY)
-  configure_file(packaging/vortane-panel.default.in ${CMAKE_BINARY_DIR}/packaging/vortane-panel @ONLY)
-  install(FILES ${CMAKE_BINARY_DIR}/packaging/vortane-panel.service DESTINATION lib/systemd/system)
-  install(FILES ${CMAKE_BINARY_DIR}/packaging/vortane-panel DESTINATION ${CMAKE_INSTALL_SYSCONFDIR}/default)
+  install(CODE "set(VORTANE_SOURCE_DIR \"${PROJECT_SOURCE_DIR}\")
+    set(VORTANE_BINARY_DIR \"${CMAKE_BINARY_DIR}\")
+    include(\"${PROJECT_SOURCE_DIR}/cmake/install_service.cmake\")")
 endif()

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# package.sh [amd64] [arm64]: the Debian packages
+# package.sh [--tree DIR] [amd64] [arm64]: the Debian packages
 # dist/vortane-panel_<version>_<arch>.deb (both architectures by default).
+# --tree DIR packs the amd64 package from an existing native build tree
+# (e.g. build/, the native preset: the same optimisation, without Debian's
+# extra hardening flags) instead of building build-deb-amd64.
 #
 # Each is built (optimised as the native preset, stripped when installed) in its own folder (build-deb-amd64; build-arm64,
 # cross-built with cmake/aarch64-linux-gnu.cmake, the folder scripts/arm64.sh
@@ -12,10 +15,16 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+tree=
+if [[ ${1-} == --tree ]]; then
+  tree=${2:?package.sh: --tree needs a build folder}
+  shift 2
+fi
 (($#)) || set -- amd64 arm64
 version=$(sed -n 's/^project(vortane_panel VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 [[ -n "$version" ]] || { echo "package.sh: no project version in CMakeLists.txt" >&2; exit 1; }
 mkdir -p dist
+maintainer="Vortane panel maintainers <maintainers@users.noreply.c-seed-49691dba.example>"
 
 build() {  # build ARCH: configures and builds the architecture's tree
   local arch=$1 dir=$2
@@ -38,17 +47,16 @@ package() {  # package ARCH BUILD_DIR
   work=$(mktemp -d)
   trap 'rm -rf "$work"' RETURN
   root=$work/root
-  DESTDIR=$root cmake --install "$dir" --strip >/dev/null
+  DESTDIR=$root cmake --install "$dir" --prefix /usr --strip >/dev/null
 
-  # Debian's places: settings in /etc, the licence as copyright, the
-  # changelogs and the manual page compressed.
-  mv "$root/usr/etc" "$root/etc"
+  # Debian's places: the licence as copyright, the changelogs and the manual
+  # page compressed.
   local doc=$root/usr/share/doc/vortane-panel
   rm "$doc/LICENSE"
   install -m 644 packaging/copyright "$doc/copyright"
   mv "$doc/CHANGELOG.md" "$doc/changelog"
-  printf 'vortane-panel (%s) stable; urgency=medium\n\n  * Release %s: see changelog.gz.\n\n -- Vortane panel developers <vortane-panel@localhost>  %s\n' \
-    "$version" "$version" "$(date -R -d "$(git log -1 --format=%cI)")" >"$doc/changelog.Debian"
+  printf 'vortane-panel (%s) stable; urgency=medium\n\n  * Release %s: see changelog.gz.\n\n -- %s  %s\n' \
+    "$version" "$version" "$maintainer" "$(date -R -d "$(git log -1 --format=%cI)")" >"$doc/changelog.Debian"
   gzip -9n "$doc/changelog" "$doc/changelog.Debian" "$root/usr/share/man/man1/panelhost.1"
   find "$root" -type d -exec chmod 755 {} +
   find "$root" -type f -exec chmod 644 {} +
@@ -66,7 +74,7 @@ package() {  # package ARCH BUILD_DIR
   mkdir -p "$root/DEBIAN"
   install -m 755 packaging/postinst packaging/prerm packaging/postrm "$root/DEBIAN/"
   echo /etc/default/vortane-panel >"$root/DEBIAN/conffiles"
-  sed -e "s/@VERSION@/$version/" -e "s/@ARCH@/$arch/" \
+  sed -e "s/@VERSION@/$version/" -e "s/@ARCH@/$arch/" -e "s/@MAINTAINER@/$maintainer/" \
       -e "s/@SIZE@/$(du -sk --exclude=DEBIAN "$root" | cut -f1)/" \
       -e "s/@DEPENDS@/$shlibs, fonts-liberation, fonts-dseg/" packaging/control.in >"$root/DEBIAN/control"
   (cd "$root" && find . -path ./DEBIAN -prune -o -path ./etc -prune -o -type f -print0 | sort -z |
@@ -76,14 +84,19 @@ package() {  # package ARCH BUILD_DIR
   dpkg-deb --root-owner-group -Zxz --build "$root" "$deb" >/dev/null
   echo "$deb: $(du -h "$deb" | cut -f1), depends on $(dpkg-deb -f "$deb" Depends)"
   if command -v lintian >/dev/null; then
-    lintian --info "$deb" || true
+    lintian "$deb" || true
   fi
 }
 
 bash scripts/setup.sh run package
 for arch in "$@"; do
   case $arch in
-    amd64) build amd64 build-deb-amd64 && package amd64 build-deb-amd64 ;;
+    amd64)
+      if [[ -n $tree ]]; then
+        package amd64 "$tree"
+      else
+        build amd64 build-deb-amd64 && package amd64 build-deb-amd64
+      fi ;;
     arm64)
       bash scripts/setup.sh arm64
       build arm64 build-arm64 && package arm64 build-arm64 ;;

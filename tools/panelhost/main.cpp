@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
     app.require_subcommand(1);
     app.set_version_flag("--version", "panelhost " VORTANE_VERSION, "print the version and exit");
     std::string modules;
-    app.add_option("--modules", modules, "folder of the gauge modules (default: modules/ beside this program)");
+    app.add_option("--modules", modules, "folder of the gauge modules (default: the installed ones, or modules/ beside this program in a build tree)");
 
 #ifdef VORTANE_EMULATION
     std::string win32_dir;
