@@ -38,7 +38,7 @@ build() {  # build ARCH: configures and builds the architecture's tree
     args+=(-DVORTANE_TESTS=OFF)
   fi
   cmake -S . -B "$dir" "${args[@]}" >/dev/null
-  cmake --build "$dir"
+  cmake --build "$dir" --target panelhost  # the program and every module it loads
 }
 
 package() {  # package ARCH BUILD_DIR
