@@ -32,4 +32,17 @@ std::string hex_string(std::uint64_t v) {
     return s.str();
 }
 
+std::string ascii_lower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+std::string trim_blanks(std::string_view text) {
+    const auto a = text.find_first_not_of(" \t\r");
+    if (a == std::string_view::npos) return {};
+    return std::string(text.substr(a, text.find_last_not_of(" \t\r") - a + 1));
+}
+
 }  // namespace host

@@ -15,6 +15,11 @@ std::string excerpt(std::string_view text, std::size_t max_bytes = 64);
 // characters (NUL included) escaped as \uXXXX, long text shortened.
 std::string in_quotes(std::string_view text, std::size_t max_bytes = 64);
 
+// `text` with ASCII letters in lower case (header names and values).
+std::string ascii_lower(std::string_view text);
+// `text` without the spaces, tabs and carriage returns around it.
+std::string trim_blanks(std::string_view text);
+
 // "0x..." in lower-case hexadecimal.
 std::string hex_string(std::uint64_t v);
 

@@ -180,9 +180,16 @@ void Host::service(Gauge& gauge, SINT32 id) {
 }
 
 void Host::run_frame() {
+#ifdef VORTANE_EMULATION
+    // Each emulated module's processor time is counted a frame at a time.
+    for (auto& g : gauges_)
+        if (g->module && g->module->emulated() != nullptr) g->module->emulated()->start_frame();
+#endif
     if (model_.active()) model_.frame(values_);  // the aircraft moves by one frame first
-    for (auto& g : gauges_) service(*g, PANEL_SERVICE_PRE_UPDATE);
-    for (auto& g : gauges_) service(*g, PANEL_SERVICE_PRE_DRAW);
+    for (auto& g : gauges_)
+        if (!stopped(*g)) service(*g, PANEL_SERVICE_PRE_UPDATE);
+    for (auto& g : gauges_)
+        if (!stopped(*g)) service(*g, PANEL_SERVICE_PRE_DRAW);
     // A preset's clicks set the switches only a gauge keeps (a head's power
     // knob, a page switch), after the gauge's initial state at its first draw.
     // A gauge drawn before keeps its switches as they are: its clicks toggle.
@@ -191,7 +198,19 @@ void Host::run_frame() {
         if (g != nullptr && !g->drawn && c.area <= g->areas.size()) click(*g, c.area);
     }
     for (auto& g : gauges_) g->drawn = true;
-    for (auto& g : gauges_) evaluate(*g);
+    for (auto& g : gauges_)
+        if (!stopped(*g)) evaluate(*g);
+}
+
+bool Host::stopped(const Gauge& gauge) { return !stop_reason(gauge).empty(); }
+
+std::string Host::stop_reason(const Gauge& gauge) {
+#ifdef VORTANE_EMULATION
+    if (gauge.module && gauge.module->emulated() != nullptr && gauge.module->emulated()->faulted())
+        return gauge.module->emulated()->fault_message();
+#endif
+    (void)gauge;
+    return {};
 }
 
 void Host::refresh(MODULE_VAR& var) const {

@@ -100,6 +100,10 @@ public:
     void run_frame();
     // Refreshes source variables and calls every element callback in chain order.
     void evaluate(Gauge& gauge);
+    // The gauge's module was stopped (an emulated module that faulted or
+    // overran its budget): frames pass it by; calls to it are refused.
+    [[nodiscard]] static bool stopped(const Gauge& gauge);
+    [[nodiscard]] static std::string stop_reason(const Gauge& gauge);  // empty unless stopped
 
     // A press of child area `area` (1-based), then `repeat` repeats (areas with
     // MOUSE_DOWN_REPEAT) and `drag` drag calls (areas with MOUSE_LEFTDRAG). The

@@ -1,6 +1,11 @@
 #include "host/model/flight.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <set>
@@ -49,7 +54,29 @@ std::string hex(UINT32 token) {
 
 }  // namespace
 
-Flight Flight::read(const std::filesystem::path& file) {
+Flight Flight::read(const std::filesystem::path& file, bool regular_file_only) {
+    if (regular_file_only) {
+        const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            throw HostError(errno == ELOOP ? file.string() + ": a flight file is a regular file, not a link"
+                                           : "cannot read flight file " + file.string());
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            ::close(fd);
+            throw HostError(file.string() + ": a flight file is a regular file, not a device, pipe or folder");
+        }
+        std::string text;
+        char chunk[1 << 16];
+        ssize_t n = 0;
+        while (text.size() <= MAX_FLIGHT_BYTES && (n = ::read(fd, chunk, sizeof chunk)) > 0)
+            text.append(chunk, static_cast<std::size_t>(n));
+        ::close(fd);
+        if (n < 0) throw HostError("cannot read flight file " + file.string());
+        if (text.size() > MAX_FLIGHT_BYTES)
+            throw HostError(file.string() + ": flight file is beyond the limit of " + std::to_string(MAX_FLIGHT_BYTES) +
+                            " bytes");
+        return parse(text, file.string());
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) throw HostError("cannot read flight file " + file.string());
     // Read no further than one chunk beyond the limit, so a device or a pipe
@@ -209,8 +236,20 @@ std::string flight_number(UINT32 token, double value) {
     return err == std::errc() ? std::string(buf, end) : "0";
 }
 
-void FlightRecorder::start(const std::filesystem::path& file, std::vector<UINT32> tokens) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+void FlightRecorder::start(const std::filesystem::path& file, std::vector<UINT32> tokens, bool new_file_only) {
+    std::ofstream out;
+    if (new_file_only) {
+        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0)
+            throw HostError(errno == EEXIST ? file.string() + ": a recording does not replace a file (nor a link)"
+                                            : "cannot write flight file " + file.string());
+        // The stream opens the file just made, not whatever the name may
+        // name by now.
+        out.open("/proc/self/fd/" + std::to_string(fd), std::ios::binary);
+        ::close(fd);
+    } else {
+        out.open(file, std::ios::binary | std::ios::trunc);
+    }
     if (!out) throw HostError("cannot write flight file " + file.string());
     out_ = std::move(out);
     tokens_ = std::move(tokens);

@@ -39,7 +39,10 @@ struct Flight {
     std::vector<std::vector<double>> rows;  // one value per token
 
     // Reads and checks a flight file; throws HostError "FILE:LINE: problem".
-    static Flight read(const std::filesystem::path& file);
+    // With `regular_file_only` the file is opened without following a link
+    // and without waiting (a pipe or device never blocks), and refused unread
+    // unless it is a regular file.
+    static Flight read(const std::filesystem::path& file, bool regular_file_only = false);
     static Flight parse(const std::string& text, const std::string& name);
     [[nodiscard]] double duration() const { return times.empty() ? 0.0 : times.back(); }
     // The value of column `c` at time t (clamped to the flight's first and last rows).
@@ -69,8 +72,10 @@ private:
 // Writes the tokens at every frame in the flight file format.
 class FlightRecorder {
 public:
-    // Opens the file (throws HostError when it cannot be written).
-    void start(const std::filesystem::path& file, std::vector<UINT32> tokens);
+    // Opens the file (throws HostError when it cannot be written). With
+    // `new_file_only` the file is made, never replaced, and a link is never
+    // followed (not even one pointing nowhere).
+    void start(const std::filesystem::path& file, std::vector<UINT32> tokens, bool new_file_only = false);
     // Writes what was recorded and closes; returns the number of rows.
     std::size_t stop();
     [[nodiscard]] bool recording() const { return out_.is_open(); }

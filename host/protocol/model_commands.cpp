@@ -60,26 +60,27 @@ void add_model_commands(ScenarioRunner& runner, Host& host) {
         host.model().enable(it->get<bool>());
         return json{{"ok", true}};
     });
-    runner.add_command("flight", [&host](const input& c) {
+    runner.add_command("flight", [&runner, &host](const input& c) {
         if (stop_requested(c)) {
             host.model().player().stop();
             return json{{"ok", true}};
         }
         const std::string& path = read_string(c, "path");
-        model::Flight flight = model::Flight::read(path);  // refused whole, nothing changes
+        // refused whole, nothing changes
+        model::Flight flight = model::Flight::read(path, runner.request_rules().regular_files_only);
         const double duration = flight.duration();
         const std::size_t columns = flight.tokens.size();
         host.model().player().start(std::move(flight));
         return json{{"ok", true}, {"duration", duration}, {"columns", columns}};
     });
-    runner.add_command("record", [&host](const input& c) {
+    runner.add_command("record", [&runner, &host](const input& c) {
         if (stop_requested(c)) {
             if (!host.model().recorder().recording()) throw HostError("no recording to stop");
             return json{{"ok", true}, {"rows", host.model().recorder().stop()}};
         }
         const std::string& path = read_string(c, "path");
         if (host.model().recorder().recording()) throw HostError("a recording is already running; stop it first");
-        host.model().recorder().start(path, recorded_tokens(host));
+        host.model().recorder().start(path, recorded_tokens(host), runner.request_rules().regular_files_only);
         return json{{"ok", true}};
     });
 }

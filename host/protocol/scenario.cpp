@@ -22,6 +22,7 @@ struct Call {
     const input& command;
     Gauge* gauge;
     const CommandLimits& limits;
+    RequestRules& rules;
 };
 
 json ok() { return json{{"ok", true}}; }
@@ -107,7 +108,17 @@ const CommandEntry COMMANDS[] = {
     {"frame", false,
      [](const Call& c) {
          const int n = read_count(c.command, "n", 1, c.limits.frames, "frames a command");
-         for (int i = 0; i < n; ++i) c.host.run_frame();
+         RequestRules& r = c.rules;
+         // The count as read above is what is spent, frame by frame.
+         if (r.frame_limit >= 0 && r.frames_run + n > r.frame_limit)
+             throw HostError(std::to_string(n) + " frames would run beyond the limit of " +
+                             std::to_string(r.frame_limit) + " a request (" + std::to_string(r.frames_run) +
+                             " run so far): send them in more requests");
+         for (int i = 0; i < n; ++i) {
+             if (r.frame_limit >= 0 && r.frames_run >= r.frame_limit) break;
+             ++r.frames_run;
+             c.host.run_frame();
+         }
          return ok();
      }},
     {"eval", true,
@@ -136,7 +147,7 @@ ScenarioRunner::ScenarioRunner(Host& host, CommandLimits limits) : host_(host), 
     for (const CommandEntry& entry : COMMANDS) {
         commands_[entry.name] = [this, &entry](const input& command) {
             Gauge* gauge = entry.on_gauge ? &read_gauge(host_, command) : nullptr;
-            return entry.handler(Call{host_, command, gauge, limits_});
+            return entry.handler(Call{host_, command, gauge, limits_, rules_});
         };
     }
     add_model_commands(*this, host_);  // "model" with presets, "flight", "record"

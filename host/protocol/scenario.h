@@ -24,6 +24,17 @@ struct CommandLimits {
     int drags = 10000;    // "click" "drag"
 };
 
+// What one request may do, where the runner serves requests of others (the
+// live server): set before a request's lines run, spent as they run.
+struct RequestRules {
+    long frame_limit = -1;  // frames the request may run in all; -1: no limit but CommandLimits
+    long frames_run = 0;    // frames it ran so far
+    // Flights are read and recordings written only as regular files, opened
+    // without following links (a device or pipe never blocks the host), and
+    // a recording never replaces a file.
+    bool regular_files_only = false;
+};
+
 // The reply written when a line ran out of memory: a fixed text, written
 // without allocating, so the run goes on with the next line.
 inline constexpr char OUT_OF_MEMORY_REPLY[] = R"({"ok":false,"error":"out of memory: the command was not completed"})";
@@ -51,6 +62,9 @@ public:
 
     [[nodiscard]] Host& host() { return host_; }
     [[nodiscard]] const CommandLimits& limits() const { return limits_; }
+    // The rules of the request being run (none outside the live server).
+    void set_request_rules(RequestRules rules) { rules_ = rules; }
+    [[nodiscard]] const RequestRules& request_rules() const { return rules_; }
 
     // Replies written as the protocol writes them: non-finite numbers as strings.
     static std::string dump(const nlohmann::ordered_json& reply);
@@ -59,6 +73,7 @@ private:
     nlohmann::ordered_json dispatch(const nlohmann::json& command);
     Host& host_;
     CommandLimits limits_;
+    RequestRules rules_;
     std::map<std::string, Command> commands_;
 };
 

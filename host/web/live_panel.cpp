@@ -243,25 +243,6 @@ bool plain_flight_name(const std::string& name) {
 
 }  // namespace
 
-namespace {
-
-// Frames a scenario line asks for: a "frame" command's "n" (1 without it);
-// 0 for any other line (a bad one gets its error from the runner).
-long frames_asked(const std::string& line) {
-    nlohmann::json command;
-    try {
-        command = host::parse_input(line, host::SCENARIO_LINE_LIMITS);
-    } catch (const std::exception&) {
-        return 0;
-    }
-    if (!command.is_object() || command.value("cmd", nlohmann::json()) != "frame") return 0;
-    const auto n = command.find("n");
-    if (n == command.end()) return 1;
-    return n->is_number_integer() && n->get<long>() > 0 ? n->get<long>() : 0;
-}
-
-}  // namespace
-
 std::string confine_files(const std::string& line, const std::filesystem::path& flights) {
     nlohmann::json command;
     try {
@@ -271,6 +252,10 @@ std::string confine_files(const std::string& line, const std::filesystem::path& 
     }
     if (!command.is_object() || !command.contains("cmd") || !command["cmd"].is_string()) return line;
     const std::string cmd = command["cmd"].get<std::string>();
+    if (cmd == "load")
+        throw BadRequest(
+            "over HTTP \"load\" is not offered (it loads module code into the server): load the "
+            "gauges with the panel file");
     if (cmd == "model" && command.contains("preset") && command["preset"].is_string()) {
         const std::string preset = command["preset"].get<std::string>();
         if (preset.find('/') != std::string::npos || preset.find('\\') != std::string::npos ||
@@ -289,8 +274,18 @@ std::string confine_files(const std::string& line, const std::filesystem::path& 
                          listed);
     const std::filesystem::path file = flights / name;
     std::error_code ec;
-    if (cmd == "record" && std::filesystem::exists(file, ec))
+    if (cmd == "record" && std::filesystem::exists(std::filesystem::symlink_status(file, ec)))
         throw BadRequest("path " + host::in_quotes(file.string()) + ": a recording does not replace a file");
+    if (cmd == "record") {
+        std::size_t files = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(flights, ec)) {
+            (void)entry;
+            if (++files >= MAX_FLIGHT_FILES) break;
+        }
+        if (files >= MAX_FLIGHT_FILES)
+            throw BadRequest(listed + " holds " + std::to_string(MAX_FLIGHT_FILES) +
+                             " files, the most a recording over HTTP adds to: remove some first");
+    }
     command["path"] = file.string();
     return command.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
@@ -458,12 +453,14 @@ void LivePanel::tick() {
         }
         if (frame_brought_forward_) {
             frame_brought_forward_ = false;  // a press ran this frame already
-            for (auto& g : host_.gauges()) host_.evaluate(*g);
+            for (auto& g : host_.gauges())
+                if (!host::Host::stopped(*g)) host_.evaluate(*g);
         } else if (!paused_) {
             host_.run_frame();
             ++frames_;
         } else {
-            for (auto& g : host_.gauges()) host_.evaluate(*g);
+            for (auto& g : host_.gauges())
+                if (!host::Host::stopped(*g)) host_.evaluate(*g);
         }
         publish_changes();
     } catch (const std::exception& e) {
@@ -535,7 +532,12 @@ void LivePanel::publish_changes(const host::Gauge* first) {
 void LivePanel::note(const std::string& text) {
     {
         std::lock_guard lock(pub_mutex_);
-        status_json_ = host::ScenarioRunner::dump(json{{"paused", paused_}, {"note", text}});
+        json status{{"paused", paused_}, {"note", text}};
+        json stopped = json::array();
+        for (const auto& g : host_.gauges())
+            if (host::Host::stopped(*g)) stopped.push_back(g->name);
+        if (!stopped.empty()) status["stopped"] = stopped;
+        status_json_ = host::ScenarioRunner::dump(status);
         ++status_version_;
         ++publish_count_;
     }
@@ -545,7 +547,15 @@ void LivePanel::note(const std::string& text) {
 
 json LivePanel::status() {
     std::lock_guard lock(sim_mutex_);
-    return {{"paused", paused_}, {"frames", frames_}, {"note", note_}, {"model", host_.model().enabled()}};
+    // Modules stopped for a fault or for overrunning their budget.
+    json stopped = json::array();
+    for (const auto& g : host_.gauges())
+        if (host::Host::stopped(*g)) stopped.push_back({{"gauge", g->name}, {"error", host::Host::stop_reason(*g)}});
+    return {{"paused", paused_},
+            {"frames", frames_},
+            {"note", note_},
+            {"model", host_.model().enabled()},
+            {"stopped", stopped}};
 }
 
 json LivePanel::stats() {
@@ -570,8 +580,22 @@ std::string LivePanel::script(const std::string& body) {
     std::string line;
     std::lock_guard lock(sim_mutex_);
     std::size_t number = 0;
-    long frames = 0;
+    // The runner spends the request's frames as they run, whatever form a
+    // line gives their count in; files stay regular files.
+    runner_.set_request_rules({MAX_SCRIPT_FRAMES, 0, true});
+    struct Reset {
+        host::ScenarioRunner& runner;
+        ~Reset() { runner.set_request_rules({}); }
+    } reset{runner_};
     while (std::getline(in, line)) {
+        if (out.size() >= MAX_SCRIPT_REPLY) {
+            out += host::ScenarioRunner::dump(
+                json{{"ok", false},
+                     {"error", "the reply reached the limit of " + std::to_string(MAX_SCRIPT_REPLY) + " bytes: line " +
+                                   std::to_string(number + 1) + " and those after it did not run"}});
+            out += '\n';
+            break;
+        }
         ++number;
         if (line.size() > MAX_SCRIPT_LINE) {
             out += host::ScenarioRunner::dump(json{{"ok", false},
@@ -580,17 +604,6 @@ std::string LivePanel::script(const std::string& body) {
             out += '\n';
             continue;
         }
-        const long asked = frames_asked(line);
-        if (frames + asked > MAX_SCRIPT_FRAMES) {
-            out += host::ScenarioRunner::dump(
-                json{{"ok", false},
-                     {"error", "line " + std::to_string(number) + " would run frames beyond the limit of " +
-                                   std::to_string(MAX_SCRIPT_FRAMES) + " a request (" + std::to_string(frames) +
-                                   " run so far): send them in more requests"}});
-            out += '\n';
-            continue;
-        }
-        frames += asked;
         std::string confined;
         try {
             confined = confine_files(line, flights_);

@@ -59,6 +59,11 @@ inline constexpr std::size_t MAX_SCRIPT_LINE = 8192;
 // Frames one /api/script body may run (100 simulated seconds): a body runs as
 // one block, and the live panel waits for it.
 inline constexpr long MAX_SCRIPT_FRAMES = 1800;
+// Bytes of replies one /api/script body gets: lines after the reply reached
+// it do not run.
+inline constexpr std::size_t MAX_SCRIPT_REPLY = 8u << 20;
+// Files in the flights folder beyond which a recording over HTTP is refused.
+inline constexpr std::size_t MAX_FLIGHT_FILES = 1000;
 
 // One place of a gauge on the panel (a gauge line of a window), drawn at its
 // size on the panel.

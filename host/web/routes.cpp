@@ -1,6 +1,7 @@
 #include "host/web/routes.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <map>
 #include <memory>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "host/base/errors.h"
+#include "host/base/text.h"
 #include "host/protocol/json_forms.h"
 #include "host/web/page_files.h"
 #include "host/web/sounds.h"
@@ -45,6 +47,12 @@ std::vector<std::string> names_in(const std::filesystem::path& folder, const std
 
 }  // namespace
 
+std::string host_name(const std::string& host_header) {
+    std::string name = host::ascii_lower(host::trim_blanks(host_header));
+    if (!name.empty() && name[0] == '[') return name.substr(0, name.find(']') + 1);
+    return name.substr(0, name.rfind(':'));
+}
+
 void add_routes(httplib::Server& server, const Site& site_in) {
     // The routes keep their own copy of what they serve.
     const auto site = std::make_shared<const Site>(site_in);
@@ -53,11 +61,7 @@ void add_routes(httplib::Server& server, const Site& site_in) {
     auto sounds = std::make_shared<std::map<std::string, std::string>>();
     for (const auto& name : cue_names()) (*sounds)[name] = *cue_wav(name);
 
-    server.new_task_queue = [] { return new httplib::ThreadPool(WORKER_THREADS); };
     server.set_payload_max_length(MAX_BODY);
-    server.set_read_timeout(5, 0);
-    server.set_write_timeout(5, 0);
-    server.set_keep_alive_timeout(2);
     // Events are small writes that must leave at once, not wait for the
     // acknowledgement of the one before.
     server.set_tcp_nodelay(true);
@@ -78,6 +82,46 @@ void add_routes(httplib::Server& server, const Site& site_in) {
         } catch (...) {
         }
         send_error(res, 500, "internal error");
+    });
+
+    server.set_pre_routing_handler([site](const httplib::Request& req, httplib::Response& res) {
+        const std::string host = req.get_header_value("Host");
+        const auto& hosts = site->hosts;
+        if (std::find(hosts.begin(), hosts.end(), host_name(host)) == hosts.end()) {
+            send_error(res, 421,
+                       "this server does not answer for the host " + host::in_quotes(host) +
+                           " (it answers for the address it listens on and names given with --allow-host NAME)");
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        // The API is for the server's own pages and for local tools: a
+        // request a page of another site makes is refused (browsers name the
+        // page's origin; tools send neither header).
+        if (req.method == "POST" || req.path.rfind("/api/", 0) == 0) {
+            if (req.has_header("Origin") &&
+                host::ascii_lower(req.get_header_value("Origin")) != "http://" + host::ascii_lower(host)) {
+                send_error(res, 403,
+                           "a request from the page of another site (Origin " +
+                               host::in_quotes(req.get_header_value("Origin")) + ") is refused");
+                return httplib::Server::HandlerResponse::Handled;
+            }
+            const std::string site_kind = host::ascii_lower(req.get_header_value("Sec-Fetch-Site"));
+            if (req.has_header("Sec-Fetch-Site") && site_kind != "same-origin" && site_kind != "none") {
+                send_error(res, 403,
+                           "a request from the page of another site (Sec-Fetch-Site " + host::in_quotes(site_kind) +
+                               ") is refused");
+                return httplib::Server::HandlerResponse::Handled;
+            }
+        }
+        if (req.method == "POST") {
+            const std::string type = req.get_header_value("Content-Type");
+            if (host::ascii_lower(host::trim_blanks(type.substr(0, type.find(';')))) != "application/json") {
+                send_error(res, 415,
+                           "a POST takes Content-Type: application/json, not " +
+                               (type.empty() ? std::string("none") : host::in_quotes(type)));
+                return httplib::Server::HandlerResponse::Handled;
+            }
+        }
+        return httplib::Server::HandlerResponse::Unhandled;
     });
 
     const auto page = [](const std::string& name) {

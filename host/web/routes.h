@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "host/web/live_panel.h"
@@ -19,7 +20,6 @@ namespace web {
 inline constexpr std::size_t MAX_BODY = 1 << 20;  // bytes of a request body
 inline constexpr std::size_t MAX_POINTER_BODY = 4096;
 inline constexpr std::size_t MAX_STREAMS = 32;  // event streams open at once
-inline constexpr int WORKER_THREADS = 64;       // streams, keep-alive connections and requests
 inline constexpr std::chrono::milliseconds STREAM_HEARTBEAT{10000};
 
 // What the routes serve.
@@ -28,10 +28,20 @@ struct Site {
     std::filesystem::path panel_dir;                         // presets in states/, flights in flights/
     std::vector<int> window_numbers;                         // the panel's [WindowNN]
     std::chrono::milliseconds heartbeat = STREAM_HEARTBEAT;  // an event stream's idle comment
+    // Names a request's Host may give (without port, IPv6 in brackets): what
+    // the server listens on and the names allowed by --allow-host. Anything
+    // else is refused with 421, so a page of another site that a name was
+    // made to point here (DNS rebinding) gets nothing.
+    std::vector<std::string> hosts = {"localhost", "127.0.0.1", "[::1]"};
 };
 
-// Sets the server's limits, error handlers and every route. `site.live` must
-// outlive the server.
+// The name a Host header gives, without its port, in lower case ("[::1]" for
+// "[::1]:8080").
+std::string host_name(const std::string& host_header);
+
+// Sets the error handlers, the checks every request passes (Host; Origin,
+// Sec-Fetch-Site and Content-Type of the API's requests) and every route.
+// `site.live` must outlive the server.
 void add_routes(httplib::Server& server, const Site& site);
 
 }  // namespace web

@@ -1,8 +1,13 @@
 #include "host/web/serve.h"
 
+#include <arpa/inet.h>
 #include <httplib.h>
+#include <ifaddrs.h>
+#include <netdb.h>
+#include <netinet/in.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
@@ -12,6 +17,7 @@
 #include <thread>
 
 #include "host/base/errors.h"
+#include "host/web/guarded_server.h"
 #include "host/web/live_panel.h"
 #include "host/render/panel.h"
 #include "host/protocol/render_command.h"
@@ -24,15 +30,70 @@ using json = nlohmann::ordered_json;
 
 namespace {
 
-bool is_loopback(const std::string& address) {
-    return address.rfind("127.", 0) == 0 || address == "::1" || address == "localhost";
-}
+bool is_loopback(const std::string& address) { return address.rfind("127.", 0) == 0 || address == "::1"; }
+
+bool is_wildcard(const std::string& address) { return address == "0.0.0.0" || address == "::"; }
 
 std::string url_host(const std::string& address) {
     if (address == "0.0.0.0") return "127.0.0.1";
     if (address == "::") return "[::1]";
     if (address.find(':') != std::string::npos) return "[" + address + "]";
     return address;
+}
+
+std::string numeric(const sockaddr* a) {
+    char text[INET6_ADDRSTRLEN] = {};
+    if (a->sa_family == AF_INET)
+        inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(a)->sin_addr, text, sizeof text);
+    else if (a->sa_family == AF_INET6)
+        inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6*>(a)->sin6_addr, text, sizeof text);
+    return text;
+}
+
+// The addresses a --bind name stands for, numeric, as the system resolves it.
+std::vector<std::string> resolve(const std::string& name) {
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_PASSIVE;
+    addrinfo* found = nullptr;
+    std::vector<std::string> out;
+    if (getaddrinfo(name.c_str(), "0", &hints, &found) != 0) return out;
+    for (const addrinfo* a = found; a != nullptr; a = a->ai_next) {
+        const std::string text = numeric(a->ai_addr);
+        if (!text.empty() && std::find(out.begin(), out.end(), text) == out.end()) out.push_back(text);
+    }
+    freeaddrinfo(found);
+    return out;
+}
+
+// The addresses of this machine's interfaces (what a wildcard address listens on).
+std::vector<std::string> interface_addresses() {
+    std::vector<std::string> out;
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0) return out;
+    for (const ifaddrs* i = list; i != nullptr; i = i->ifa_next)
+        if (i->ifa_addr != nullptr && (i->ifa_addr->sa_family == AF_INET || i->ifa_addr->sa_family == AF_INET6))
+            out.push_back(numeric(i->ifa_addr));
+    freeifaddrs(list);
+    return out;
+}
+
+std::string host_form(const std::string& address) {
+    std::string s = address;
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s.find(':') != std::string::npos && s.front() != '[' ? "[" + s + "]" : s;
+}
+
+// Up to 8192 connections, where the system lets the process have them.
+void raise_file_limit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return;
+    const rlim_t want = std::min<rlim_t>(limit.rlim_max, 8192);
+    if (limit.rlim_cur < want) {
+        limit.rlim_cur = want;
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
 }
 
 // Runs one start-up scenario line; a refusal is printed and kept as the note
@@ -60,6 +121,8 @@ CLI::App* add_serve_command(CLI::App& app, ServeOptions& o) {
         ->check(CLI::Range(0, 65535));
     cmd->add_option("--bind", o.bind, "address to listen on (anyone who reaches it can work the panel)")
         ->capture_default_str();
+    cmd->add_option("--allow-host", o.allow_hosts,
+                    "a name the pages may be reached by besides the address listened on (repeatable)");
     return cmd;
 }
 
@@ -119,24 +182,39 @@ int serve(host::Host& panel_host, const ServeOptions& o, std::ostream& out, std:
     LivePanel& live = *live_ptr;
     if (!notes.empty()) live.note(notes);
 
-    httplib::Server server;
-    add_routes(server, Site{live, panel_dir, window_numbers, STREAM_HEARTBEAT});
+    // The name is resolved here, and the address found is the one bound, so
+    // the warning below speaks of what is listened on.
+    const std::vector<std::string> addresses = resolve(o.bind);
+    if (addresses.empty()) {
+        err << "panelhost serve: cannot listen on " << o.bind << ": the name does not resolve to an address\n";
+        return 1;
+    }
+    const std::string address = addresses.front();
+    Site site{live, panel_dir, window_numbers, STREAM_HEARTBEAT};
+    for (const std::string& name : {o.bind, address}) site.hosts.push_back(host_form(name));
+    for (const std::string& name : o.allow_hosts) site.hosts.push_back(host_form(name));
+    if (is_wildcard(address))
+        for (const std::string& a : interface_addresses()) site.hosts.push_back(host_form(a));
 
+    raise_file_limit();
+    GuardedServer server;
+    add_routes(server, site);
     int port = o.port;
     if (port == 0) {
-        port = server.bind_to_any_port(o.bind);
+        port = server.bind_to_any_port(address);
         if (port < 0) port = 0;
-    } else if (!server.bind_to_port(o.bind, port)) {
+    } else if (!server.bind_to_port(address, port)) {
         port = 0;
     }
     if (port == 0) {
         err << "panelhost serve: cannot listen on " << o.bind << " port " << o.port << "\n";
         return 1;
     }
-    if (!is_loopback(o.bind))
-        err << "panelhost serve: WARNING: listening on " << o.bind
+    if (!is_loopback(address))
+        err << "panelhost serve: WARNING: listening on " << o.bind << (o.bind == address ? "" : " (" + address + ")")
+            << (is_wildcard(address) ? ", every address of this machine" : "")
             << ": anyone who can reach this address on your network can see the panel and press its buttons\n";
-    out << "Serving " << o.panel << " at http://" << url_host(o.bind) << ":" << port << "/  (Ctrl-C stops)\n"
+    out << "Serving " << o.panel << " at http://" << url_host(address) << ":" << port << "/  (Ctrl-C stops)\n"
         << std::flush;
 
     std::atomic<bool> signalled{false};

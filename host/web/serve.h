@@ -9,6 +9,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "host/core/host.h"
 
@@ -21,6 +22,7 @@ struct ServeOptions {
     std::string flight;  // a flight for the model to fly
     int port = 8080;     // 0: any free port
     std::string bind = "127.0.0.1";
+    std::vector<std::string> allow_hosts;  // more names a request's Host may give
 };
 
 // Adds the subcommand `serve` with its options to the command line.

@@ -1,5 +1,7 @@
 #include "host/win32/emulated_module.h"
 
+#include <time.h>
+
 #include <algorithm>
 #include <cstring>
 #include <sstream>
@@ -14,6 +16,16 @@ std::string hex(std::uint32_t v) {
     char out[16];
     std::snprintf(out, sizeof out, "0x%08X", v);
     return out;
+}
+
+// Within this much wall time without start_frame() a module's frame begins anew.
+constexpr std::chrono::microseconds FRAME{1'000'000 / 18};
+constexpr std::uint32_t WARM_UP_FRAMES = 18;
+
+std::chrono::nanoseconds thread_cpu_time() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
 }
 
 void check(uc_err err, const std::string& what) {
@@ -119,9 +131,16 @@ std::uint32_t EmulatedModule::Machine::run(GuestAddress function, std::span<cons
 
     host_error = nullptr;
     access_problem.clear();
+    host_work = 0;
+    if (options.frame_time_budget.count() > 0 && std::chrono::steady_clock::now() - frame_start > FRAME) start_frame();
+    // The first frames translate the module's code for the emulator, which
+    // costs more than running it; the instruction budget bounds them.
+    const bool timed = options.frame_time_budget.count() > 0 && frames > WARM_UP_FRAMES;
+    const auto cpu_before = timed ? thread_cpu_time() : std::chrono::nanoseconds{0};
     in_call = true;
     const uc_err err = uc_emu_start(uc, function, until, 0, options.instruction_budget);
     in_call = false;
+    if (timed) frame_time += thread_cpu_time() - cpu_before;
     std::uint32_t eip = 0;
     std::uint32_t eax = 0;
     uc_reg_read(uc, UC_X86_REG_EIP, &eip);
@@ -146,6 +165,13 @@ std::uint32_t EmulatedModule::Machine::run(GuestAddress function, std::span<cons
         problem = "stopped before returning";
     } else if (eip != until) {
         problem = "stopped after " + std::to_string(options.instruction_budget) + " instructions (runaway loop?)";
+    } else if (timed && frame_time > options.frame_time_budget) {
+        problem =
+            "stopped: used " +
+            std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(frame_time).count()) +
+            " ms of processor time in one frame, beyond its budget of " +
+            std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(options.frame_time_budget).count()) +
+            " ms";
     }
     if (!problem.empty()) {
         faulted = true;
@@ -368,11 +394,31 @@ double EmulatedModule::call_f64(GuestAddress function, std::span<const std::uint
 }
 
 bool EmulatedModule::faulted() const { return m_->faulted; }
+
+void EmulatedModule::start_frame() { m_->start_frame(); }
+
+void EmulatedModule::Machine::start_frame() {
+    ++frames;
+    frame_time = std::chrono::nanoseconds{0};
+    frame_start = std::chrono::steady_clock::now();
+}
+
+void EmulatedModule::charge(std::uint64_t bytes) {
+    Machine& m = *m_;
+    if (!m.in_call) return;  // the host's own reads
+    m.host_work += bytes;
+    if (m.options.instruction_budget != 0 && m.host_work > m.options.instruction_budget)
+        throw Fault(name() + ": host functions worked on more than " + std::to_string(m.options.instruction_budget) +
+                        " bytes for one call, beyond its instruction budget (runaway loop?)",
+                    0);
+}
 const std::string& EmulatedModule::fault_message() const { return m_->fault_message; }
 
 // ---- Guest memory --------------------------------------------------------------
 
 std::vector<std::uint8_t> EmulatedModule::read_bytes(GuestAddress at, std::size_t size) const {
+    check_range(at, size);  // before allocating for it
+    const_cast<EmulatedModule*>(this)->charge(size);
     std::vector<std::uint8_t> out(size);
     if (size > 0 && uc_mem_read(m_->uc, at, out.data(), size) != UC_ERR_OK)
         throw Fault(
@@ -381,7 +427,25 @@ std::vector<std::uint8_t> EmulatedModule::read_bytes(GuestAddress at, std::size_
     return out;
 }
 
+void EmulatedModule::check_range(GuestAddress at, std::size_t size) const {
+    if (size <= 0x1000) return;  // a failed access of a page's size costs nothing to find out
+    uc_mem_region* regions = nullptr;
+    std::uint32_t count = 0;
+    if (uc_mem_regions(m_->uc, &regions, &count) != UC_ERR_OK) count = 0;
+    // Regions are sorted and may adjoin: walk the range through them.
+    std::uint64_t next = at;
+    const std::uint64_t end = std::uint64_t{at} + size;
+    for (std::uint32_t i = 0; i < count && next < end; ++i)
+        if (regions[i].begin <= next && next <= regions[i].end) next = regions[i].end + 1;
+    uc_free(regions);
+    if (next < end)
+        throw Fault(name() + ": host access of " + std::to_string(size) + " bytes at " + hex(at) +
+                        " outside the module's memory",
+                    0);
+}
+
 void EmulatedModule::write_bytes(GuestAddress at, std::span<const std::uint8_t> bytes) {
+    charge(bytes.size());
     if (!bytes.empty() && uc_mem_write(m_->uc, at, bytes.data(), bytes.size()) != UC_ERR_OK)
         throw Fault(name() + ": host write of " + std::to_string(bytes.size()) + " bytes at " + hex(at) +
                         " outside the module's memory",
@@ -412,6 +476,7 @@ std::string EmulatedModule::read_cstring(GuestAddress at, std::size_t limit) con
     std::string out;
     char chunk[64];
     while (out.size() < limit) {
+        const_cast<EmulatedModule*>(this)->charge(sizeof chunk);
         // Read up to the end of the page so a string ending before unmapped memory is whole.
         const std::size_t page_left = 0x1000 - (at & 0xFFF);
         const std::size_t n = std::min({sizeof chunk, page_left, limit - out.size()});

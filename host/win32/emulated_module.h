@@ -6,11 +6,14 @@
 // thunks. Every import is a thunk that traps to a host implementation; an
 // import the loader does not provide refuses the module at load. Calls into
 // the module run under an instruction budget; an invalid memory access, an
-// instruction the emulator cannot run or a run past the budget stops the call
+// instruction the emulator cannot run, a run past the budget (host functions'
+// work on guest memory included) or past the module's processor time in one
+// frame stops the call
 // with a Fault naming the module and the address, and marks the module
 // faulted.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -35,6 +38,11 @@ struct LoadOptions {
     // Instructions one call may run before it is stopped as a runaway; 0 runs
     // without a budget.
     std::uint64_t instruction_budget = 20'000'000;
+    // Processor time the module may use in one frame (from one start_frame()
+    // to the next, or within 1/18 s without one), from its 19th frame on
+    // (the first translate its code); past it the module is stopped, so that
+    // one module cannot slow the whole panel. 0: no budget.
+    std::chrono::microseconds frame_time_budget{30000};
     // PlaySoundA: the cue's path and flags.
     std::function<void(const std::string& path, std::uint32_t flags)> on_sound;
 };
@@ -85,6 +93,12 @@ public:
                     CallingConvention convention = CallingConvention::cdecl_);
     bool faulted() const;
     const std::string& fault_message() const;  // empty unless faulted
+    // A new frame: the module's processor time in this frame starts at 0.
+    void start_frame();
+    // Work the host does for the module within a call (bytes of guest memory
+    // that host functions read or write): it counts against the call's
+    // instruction budget, one byte as one instruction. Throws Fault past it.
+    void charge(std::uint64_t bytes);
     std::uint64_t instructions_last_call() const;
 
     // Guest memory. Access outside mapped memory throws Fault (the module is
@@ -93,6 +107,9 @@ public:
     std::uint32_t read_u32(GuestAddress at) const;
     double read_f64(GuestAddress at) const;
     std::vector<std::uint8_t> read_bytes(GuestAddress at, std::size_t size) const;
+    // Throws Fault unless [at, at + size) is mapped guest memory: checked
+    // before the host allocates for a range the guest names.
+    void check_range(GuestAddress at, std::size_t size) const;
     // A NUL-terminated string of at most `limit` characters (longer: cut).
     std::string read_cstring(GuestAddress at, std::size_t limit = 4096) const;
     void write_u8(GuestAddress at, std::uint8_t value);

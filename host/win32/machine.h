@@ -4,6 +4,7 @@
 
 #include <unicorn/unicorn.h>
 
+#include <chrono>
 #include <exception>
 #include <string>
 #include <vector>
@@ -55,6 +56,11 @@ struct EmulatedModule::Machine {
     std::string failed_thunk;  // the label of the thunk whose function threw
     std::string access_problem;
     GuestAddress stop_int = 0;
+    std::uint64_t host_work = 0;  // bytes host functions handled in this call
+    // Processor time used in this frame, and when the frame began.
+    std::chrono::nanoseconds frame_time{0};
+    std::uint32_t frames = 0;  // frames begun: the budget holds after the first WARM_UP_FRAMES
+    std::chrono::steady_clock::time_point frame_start = std::chrono::steady_clock::now();
     uc_hook hooks[3] = {};
 
     ~Machine();
@@ -63,6 +69,7 @@ struct EmulatedModule::Machine {
     std::uint32_t run(GuestAddress function, std::span<const std::uint32_t> args, CallingConvention convention,
                       bool f64);
     std::string where(std::uint32_t eip) const;
+    void start_frame();
 };
 
 // The functions a module may import: fills `thunks` and the import slots of

@@ -30,6 +30,10 @@ struct PeSection {
 class PeImage {
 public:
     // Reads a PE32 i386 DLL; throws LoadError naming the file and the problem.
+    // Every table, name, slot and range is checked against the image before
+    // it is used; the file (a regular file of at most 16 MiB), the image (16
+    // MiB), the imports (4096), exports (65536), resource entries looked at
+    // (65536) and bitmap bytes (16 MiB) are bounded.
     static PeImage read(const std::filesystem::path& file);
 
     const std::string& file_name() const { return file_name_; }
@@ -57,6 +61,8 @@ private:
     std::uint32_t u16(std::uint32_t rva) const;
     std::uint32_t u32(std::uint32_t rva) const;
     std::string cstring(std::uint32_t rva) const;
+    // Fails naming `what` unless [rva, rva + size) lies inside the image.
+    void check_range(std::uint32_t rva, std::uint64_t size, const std::string& what) const;
     void read_imports(std::uint32_t rva, std::uint32_t size);
     void read_exports(std::uint32_t rva, std::uint32_t size);
     void read_resources(std::uint32_t rva, std::uint32_t size);

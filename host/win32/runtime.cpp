@@ -375,6 +375,7 @@ const Provided
                  }},
                 {"msvcrt.dll", "memset", CallingConvention::cdecl_, 0, Returns::word,
                  [](Machine&, const GuestArgs& a) -> std::uint32_t {
+                     mod(a).check_range(a.u32(0), a.u32(2));
                      mod(a).write_bytes(a.u32(0),
                                         std::vector<std::uint8_t>(a.u32(2), static_cast<std::uint8_t>(a.u32(1))));
                      return a.u32(0);
@@ -408,6 +409,7 @@ const Provided
                  }},
                 {"msvcrt.dll", "strncpy", CallingConvention::cdecl_, 0, Returns::word,
                  [](Machine&, const GuestArgs& a) -> std::uint32_t {
+                     mod(a).check_range(a.u32(0), a.u32(2));
                      std::string s = mod(a).read_cstring(a.u32(1), a.u32(2));
                      s.resize(a.u32(2), '\0');
                      mod(a).write_bytes(a.u32(0), {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()});
@@ -597,6 +599,8 @@ void bind_imports(EmulatedModule::Machine& m) {
             missing.push_back(import.name + " from " + import.dll);
             continue;
         }
+        if (std::uint64_t{import.slot_rva} + 4 > m.image.bytes().size())
+            throw LoadError(m.image.file_name() + ": import slot of " + import.name + " outside the image");
         std::memcpy(m.image.bytes().data() + import.slot_rva, &target, 4);
     }
     if (!missing.empty()) {

@@ -280,7 +280,8 @@ test('junk requests get a 4xx with a message and the server goes on', async () =
     ['GET', 'sound/NOPE.WAV', undefined, 404, /no sound/],
   ];
   for (const [method, path, body, status, message] of cases) {
-    const res = await fetch(server.url + path, { method, body });
+    const headers = method === 'POST' ? { 'Content-Type': 'application/json' } : {};
+    const res = await fetch(server.url + path, { method, body, headers });
     assert.equal(res.status, status, `${method} /${path}`);
     assert.match(await res.text(), message, `${method} /${path}`);
   }

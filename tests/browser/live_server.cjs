@@ -60,7 +60,11 @@ function launchBrowser() {
 // One scenario line or several against the live panel; the replies parsed.
 async function script(url, lines) {
   const body = (Array.isArray(lines) ? lines : [lines]).map((l) => (typeof l === 'string' ? l : JSON.stringify(l)));
-  const res = await fetch(url + 'api/script', { method: 'POST', body: body.join('\n') + '\n' });
+  const res = await fetch(url + 'api/script', {
+    method: 'POST',
+    headers: { 'Content-Type': 'application/json' },
+    body: body.join('\n') + '\n',
+  });
   if (res.status !== 200) throw new Error(`script: HTTP ${res.status} ${await res.text()}`);
   return (await res.text())
     .split('\n')

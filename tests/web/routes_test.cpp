@@ -2,15 +2,23 @@
 // lines may name of the server's files.
 #include "host/web/routes.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <thread>
 
+#include "host/model/flight.h"
 #include "host/panel/panel_file.h"
+#include "host/web/guarded_server.h"
 
 namespace {
 
@@ -43,6 +51,7 @@ TEST(ConfineFiles, FlightsAndRecordingsStayInTheFlightsFolder) {
         {R"({"cmd":"flight","stop":true})", R"({"cmd":"flight","stop":true})"},
         {R"({"cmd":"record","stop":true})", R"({"cmd":"record","stop":true})"},
         {R"({"cmd":"frame","n":3})", R"({"cmd":"frame","n":3})"},
+        {R"({"cmd":"load","gauges":["pfd"]})", ""},  // loads code into the server
         {"not json", "not json"},
     };
     for (const auto& c : cases) {
@@ -70,14 +79,15 @@ protected:
         live_ = std::make_unique<web::LivePanel>(*host_, *runner_, panel_);
         std::vector<int> windows;
         for (const auto& w : panel_.windows) windows.push_back(w.number);
-        web::add_routes(server_, web::Site{*live_, VORTANE_PANEL_DIR, windows, std::chrono::milliseconds(100)});
-        port_ = server_.bind_to_any_port("127.0.0.1");
+        server_ = std::make_unique<web::GuardedServer>(limits_);
+        web::add_routes(*server_, web::Site{*live_, VORTANE_PANEL_DIR, windows, std::chrono::milliseconds(100)});
+        port_ = server_->bind_to_any_port("127.0.0.1");
         ASSERT_GT(port_, 0);
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        thread_ = std::thread([this] { server_->listen_after_bind(); });
+        while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     void TearDown() override {
-        server_.stop();
+        server_->stop();
         if (thread_.joinable()) thread_.join();
         live_->stop();
     }
@@ -87,7 +97,8 @@ protected:
     host::Panel panel_;
     std::unique_ptr<host::ScenarioRunner> runner_;
     std::unique_ptr<web::LivePanel> live_;
-    httplib::Server server_;
+    web::ConnectionLimits limits_;
+    std::unique_ptr<web::GuardedServer> server_;
     int port_ = 0;
     std::thread thread_;
 };
@@ -135,7 +146,16 @@ TEST_F(Routes, RequestsGetTheirPageOrAFourHundredNamingTheProblem) {
     ASSERT_TRUE(frames);
     EXPECT_EQ(frames->body,
               "{\"ok\":true}\n"
-              "{\"ok\":false,\"error\":\"line 2 would run frames beyond the limit of 1800 a request (1000 run so far): "
+              "{\"ok\":false,\"error\":\"1000 frames would run beyond the limit of 1800 a request (1000 run so far): "
+              "send them in more requests\"}\n"
+              "{\"ok\":true}\n");
+    // The runner's own reading of the count decides: a count as a string is
+    // spent as well.
+    const auto hex = c.Post("/api/script", "{\"cmd\":\"frame\",\"n\":\"0x2710\"}\n{\"cmd\":\"frame\",\"n\":\"0x3\"}\n",
+                            "application/json");
+    ASSERT_TRUE(hex);
+    EXPECT_EQ(hex->body,
+              "{\"ok\":false,\"error\":\"10000 frames would run beyond the limit of 1800 a request (0 run so far): "
               "send them in more requests\"}\n"
               "{\"ok\":true}\n");
     // and the server still answers
@@ -171,6 +191,255 @@ TEST_F(Routes, AWindowsStreamCarriesOnlyThatWindowsViews) {
         for (const auto& v : event["views"]) got.insert(v[0].get<int>());
         EXPECT_EQ(got, want) << "window " << number;
     }
+}
+
+// Requests a page of another site could make, or that name another host,
+// are refused before any route runs.
+TEST_F(Routes, RequestsFromOtherSitesOrForOtherHostsAreRefused) {
+    const std::string own = "127.0.0.1:" + std::to_string(port_);
+    const std::string script = "{\"cmd\":\"pause\"}\n";
+    const struct {
+        const char* method;
+        const char* path;
+        httplib::Headers headers;
+        const char* content_type;
+        int status;
+        const char* says;
+    } cases[] = {
+        {"POST",
+         "/api/script",
+         {},
+         "text/plain",
+         415,
+         "a POST takes Content-Type: application/json, not \\\"text/plain\\\""},
+        {"POST", "/api/pointer", {}, "application/x-www-form-urlencoded", 415, "application/json"},
+        {"POST", "/api/script", {{"Origin", "http://evil.example"}}, "application/json", 403, "Origin"},
+        {"POST", "/api/script", {{"Origin", "null"}}, "application/json", 403, "Origin"},
+        {"POST", "/api/script", {{"Sec-Fetch-Site", "cross-site"}}, "application/json", 403, "Sec-Fetch-Site"},
+        {"POST", "/api/script", {{"Sec-Fetch-Site", "same-site"}}, "application/json", 403, "Sec-Fetch-Site"},
+        {"GET", "/api/status", {{"Sec-Fetch-Site", "cross-site"}}, "", 403, "Sec-Fetch-Site"},
+        {"GET", "/api/status", {{"Host", "evil.example:" + std::to_string(port_)}}, "", 421, "evil.example"},
+        {"GET", "/", {{"Host", "rebound.example"}}, "", 421, "--allow-host"},
+        // the page's own requests and local tools
+        {"POST",
+         "/api/script",
+         {{"Origin", "http://" + own}, {"Sec-Fetch-Site", "same-origin"}},
+         "application/json; charset=utf-8",
+         200,
+         "\"ok\":true"},
+        {"POST",
+         "/api/script",
+         {{"Host", "localhost:" + std::to_string(port_)}},
+         "application/json",
+         200,
+         "\"ok\":true"},
+        {"GET", "/api/status", {{"Sec-Fetch-Site", "none"}}, "", 200, "\"paused\""},
+        {"GET", "/", {{"Sec-Fetch-Site", "cross-site"}}, "", 200, "<"},  // a link from elsewhere opens the page
+    };
+    for (const auto& k : cases) {
+        auto c = client();
+        c.set_default_headers(k.headers);
+        const auto res = std::string(k.method) == "GET" ? c.Get(k.path) : c.Post(k.path, script, k.content_type);
+        ASSERT_TRUE(res) << k.path;
+        EXPECT_EQ(res->status, k.status) << k.path << " " << k.content_type;
+        EXPECT_NE(res->body.find(k.says), std::string::npos) << k.path << " -> " << res->body;
+    }
+    EXPECT_EQ(web::host_name("[::1]:8080"), "[::1]");
+    EXPECT_EQ(web::host_name("LocalHost"), "localhost");
+}
+
+// A raw connection from a loopback address of our choosing (127.0.0.2 and
+// on count as other clients).
+int connect_from(const char* source, int port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in from{};
+    from.sin_family = AF_INET;
+    inet_pton(AF_INET, source, &from.sin_addr);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(static_cast<std::uint16_t>(port));
+    inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Sends `request` and reads the reply until the server closes or `wait` passes.
+std::string exchange(int fd, const std::string& request, std::chrono::milliseconds wait) {
+    std::size_t sent = 0;
+    while (sent < request.size()) {
+        const ssize_t n = ::send(fd, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
+        if (n <= 0) break;
+        sent += static_cast<std::size_t>(n);
+    }
+    std::string reply;
+    const auto end = std::chrono::steady_clock::now() + wait;
+    char buf[4096];
+    while (std::chrono::steady_clock::now() < end) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 50) <= 0) continue;
+        const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+        if (n <= 0) break;
+        reply.append(buf, static_cast<std::size_t>(n));
+    }
+    return reply;
+}
+
+// The same with a request deadline short enough to wait for.
+class ShortDeadline : public Routes {
+protected:
+    void SetUp() override {
+        limits_.request_deadline = std::chrono::milliseconds(1500);
+        Routes::SetUp();
+    }
+};
+
+TEST_F(ShortDeadline, RequestsBeyondTheHeaderAndBodyLimitsAreRefused) {
+    const std::string host = "Host: 127.0.0.1\r\n";
+    std::string many_fields = "GET /api/status HTTP/1.1\r\n" + host;
+    for (int i = 0; i < 70; ++i) many_fields += "X-" + std::to_string(i) + ": 1\r\n";
+    const std::string post = "POST /api/script HTTP/1.1\r\n" + host + "Content-Type: application/json\r\n";
+    std::string big_chunks = post + "Transfer-Encoding: chunked\r\n\r\n";
+    for (int i = 0; i < 20; ++i) big_chunks += "10000\r\n" + std::string(0x10000, ' ') + "\r\n";
+    const struct {
+        std::string request;
+        const char* status;
+        const char* says;
+    } cases[] = {
+        {many_fields + "\r\n", "431", "beyond the limit of 64 fields or 16384 bytes"},
+        {"GET /api/status HTTP/1.1\r\n" + host + "X-Big: " + std::string(20000, 'x') + "\r\n\r\n", "431", "16384"},
+        // the head never ends: refused once it is too long, not held
+        {"GET /api/status HTTP/1.1\r\n" + host + "X-Big: " + std::string(200000, 'x'), "431", "16384"},
+        {post + "Content-Length: 2000000\r\n\r\n", "413", "request body larger than 1048576 bytes"},
+        {big_chunks, "413", "request body larger than 1048576 bytes"},
+        {post + "Transfer-Encoding: gzip\r\n\r\n", "400", "not gzip"},
+        {post + "Transfer-Encoding: chunked\r\n\r\nzz\r\n", "400", "bad chunk size line"},
+        // within the limits, chunked or not
+        {post + "Connection: close\r\nTransfer-Encoding: chunked\r\n\r\n5\r\n{\"cmd\r\n" +
+             "c\r\n\":\"resume\"}\n\r\n0\r\n\r\n",
+         "200", "{\"ok\":true}"},
+        {post + "Connection: close\r\nContent-Length: 18\r\n\r\n{\"cmd\":\"resume\"}\n\n", "200", "{\"ok\":true}"},
+    };
+    for (const auto& k : cases) {
+        const int fd = connect_from("127.0.0.1", port_);
+        ASSERT_GE(fd, 0);
+        const std::string reply = exchange(fd, k.request, std::chrono::milliseconds(1000));
+        ::close(fd);
+        EXPECT_EQ(reply.substr(0, 12), std::string("HTTP/1.1 ") + k.status) << k.request.substr(0, 80) << "\n" << reply;
+        EXPECT_NE(reply.find(k.says), std::string::npos) << reply;
+    }
+    // A request not whole within its deadline is answered 408 and closed.
+    const int slow = connect_from("127.0.0.1", port_);
+    const auto start = std::chrono::steady_clock::now();
+    const std::string reply = exchange(slow, "GET /api/status HTTP/1.1\r\n", std::chrono::milliseconds(8000));
+    ::close(slow);
+    EXPECT_EQ(reply.substr(0, 12), "HTTP/1.1 408") << reply;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(6000));
+}
+
+// Connections that send nothing, or a header line now and then, hold no
+// thread: the pages' streams, presses and the status go on being answered
+// while the storm lasts (its connections would hold the server until their
+// 10 s deadline; answers take milliseconds, the bound here only tells the
+// two apart on a busy machine), and a client beyond its connection cap gets
+// a 503 without waiting for anything.
+TEST_F(Routes, ASlowConnectionStormLeavesTheServerAnswering) {
+    std::vector<int> storm;
+    for (int i = 0; i < 300; ++i) {
+        const std::string source = "127.0.0." + std::to_string(2 + i % 3);
+        const int fd = connect_from(source.c_str(), port_);
+        ASSERT_GE(fd, 0) << i;
+        if (i % 2 == 1) (void)::send(fd, "GET / HTTP/1.1\r\nX-a: b\r\n", 24, MSG_NOSIGNAL);
+        storm.push_back(fd);
+    }
+    const auto timed = [](auto&& request) {
+        const auto start = std::chrono::steady_clock::now();
+        const bool ok = request();
+        return std::make_pair(ok, std::chrono::steady_clock::now() - start);
+    };
+    for (int round = 0; round < 3; ++round) {
+        for (int fd : storm) (void)::send(fd, "X-b: c\r\n", 8, MSG_NOSIGNAL | MSG_DONTWAIT);
+        auto c = client();
+        const auto [status_ok, status_time] = timed([&] {
+            const auto res = c.Get("/api/status");
+            return res && res->status == 200;
+        });
+        EXPECT_TRUE(status_ok);
+        EXPECT_LT(status_time, limits_.request_deadline / 2);
+        const auto [press_ok, press_time] = timed([&] {
+            const auto res = c.Post("/api/pointer", R"({"type":"down","view":0,"x":-5,"y":-5})", "application/json");
+            return res && res->status == 200;
+        });
+        EXPECT_TRUE(press_ok);
+        EXPECT_LT(press_time, limits_.request_deadline / 2);
+        const auto [event_ok, event_time] = timed([&] {
+            std::string text;
+            auto e = client();
+            e.Get("/api/events", [&](const char* data, std::size_t size) {
+                text.append(data, size);
+                return text.find("\n\n") == std::string::npos;
+            });
+            return text.find("event: update") != std::string::npos;
+        });
+        EXPECT_TRUE(event_ok);
+        EXPECT_LT(event_time, limits_.request_deadline / 2);
+    }
+    // One client past its cap.
+    std::vector<int> one;
+    for (std::size_t i = 0; i < limits_.per_client; ++i) one.push_back(connect_from("127.0.0.5", port_));
+    const int extra = connect_from("127.0.0.5", port_);
+    const auto start = std::chrono::steady_clock::now();
+    const std::string reply =
+        exchange(extra, "GET /api/status HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", std::chrono::milliseconds(3000));
+    EXPECT_EQ(reply.substr(0, 12), "HTTP/1.1 503") << reply;
+    EXPECT_NE(reply.find("too many connections open from 127.0.0.5"), std::string::npos);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, limits_.request_deadline / 2);
+    ::close(extra);
+    for (int fd : one) ::close(fd);
+    for (int fd : storm) ::close(fd);
+}
+
+// Over HTTP, flights are read and recordings made only as regular files in
+// the flights folder: links, pipes and devices are refused unread.
+TEST(RegularFilesOnly, LinksPipesAndFilesInTheWayAreRefusedUnread) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "regular_files_test";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "secret.txt") << "the first line of a file outside\n";
+    std::filesystem::create_symlink(dir / "secret.txt", dir / "link.csv");
+    std::filesystem::create_symlink(dir / "nowhere.csv", dir / "dangling.csv");
+    ASSERT_EQ(::mkfifo((dir / "pipe.csv").c_str(), 0600), 0);
+    std::ofstream(dir / "good.csv") << "t,0x3d\n0,1\n1,2\n";
+    const auto message = [](auto&& f) {
+        try {
+            f();
+        } catch (const std::exception& e) {
+            return std::string(e.what());
+        }
+        return std::string();
+    };
+    for (const char* name : {"link.csv", "pipe.csv", "dangling.csv"}) {
+        const std::string error = message([&] { (void)host::model::Flight::read(dir / name, true); });
+        EXPECT_NE(error.find("a flight file is a regular file"), std::string::npos) << name << ": " << error;
+        EXPECT_EQ(error.find("first line"), std::string::npos) << error;
+    }
+    EXPECT_EQ(host::model::Flight::read(dir / "good.csv", true).times.size(), 2u);
+    host::model::FlightRecorder recorder;
+    for (const char* name : {"dangling.csv", "link.csv", "good.csv"}) {
+        const std::string error = message([&] { recorder.start(dir / name, {0x3d}, true); });
+        EXPECT_NE(error.find("a recording does not replace a file"), std::string::npos) << name << ": " << error;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "nowhere.csv"));
+    recorder.start(dir / "new.csv", {0x3d}, true);
+    EXPECT_EQ(recorder.stop(), 0u);
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir / "new.csv"));
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

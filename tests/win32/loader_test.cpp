@@ -1,6 +1,7 @@
 // The emulated loader of 32-bit modules, with small fixture modules built by
 // the 32-bit Windows cross compiler, and every shipped module in dist/win32.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstring>
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include "host/win32/emulated_module.h"
+#include "host/win32/pe_image.h"
+#include "tiny_pe.h"
 
 namespace {
 
@@ -288,6 +291,191 @@ TEST(Win32Loader, RefusesWhatIsNotA32BitModule) {
     EXPECT_THROW(EmulatedModule::load(path), LoadError);
     std::filesystem::remove(path);
     EXPECT_THROW(EmulatedModule::load("/nonexistent/x.gau"), LoadError);
+}
+
+TEST(Win32Loader, WorkHostFunctionsDoCountsAgainstTheBudget) {
+    REQUIRE_FIXTURES();
+    auto m = EmulatedModule::load(fixture("loader_fixture.dll"));
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        m->call(exported(*m, "memset_forever"), {});
+        FAIL() << "returned";
+    } catch (const Fault& f) {
+        EXPECT_NE(std::string(f.what()).find("host functions worked on more than 20000000 bytes"), std::string::npos)
+            << f.what();
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    // A range the guest names is checked before the host allocates for it.
+    auto again = EmulatedModule::load(fixture("loader_fixture.dll"));
+    try {
+        again->call(exported(*again, "memset_everything"), {});
+        FAIL() << "returned";
+    } catch (const Fault& f) {
+        EXPECT_NE(std::string(f.what()).find("4294967280 bytes at"), std::string::npos) << f.what();
+        EXPECT_NE(std::string(f.what()).find("outside the module's memory"), std::string::npos) << f.what();
+    }
+}
+
+TEST(Win32Loader, AModuleThatOverrunsItsTimeInAFrameIsStopped) {
+    REQUIRE_FIXTURES();
+    LoadOptions options;
+    options.frame_time_budget = std::chrono::milliseconds(2);
+    auto m = EmulatedModule::load(fixture("loader_fixture.dll"), options);
+    const GuestAddress burn = exported(*m, "burn");
+    const std::uint32_t little[] = {1000};
+    // Short calls, frame after frame, stay within it (the first 18 frames
+    // are not timed: the emulator translates the module's code).
+    for (int frame = 0; frame < 50; ++frame) {
+        m->start_frame();
+        m->call(burn, little);
+    }
+    const std::uint32_t much[] = {1'000'000};  // within the instruction budget, beyond 2 ms
+    try {
+        m->start_frame();
+        m->call(burn, much);
+        FAIL() << "returned";
+    } catch (const Fault& f) {
+        EXPECT_NE(std::string(f.what()).find("loader_fixture.dll: stopped: used"), std::string::npos) << f.what();
+        EXPECT_NE(std::string(f.what()).find("processor time in one frame, beyond its budget of 2 ms"),
+                  std::string::npos)
+            << f.what();
+    }
+    EXPECT_TRUE(m->faulted());
+}
+
+// Small files that claim what they do not hold: each is refused naming the
+// problem, at once and without the memory it claims.
+TEST(Win32Loader, HostileTablesAreRefusedBeforeTheyAreUsed) {
+    using tiny_pe::Builder;
+    const auto dir = std::filesystem::temp_directory_path() / "vortane_hostile_pe";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const struct {
+        const char* name;
+        void (*make)(Builder&);
+        const char* says;
+    } cases[] = {
+        {"import slots outside the image", [](Builder& b) { tiny_pe::import_one(b, 0x7FFFFFF0); },
+         "import address table of KERNEL32.dll"},
+        {"import name outside the image", [](Builder& b) { tiny_pe::import_one(b, 0x1400, 0x7FFFFF00); },
+         "import name of KERNEL32.dll"},
+        {"relocation block running past its directory",
+         [](Builder& b) {
+             b.directory(tiny_pe::RELOCATIONS, 0x1000, 0x20);
+             b.put32(0x1000, 0x1000);
+             b.put32(0x1004, 0xFFFFFFF8);  // would wrap round to the start
+         },
+         "malformed relocation block at rva 4096"},
+        {"relocation target outside the image",
+         [](Builder& b) {
+             b.directory(tiny_pe::RELOCATIONS, 0x1000, 12);
+             b.put32(0x1000, 0x7FFFF000);
+             b.put32(0x1004, 12);
+             b.put16(0x1008, 0x3FFF);
+         },
+         "relocation at rva"},
+        {"resource entries shared over and over",
+         [](Builder& b) {
+             b.directory(tiny_pe::RESOURCES, 0x1000, 0x7000);
+             tiny_pe::resource_directory(b, 0x1000, 0, 1, 2, 0x80000000 | 0x100);
+             tiny_pe::resource_directory(b, 0x1000, 0x100, 2048, 0xFFFFFFFF, 0x80000000 | 0x5000);
+             tiny_pe::resource_directory(b, 0x1000, 0x5000, 40, 1033, 0x6000);
+         },
+         "resource tree of more than 65536 entries"},
+        {"bitmaps that add up beyond the limit",
+         [](Builder& b) {
+             b.directory(tiny_pe::RESOURCES, 0x1000, 0x7000);
+             tiny_pe::resource_directory(b, 0x1000, 0, 1, 2, 0x80000000 | 0x100);
+             tiny_pe::resource_directory(b, 0x1000, 0x100, 2048, 0xFFFFFFFF, 0x80000000 | 0x5000);
+             tiny_pe::resource_directory(b, 0x1000, 0x5000, 1, 1033, 0x6000);
+             b.put32(0x1000 + 0x6000, 0x1000);
+             b.put32(0x1000 + 0x6004, 0x8000);
+         },
+         "bitmaps of more than 16777216 bytes in all"},
+        {"a bitmap claiming gigabytes",
+         [](Builder& b) {
+             b.directory(tiny_pe::RESOURCES, 0x1000, 0x200);
+             tiny_pe::resource_directory(b, 0x1000, 0, 1, 2, 0x80000000 | 0x20);
+             tiny_pe::resource_directory(b, 0x1000, 0x20, 1, 7, 0x80000000 | 0x40);
+             tiny_pe::resource_directory(b, 0x1000, 0x40, 1, 1033, 0x60);
+             b.put32(0x1060, 0x2000);
+             b.put32(0x1064, 0xF0000000);
+         },
+         "bitmap 7 outside the image"},
+        {"a resource directory outside its table",
+         [](Builder& b) {
+             b.directory(tiny_pe::RESOURCES, 0x1000, 0x20);
+             tiny_pe::resource_directory(b, 0x1000, 0, 1, 2, 0x80000000 | 0x7000);
+         },
+         "resource directory outside its table"},
+        {"exports claiming billions",
+         [](Builder& b) {
+             b.directory(tiny_pe::EXPORTS, 0x1000, 40);
+             b.put32(0x100C, 0x1300);
+             b.put(0x1300, "x.gau");
+             b.put32(0x1014, 0x7FFFFFFF);
+             b.put32(0x1018, 0x7FFFFFFF);
+         },
+         "exports more than 65536 functions"},
+        {"an export name table outside the image",
+         [](Builder& b) {
+             b.directory(tiny_pe::EXPORTS, 0x1000, 40);
+             b.put32(0x100C, 0x1300);
+             b.put(0x1300, "x.gau");
+             b.put32(0x1014, 1);
+             b.put32(0x1018, 10);
+             b.put32(0x101C, 0x1400);
+             b.put32(0x1020, 0x7FFFFFF0);
+             b.put32(0x1024, 0x1500);
+         },
+         "export name table"},
+        {"a directory outside the image", [](Builder& b) { b.directory(tiny_pe::IMPORTS, 0x10000, 0x100000); },
+         "data directory 1"},
+        {"an image size of a gigabyte", [](Builder& b) { b.at32(tiny_pe::OPT + 56, 0x40000000); },
+         "image size 1073741824 beyond the limit of 16777216"},
+        {"a section that wraps round", [](Builder& b) { b.at32(tiny_pe::SECTIONS + 8, 0xFFFFFFFF); },
+         "section .data outside the image"},
+        {"too many sections", [](Builder& b) { b.at16(tiny_pe::PE_AT + 6, 0xFFFF); }, "65535 sections"},
+        {"an entry point outside the image", [](Builder& b) { b.at32(tiny_pe::OPT + 16, 0x7FFFFFFF); },
+         "entry point outside the image"},
+    };
+    for (const auto& c : cases) {
+        Builder b;
+        c.make(b);
+        const auto path = dir / "hostile.gau";
+        b.write(path);
+        const auto start = std::chrono::steady_clock::now();
+        try {
+            auto image = vortane::win32::PeImage::read(path);
+            image.relocate(0x20000000);
+            ADD_FAILURE() << c.name << ": read";
+        } catch (const LoadError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << c.name << ": " << e.what();
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << c.name;
+    }
+    // The tables of a sound file are read as they are.
+    Builder fine;
+    tiny_pe::import_one(fine, 0x1400);
+    fine.write(dir / "fine.gau");
+    EXPECT_EQ(vortane::win32::PeImage::read(dir / "fine.gau").imports().size(), 1u);
+
+    // The file itself: its size is checked before it is read; a pipe is not
+    // waited on.
+    fine.write(dir / "huge.gau");
+    std::filesystem::resize_file(dir / "huge.gau", std::uintmax_t{3} << 30);  // sparse
+    ASSERT_EQ(::mkfifo((dir / "pipe.gau").c_str(), 0600), 0);
+    for (const auto& [name, says] :
+         {std::pair{"huge.gau", "the file is 3221225472 bytes, beyond the limit of 16777216"},
+          std::pair{"pipe.gau", "not a regular file"}}) {
+        try {
+            (void)vortane::win32::PeImage::read(dir / name);
+            ADD_FAILURE() << name << ": read";
+        } catch (const LoadError& e) {
+            EXPECT_NE(std::string(e.what()).find(says), std::string::npos) << name << ": " << e.what();
+        }
+    }
+    std::filesystem::remove_all(dir);
 }
 
 // ---- The shipped modules ---------------------------------------------------------

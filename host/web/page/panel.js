@@ -5,6 +5,9 @@
 // events. `window.livePanel` exposes counters for the tests and benchmark.
 'use strict';
 
+// The server takes a POST only as JSON (a page of another site cannot send it).
+const JSON_BODY = { 'Content-Type': 'application/json' };
+
 (async function main() {
   const match = location.pathname.match(/^\/window\/(-?\d+)$/);
   const single = match ? Number(match[1]) : null;
@@ -176,7 +179,7 @@
   }
 
   function post(path, body) {
-    return fetch(path, { method: 'POST', body: JSON.stringify(body), keepalive: true }).then((r) => r.json());
+    return fetch(path, { method: 'POST', headers: JSON_BODY, body: JSON.stringify(body), keepalive: true }).then((r) => r.json());
   }
 
   function attachPointer(view, canvas) {
@@ -244,7 +247,7 @@
 
   // ---- The bar of the whole panel -------------------------------------------
   function script(line) {
-    return fetch('/api/script', { method: 'POST', body: line + '\n' })
+    return fetch('/api/script', { method: 'POST', headers: JSON_BODY, body: line + '\n' })
       .then((r) => r.text())
       .then((text) => {
         const reply = JSON.parse(text.split('\n')[0] || '{}');
@@ -256,7 +259,13 @@
     live.status = status;
     const state = document.getElementById('state');
     if (state) state.textContent = status.paused ? 'paused' : 'running';
-    if (status.note !== undefined) document.getElementById('note').textContent = status.note;
+    let note = status.note;
+    // Modules the host stopped (a fault, or more than their share of a frame).
+    if (status.stopped && status.stopped.length) {
+      const names = status.stopped.map((s) => (typeof s === 'string' ? s : s.gauge));
+      note = (note ? note + '; ' : '') + 'stopped: ' + names.join(', ');
+    }
+    if (note !== undefined) document.getElementById('note').textContent = note;
   }
   if (single === null) {
     document.getElementById('bar').hidden = false;
