@@ -3,7 +3,8 @@
 # Runs one fuzz target for SECONDS on its checked-in corpus (FUZZ_DIR/corpus/NAME,
 # read only) with its dictionary; new inputs go to WORK_DIR/NAME/corpus and any
 # finding to WORK_DIR/NAME/. Prints "NAME: N executions in S s, coverage C
-# edges, F features, corpus K" and fails on a finding.
+# edges, F features, corpus K" and fails on a finding. FUZZ_TIMEOUT (seconds,
+# default 20) is how long one input may take before it counts as a finding.
 set -uo pipefail
 binary=$1 name=$2 seconds=$3 work=$4/$2 fuzz_dir=$5
 mkdir -p "$work/corpus"
@@ -13,7 +14,7 @@ log=$work/fuzz.log
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$fuzz_dir/../tests/lsan.supp}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-"$binary" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=3072 -max_len=65536 -print_final_stats=1 \
+"$binary" -max_total_time="$seconds" -timeout="${FUZZ_TIMEOUT:-20}" -rss_limit_mb=3072 -max_len=65536 -print_final_stats=1 \
   -artifact_prefix="$work/" "${dict[@]}" "$work/corpus" "$fuzz_dir/corpus/$name" >"$log" 2>&1
 status=$?
 runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' | tail -1)

@@ -6,14 +6,14 @@
 # coverage (edges and features) and corpus size; fails if any target found a
 # fault (the input is kept beside its corpus: make it a corpus entry under
 # fuzz/corpus/TARGET/ and a regression test).
-# Targets: scenario panel_file state_file flight_file gauge http (default: all).
+# Targets: scenario panel_file state_file flight_file gauge http pe_image (default: all).
 #   FUZZ_JOBS=2 runs two targets at a time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-600}
 shift || true
 targets=("$@")
-((${#targets[@]})) || targets=(scenario panel_file state_file flight_file gauge http)
+((${#targets[@]})) || targets=(scenario panel_file state_file flight_file gauge http pe_image)
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz --target "${targets[@]/%/_fuzz}" >/dev/null
