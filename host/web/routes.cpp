@@ -11,6 +11,7 @@
 #include "host/base/errors.h"
 #include "host/base/text.h"
 #include "host/protocol/json_forms.h"
+#include "host/protocol/state_file.h"
 #include "host/web/page_files.h"
 #include "host/web/sounds.h"
 
@@ -154,7 +155,8 @@ void add_routes(httplib::Server& server, const Site& site_in) {
     server.Get("/api/status", [site](const httplib::Request&, httplib::Response& res) {
         const std::filesystem::path flight_dir = site->panel_dir / "flights";
         json status = site->live.status();
-        status["presets"] = names_in(site->panel_dir / "states", ".json");
+        // The presets loading finds (not only those beside the panel file).
+        status["presets"] = host::preset_names();
         json flights = json::array();
         for (const auto& name : names_in(flight_dir, ".csv"))
             flights.push_back({{"name", name}, {"path", (flight_dir / (name + ".csv")).string()}});
