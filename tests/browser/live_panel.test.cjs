@@ -308,7 +308,7 @@ test('a page that goes away costs nothing: its stream is closed', async () => {
   const { hostname, port } = new URL(server.url);
   const sockets = [];
   for (let i = 0; i < 3; ++i) {
-    const s = net.connect(Number(port), hostname, () => s.write('GET /api/events HTTP/1.1\r\nHost: x\r\n\r\n'));
+    const s = net.connect(Number(port), hostname, () => s.write(`GET /api/events HTTP/1.1\r\nHost: ${hostname}\r\n\r\n`));
     s.on('error', () => {});
     s.once('data', () => {}); // the first event: every image
     sockets.push(s);
