@@ -15,13 +15,22 @@
 // The host frame itself (update and draw services, the chains evaluated) is
 // not counted: frame_bench measures it. Targets: full under 4 ms, cruise under
 // 1 ms, full within 3 times the copy.
+//
+// BM_Encoders: the encoders the live pages could take a view's image in, on
+// three sizes of the default panel's pixels in cruise: a switch's changed
+// rectangle (the battery switch's bar), a round instrument (the standby
+// airspeed) and the largest display (the primary flight display). For each,
+// milliseconds and bytes (before base64): fast PNG (png_bytes), lossless WebP
+// at its fastest method (webp_bytes) and raw RGBA deflated at level 1
+// (deflated_bytes).
 #include <benchmark/benchmark.h>
 
 #include <ctime>
 #include <filesystem>
+#include <map>
+#include <string>
 
 #include "host/core/host.h"
-#include "host/render/panel.h"
 #include "host/render/render.h"
 
 namespace {
@@ -99,6 +108,48 @@ void BM_DefaultPanel(benchmark::State& state) {
     state.counters["cruise_gauges"] = static_cast<double>(redrawn) / n;
 }
 BENCHMARK(BM_DefaultPanel)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+void BM_Encoders(benchmark::State& state) {
+    host::Host panel_host(VORTANE_MODULE_DIR);
+    const host::Panel panel = host::load_panel(std::filesystem::path(VORTANE_PANEL_DIR) / "default.ini");
+    host::load_panel_gauges(panel_host, panel);
+    panel_host.values().set(0x16c, 1);
+    panel_host.values().set(0x3d, 250);
+    panel_host.values().set(0x4a, 10000);
+    panel_host.run_frame();
+    panel_host.run_frame();
+    host::PanelCanvas canvas(panel_host, panel);
+    canvas.draw_all();
+    const host::Pixels image = host::pixels_of(canvas.image());
+    const auto box = [&](const char* gauge) {
+        for (const host::GaugePlace& p : canvas.layout().places)
+            if (p.gauge->name == gauge) return p.box;
+        return host::Area{0, 0, 1, 1};
+    };
+    host::Area bar = box("battery_switch");
+    bar = {bar.x + 2, bar.y + bar.height / 3, bar.width - 4, bar.height / 3};
+    const std::pair<const char*, host::Area> sizes[] = {
+        {"switch", bar}, {"round", box("standby_airspeed")}, {"display", box("pfd")}};
+    using Encoder = std::string (*)(const host::Pixels&);
+    const std::pair<const char*, Encoder> encoders[] = {
+        {"png", &host::png_bytes}, {"webp", &host::webp_bytes}, {"zraw", &host::deflated_bytes}};
+    std::map<std::string, double> ms, bytes;
+    for (auto _ : state)
+        for (const auto& [size, area] : sizes)
+            for (const auto& [name, encode] : encoders) {
+                const auto start = Clock::now();
+                const std::string out = encode(image.part(area));
+                const std::string key = std::string(name) + "_" + size;
+                ms[key] += ms_since(start);
+                bytes[key] = static_cast<double>(out.size());
+            }
+    const auto n = static_cast<double>(state.iterations());
+    for (const auto& [key, total] : ms) {
+        state.counters[key + "_ms"] = total / n;
+        state.counters[key + "_kB"] = bytes[key] / 1000;
+    }
+}
+BENCHMARK(BM_Encoders)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 

@@ -1,9 +1,11 @@
 // Benchmark of `panelhost serve` in a real browser on loopback (not a test):
-//   click-to-pixel latency: a press on the battery switch of /window/1 -> the
-//     changed bar drawn and the next frame painted, p50 and p95 (target p95 < 30 ms);
+//   press-to-pixel latency: a press on a landing-light switch and on the
+//     battery switch of /window/1 -> the pressed gauge's changed pixels drawn
+//     and the next frame painted, p50 and p95 (targets p95 < 50 ms and
+//     < 150 ms: the battery changes the whole panel);
 //   four pages on the whole panel during a flight: gauge images and events a
-//     second each (target 30 images a second or more), bytes a second each, and
-//     the server's CPU time a host frame (one core).
+//     second each, bytes a second each, and the server's CPU time a host
+//     frame (the simulation thread's, from /api/stats: target < 3 ms).
 // Run with bench/web_bench.sh. The flight is panels/flights/demo.csv when the
 // model flies it; without it a stand-in flight sets the flight values
 // (altitude, airspeed, heading) at every frame through /api/script.
@@ -27,38 +29,46 @@ const percentile = (values, p) => {
   return s[Math.min(s.length - 1, Math.floor((p / 100) * s.length))];
 };
 
-// ---- Click-to-pixel latency ---------------------------------------------------
-const battery = layout.views.find((v) => v.gauge === 'battery_switch');
-const page = await browser.newPage();
-await page.goto(server.url + 'window/' + battery.window);
-await page.waitForFunction(() => window.livePanel && window.livePanel.ready);
-const latencies = [];
-let unanswered = 0;
-const clicks = Number(process.env.CLICKS || 40);
-for (let i = 0; i < clicks; ++i) {
-  const x = battery.x + (11.5 * battery.width) / battery.gauge_width;
-  const y = battery.y + (20.5 * battery.height) / battery.gauge_height;
-  const waiting = page.evaluate((id) => new Promise((resolve) => {
-    const since = performance.now();
-    const check = () => {
-      const drawn = window.livePanel.drawn[id];
-      const down = window.livePanel.lastDown;
-      if (down && down.time >= since - 1 && drawn > down.time)
-        requestAnimationFrame((painted) => resolve(Math.max(painted, drawn) - down.time));
-      else if (performance.now() - since > 3000) resolve(null); // the press changed nothing on screen
-      else setTimeout(check, 0);
-    };
-    check();
-  }), battery.id);
-  await page.mouse.move(x, y);
-  await page.mouse.down();
-  await page.mouse.up();
-  const latency = await waiting;
-  if (latency === null) ++unanswered;
-  else latencies.push(latency);
-  await page.waitForTimeout(150);
+// ---- Press-to-pixel latency ---------------------------------------------------
+// From the page's pointerdown event to the first drawing of the pressed
+// gauge's view after it, and the frame painted: a landing-light switch (one
+// gauge changes) and the battery switch (the whole panel changes).
+async function pressToPixel(gauge) {
+  const view = layout.views.find((v) => v.gauge === gauge);
+  const area = view.areas[0];
+  const page = await browser.newPage();
+  await page.goto(server.url + 'window/' + view.window);
+  await page.waitForFunction(() => window.livePanel && window.livePanel.ready);
+  const latencies = [];
+  let unanswered = 0;
+  for (let i = 0; i < clicks; ++i) {
+    const x = view.x + ((area.box[0] + area.box[2] / 2) * view.width) / view.gauge_width;
+    const y = view.y + ((area.box[1] + area.box[3] / 2) * view.height) / view.gauge_height;
+    const waiting = page.evaluate((id) => new Promise((resolve) => {
+      const since = performance.now();
+      const check = () => {
+        const drawn = window.livePanel.drawn[id];
+        const down = window.livePanel.lastDown;
+        if (down && down.time >= since - 1 && drawn > down.time)
+          requestAnimationFrame((painted) => resolve(Math.max(painted, drawn) - down.time));
+        else if (performance.now() - since > 3000) resolve(null); // the press changed nothing on screen
+        else setTimeout(check, 0);
+      };
+      check();
+    }), view.id);
+    await page.mouse.move(x, y);
+    await page.mouse.down();
+    await page.mouse.up();
+    const latency = await waiting;
+    if (latency === null) ++unanswered;
+    else latencies.push(latency);
+    await page.waitForTimeout(150);
+  }
+  await page.close();
+  return { clicks, unanswered, p50: percentile(latencies, 50), p95: percentile(latencies, 95), max: Math.max(...latencies) };
 }
-await page.close();
+const clicks = Number(process.env.CLICKS || 40);
+const latency = { landing_lights: await pressToPixel('landing_lights'), battery_switch: await pressToPixel('battery_switch') };
 
 // A flight the model flies, or the stand-in.
 let flying = null;
@@ -109,7 +119,7 @@ if (flying) flying.stop();
 
 const result = {
   flight,
-  latency_ms: { clicks, unanswered, p50: percentile(latencies, 50), p95: percentile(latencies, 95), max: Math.max(...latencies) },
+  latency_ms: latency,
   four_pages: {
     seconds: elapsed,
     frames_per_s: frames / elapsed,
@@ -121,10 +131,13 @@ const result = {
 };
 console.log(JSON.stringify(result, null, 2));
 const f = (v) => v.toFixed(1);
-console.log(`click-to-pixel: p50 ${f(result.latency_ms.p50)} ms, p95 ${f(result.latency_ms.p95)} ms (target p95 < 30)`);
+for (const [gauge, target] of [['landing_lights', 50], ['battery_switch', 150]]) {
+  const l = result.latency_ms[gauge];
+  console.log(`press-to-pixel ${gauge}: p50 ${f(l.p50)} ms, p95 ${f(l.p95)} ms, ${l.unanswered} unanswered (target p95 < ${target})`);
+}
 for (const [i, p] of perPage.entries())
   console.log(`page ${i + 1}: ${f(p.images_per_s)} gauge images/s in ${f(p.events_per_s)} events/s, ${f(p.bytes_per_s / 1024)} KiB/s`);
 console.log(`server: ${f(result.four_pages.server_cpu_ms_per_frame)} ms CPU a frame (whole process), ` +
-  `${f(result.four_pages.simulation_thread_cpu_ms_per_frame)} ms of it in the simulation thread, ${f(frames / elapsed)} frames/s`);
+  `${f(result.four_pages.simulation_thread_cpu_ms_per_frame)} ms of it in the simulation thread (target < 3), ${f(frames / elapsed)} frames/s`);
 await browser.close();
 await server.stop();

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "host/render/panel.h"
+#include "host/panel/panel_file.h"
 #include "host/panel/panel_file.h"
 #include "host/web/routes.h"
 

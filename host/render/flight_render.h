@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "host/core/host.h"
-#include "host/render/panel.h"
+#include "host/panel/panel_file.h"
 
 namespace host {
 

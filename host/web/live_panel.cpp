@@ -1,8 +1,6 @@
 #include "host/web/live_panel.h"
 
-#include <png.h>
 #include <time.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +10,7 @@
 
 #include "host/base/errors.h"
 #include "host/protocol/json_forms.h"
+#include "host/render/encode.h"
 #include "host/web/sounds.h"
 
 namespace web {
@@ -28,140 +27,6 @@ double thread_cpu_ms() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
-template <class T>
-void append_raw(std::string& out, const T& v) {
-    char bytes[sizeof(T)];
-    std::memcpy(bytes, &v, sizeof(T));
-    out.append(bytes, sizeof(T));
-}
-
-// What the drawing of a gauge depends on, as bytes: for every element its
-// image flags and the results its callbacks left (a string's text, not its
-// number, which is not drawn). Two equal snapshots draw the same picture.
-void snapshot(const host::Gauge& gauge, std::string& out) {
-    out.clear();
-    // Through the record layer, so emulated modules (whose records are in
-    // guest memory) are seen the same way as native ones.
-    const host::ElementRecords& records = *gauge.records;
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        const host::ElementFields e = records.read(i);
-        append_raw(out, e.flags);
-        if (e.kind == ELEMENT_TYPE_STRING) {
-            out.append(e.text);
-            out.push_back('\0');
-            continue;
-        }
-        const host::ElementKind* kind = host::element_kind(e.kind);
-        for (std::size_t c = 0; kind != nullptr && c < kind->channels; ++c) append_raw(out, e.results[c]);
-    }
-}
-
-std::string base64(const std::string& in) {
-    static constexpr char ALPHABET[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    out.reserve((in.size() + 2) / 3 * 4);
-    std::size_t i = 0;
-    for (; i + 2 < in.size(); i += 3) {
-        const auto v = static_cast<std::uint32_t>(static_cast<unsigned char>(in[i])) << 16 |
-                       static_cast<std::uint32_t>(static_cast<unsigned char>(in[i + 1])) << 8 |
-                       static_cast<unsigned char>(in[i + 2]);
-        out += {ALPHABET[v >> 18], ALPHABET[v >> 12 & 63], ALPHABET[v >> 6 & 63], ALPHABET[v & 63]};
-    }
-    if (i + 1 == in.size()) {
-        const auto v = static_cast<std::uint32_t>(static_cast<unsigned char>(in[i])) << 16;
-        out += {ALPHABET[v >> 18], ALPHABET[v >> 12 & 63], '=', '='};
-    } else if (i + 2 == in.size()) {
-        const auto v = static_cast<std::uint32_t>(static_cast<unsigned char>(in[i])) << 16 |
-                       static_cast<std::uint32_t>(static_cast<unsigned char>(in[i + 1])) << 8;
-        out += {ALPHABET[v >> 18], ALPHABET[v >> 12 & 63], ALPHABET[v >> 6 & 63], '='};
-    }
-    return out;
-}
-
-// The image as PNG, written for speed rather than size (zlib level 1): the
-// gauges are redrawn many times a second and the bytes travel over a LAN.
-std::string png_bytes(cairo_surface_t* image) {
-    cairo_surface_flush(image);
-    const int width = cairo_image_surface_get_width(image);
-    const int height = cairo_image_surface_get_height(image);
-    const int stride = cairo_image_surface_get_stride(image);
-    const unsigned char* data = cairo_image_surface_get_data(image);
-    std::string out;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-    if (png == nullptr || info == nullptr) {
-        png_destroy_write_struct(&png, nullptr);
-        throw host::HostError("cannot encode a gauge image: out of memory");
-    }
-    std::vector<unsigned char> row(static_cast<std::size_t>(width) * 4);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        throw host::HostError("cannot encode a gauge image");
-    }
-    png_set_write_fn(
-        png, &out,
-        [](png_structp p, png_bytep bytes, png_size_t length) {
-            static_cast<std::string*>(png_get_io_ptr(p))->append(reinterpret_cast<const char*>(bytes), length);
-        },
-        nullptr);
-    // Gauge pictures are flat colours and sharp edges: run-length deflate of
-    // the difference to the pixel on the left is nearly as small as the
-    // general one at level 1 and half the time. An image without a
-    // transparent pixel (a display) goes as RGB, a quarter less to deflate.
-    png_set_compression_level(png, 1);
-    png_set_compression_strategy(png, Z_RLE);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
-    bool opaque = true;
-    for (int y = 0; y < height && opaque; ++y) {
-        const auto* pixels = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-        for (int x = 0; x < width; ++x)
-            if (pixels[x] >> 24 != 0xFF) {
-                opaque = false;
-                break;
-            }
-    }
-    const int channels = opaque ? 3 : 4;
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                 opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE,
-                 PNG_FILTER_TYPE_BASE);
-    png_write_info(png, info);
-    for (int y = 0; y < height; ++y) {
-        const auto* pixels = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-        if (opaque) {
-            for (int x = 0; x < width; ++x) {
-                const std::uint32_t p = pixels[x];
-                unsigned char* o = &row[static_cast<std::size_t>(x) * 3];
-                o[0] = static_cast<unsigned char>(p >> 16);
-                o[1] = static_cast<unsigned char>(p >> 8);
-                o[2] = static_cast<unsigned char>(p);
-            }
-            png_write_row(png, row.data());
-            continue;
-        }
-        for (int x = 0; x < width; ++x) {
-            // Cairo's ARGB32 is premultiplied; PNG's RGBA is not.
-            const std::uint32_t p = pixels[x];
-            const unsigned a = p >> 24;
-            unsigned char* o = &row[static_cast<std::size_t>(x) * channels];
-            if (a == 0) {
-                o[0] = o[1] = o[2] = o[3] = 0;
-                continue;
-            }
-            const auto channel = [&](unsigned c) {
-                return static_cast<unsigned char>(a == 255 ? c : (c * 255 + a / 2) / a);
-            };
-            o[0] = channel(p >> 16 & 0xFF);
-            o[1] = channel(p >> 8 & 0xFF);
-            o[2] = channel(p & 0xFF);
-            o[3] = static_cast<unsigned char>(a);
-        }
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return out;
 }
 
 const char* cursor_name(SINT32 cursor) {
@@ -243,6 +108,20 @@ bool plain_flight_name(const std::string& name) {
 
 }  // namespace
 
+namespace {
+
+// Whether a scenario line is a "click" command.
+bool is_click(const std::string& line) {
+    try {
+        const nlohmann::json command = host::parse_input(line, host::SCENARIO_LINE_LIMITS);
+        return command.is_object() && command.value("cmd", nlohmann::json()) == "click";
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+}  // namespace
+
 std::string confine_files(const std::string& line, const std::filesystem::path& flights) {
     nlohmann::json command;
     try {
@@ -295,29 +174,33 @@ LivePanel::LivePanel(host::Host& host, host::ScenarioRunner& runner, host::Panel
       runner_(runner),
       panel_(std::move(panel)),
       flights_(std::filesystem::path(panel_.file).parent_path() / "flights") {
-    // Checks every placement (loaded, the gauge name its module declares).
-    (void)host::PanelRenderer(host_, panel_);
+    // Resolves every placement (loaded, the gauge name its module declares).
+    canvas_ = std::make_unique<host::PanelCanvas>(host_, panel_);
+    const host::PanelLayout& layout = canvas_->layout();
+    const host::Area image{0, 0, layout.width, layout.height};
 
     json windows = json::array();
     json views = json::array();
     int right = 0;
     int bottom = 0;
-    for (const auto& w : panel_.windows) {
+    for (const auto& lw : layout.windows) {
+        const host::PanelWindow& w = *lw.window;
         json ids = json::array();
-        for (const auto& g : w.gauges) {
-            host::Gauge* gauge = host_.find(g.module);
-            auto& renderer = renderers_[gauge];
-            if (!renderer) renderer = std::make_unique<host::GaugeRenderer>(*gauge);
+        for (const std::size_t index : lw.places) {
+            const host::GaugePlace& place = layout.places[index];
+            host::Gauge* gauge = place.gauge;
             View v;
-            v.id = static_cast<int>(views_.size());
+            v.id = place.id;
             v.window = w.number;
             v.gauge = gauge;
-            v.x = g.x;
-            v.y = g.y;
-            v.width = g.width ? *g.width : renderer->width();
-            v.height = g.height ? *g.height : v.width * renderer->height() / std::max(renderer->width(), 1);
-            v.pixel_width = std::max(1, static_cast<int>(std::ceil(v.width)));
-            v.pixel_height = std::max(1, static_cast<int>(std::ceil(v.height)));
+            v.box = place.box;
+            v.visible = host::intersection(place.box, image);
+            v.x = place.box.x - lw.area.x;
+            v.y = place.box.y - lw.area.y;
+            v.width = place.width;
+            v.height = place.height;
+            v.pixel_width = std::max(1, place.box.width);
+            v.pixel_height = std::max(1, place.box.height);
             json areas = json::array();
             for (std::size_t i = 0; i < gauge->areas.size(); ++i) {
                 const MOUSERECT& a = *gauge->areas[i];
@@ -336,8 +219,8 @@ LivePanel::LivePanel(host::Host& host, host::ScenarioRunner& runner, host::Panel
                              {"height", v.height},
                              {"pixel_width", v.pixel_width},
                              {"pixel_height", v.pixel_height},
-                             {"gauge_width", renderer->width()},
-                             {"gauge_height", renderer->height()},
+                             {"gauge_width", place.gauge_width},
+                             {"gauge_height", place.gauge_height},
                              {"areas", std::move(areas)}});
             ids.push_back(v.id);
             views_.push_back(v);
@@ -365,11 +248,23 @@ LivePanel::LivePanel(host::Host& host, host::ScenarioRunner& runner, host::Panel
                   .dump(-1, ' ', false, json::error_handler_t::replace);
 
     published_.resize(views_.size());
+    shown_.resize(views_.size());
+    for (const View& v : views_)
+        shown_[static_cast<std::size_t>(v.id)].assign(
+            static_cast<std::size_t>(v.pixel_width) * static_cast<std::size_t>(v.pixel_height), 0);
     status_json_ = json{{"paused", false}, {"note", ""}}.dump();
     add_commands();
     std::lock_guard lock(sim_mutex_);
     for (auto& g : host_.gauges()) host_.evaluate(*g);
     publish_changes();
+    // A view with no pixel on the panel still has an image, all clear.
+    std::lock_guard published(pub_mutex_);
+    for (const View& v : views_) {
+        Published& p = published_[static_cast<std::size_t>(v.id)];
+        if (p.version != 0) continue;
+        p.whole = std::make_shared<WholeImage>(v, shown_[static_cast<std::size_t>(v.id)]);
+        p.version = ++version_;
+    }
 }
 
 LivePanel::~LivePanel() { stop(); }
@@ -483,50 +378,207 @@ void LivePanel::drain_log() {
     }
 }
 
-std::string LivePanel::render(const View& view) {
-    host::Surface image = host::make_image(view.pixel_width, view.pixel_height);
-    host::Context cr = host::make_context(image.get());
-    renderers_.at(view.gauge)->draw_at(cr.get(), 0, 0, view.width, view.height);
-    cairo_surface_flush(image.get());
-    return base64(png_bytes(image.get()));
+namespace {
+
+// The event entry of a view's image: [id,"base64"], or [id,"base64",x,y] for
+// a rectangle of it with its top left at (x, y) of the view's image.
+std::shared_ptr<const std::string> image_entry(int id, const host::Pixels& pixels, std::optional<host::Area> part) {
+    std::string entry = "[" + std::to_string(id) + ",\"" + host::base64(host::png_bytes(pixels)) + "\"";
+    if (part) entry += "," + std::to_string(part->x) + "," + std::to_string(part->y);
+    entry += "]";
+    return std::make_shared<const std::string>(std::move(entry));
+}
+
+}  // namespace
+
+LivePanel::WholeImage::WholeImage(const View& v, std::vector<std::uint32_t> p) : view(v), pixels(std::move(p)) {}
+
+std::shared_ptr<const std::string> LivePanel::WholeImage::entry() {
+    std::lock_guard lock(mutex_);
+    if (!entry_)
+        entry_ = image_entry(view.id,
+                             {pixels.data(), static_cast<std::size_t>(view.pixel_width), view.pixel_width,
+                              view.pixel_height},
+                             std::nullopt);
+    return entry_;
+}
+
+void LivePanel::WholeImage::set_entry(std::shared_ptr<const std::string> entry) {
+    std::lock_guard lock(mutex_);
+    entry_ = std::move(entry);
+}
+
+namespace {
+
+// Side of the square tiles a view's image is compared in: the changed tiles,
+// joined into rectangles, travel, so two changes far apart (the speed and
+// altitude tapes of a display) do not send the pixels between them.
+constexpr int TILE = 32;
+// More rectangles than this, or rectangles covering more than this part of
+// the image, and the whole image travels instead.
+constexpr std::size_t MAX_PARTS = 12;
+constexpr double MOST_OF_IMAGE = 0.8;
+
+// The rectangles of pixels that differ between `now` and `was` (of one size),
+// each as tight as its changed pixels.
+std::vector<host::Area> changed_parts(const host::Pixels& now, const host::Pixels& was) {
+    const int columns = (now.width + TILE - 1) / TILE, rows = (now.height + TILE - 1) / TILE;
+    std::vector<char> tiles(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), 0);
+    for (int y = 0; y < now.height; ++y) {
+        const std::uint32_t* a = now.data + static_cast<std::size_t>(y) * now.stride;
+        const std::uint32_t* b = was.data + static_cast<std::size_t>(y) * was.stride;
+        if (std::memcmp(a, b, static_cast<std::size_t>(now.width) * sizeof *a) == 0) continue;
+        for (int c = 0; c < columns; ++c) {
+            const int x = c * TILE, w = std::min(TILE, now.width - x);
+            char& tile = tiles[static_cast<std::size_t>(y / TILE * columns + c)];
+            if (tile == 0 && std::memcmp(a + x, b + x, static_cast<std::size_t>(w) * sizeof *a) != 0) tile = 1;
+        }
+    }
+    // Runs of changed tiles in a row of tiles, joined with the run of the
+    // same columns in the rows below.
+    std::vector<host::Area> parts;
+    std::vector<std::size_t> open;  // parts that reach the row above
+    for (int r = 0; r < rows; ++r) {
+        std::vector<std::size_t> reaching;
+        for (int c = 0; c < columns;) {
+            if (tiles[static_cast<std::size_t>(r * columns + c)] == 0) {
+                ++c;
+                continue;
+            }
+            int end = c;
+            while (end < columns && tiles[static_cast<std::size_t>(r * columns + end)] != 0) ++end;
+            const host::Area run{c * TILE, r * TILE, std::min(end * TILE, now.width) - c * TILE,
+                                 std::min(TILE, now.height - r * TILE)};
+            const auto above = std::find_if(open.begin(), open.end(), [&](std::size_t i) {
+                return parts[i].x == run.x && parts[i].width == run.width;
+            });
+            if (above != open.end()) {
+                parts[*above].height += run.height;
+                reaching.push_back(*above);
+            } else {
+                reaching.push_back(parts.size());
+                parts.push_back(run);
+            }
+            c = end;
+        }
+        open = std::move(reaching);
+    }
+    // Each as tight as its pixels.
+    for (host::Area& part : parts) {
+        int x0 = part.x + part.width, y0 = part.y + part.height, x1 = -1, y1 = -1;
+        for (int y = part.y; y < part.y + part.height; ++y) {
+            const std::uint32_t* a = now.data + static_cast<std::size_t>(y) * now.stride;
+            const std::uint32_t* b = was.data + static_cast<std::size_t>(y) * was.stride;
+            int first = part.x, last = part.x + part.width - 1;
+            while (first <= last && a[first] == b[first]) ++first;
+            if (first > last) continue;
+            while (a[last] == b[last]) --last;
+            x0 = std::min(x0, first);
+            x1 = std::max(x1, last);
+            y0 = std::min(y0, y);
+            y1 = y;
+        }
+        part = {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+    }
+    return parts;
+}
+
+}  // namespace
+
+void LivePanel::encode_change(const View& v, std::vector<std::pair<std::size_t, Change>>& out,
+                              std::vector<std::shared_ptr<WholeImage>>& wholes) {
+    std::vector<std::uint32_t>& shown = shown_[static_cast<std::size_t>(v.id)];
+    const host::Pixels image{shown.data(), static_cast<std::size_t>(v.pixel_width), v.pixel_width, v.pixel_height};
+    const host::Area inside{v.visible.x - v.box.x, v.visible.y - v.box.y, v.visible.width, v.visible.height};
+    std::vector<host::Area> parts =
+        changed_parts(host::pixels_of(canvas_->image()).part(v.visible), image.part(inside));
+    if (parts.empty()) return;  // redrawn, and the same pixels
+    std::int64_t changed = 0;
+    for (host::Area& part : parts) {
+        part.x += inside.x;
+        part.y += inside.y;
+        changed += std::int64_t{part.width} * part.height;
+    }
+    const host::Pixels panel = host::pixels_of(canvas_->image());
+    for (const host::Area& part : parts)
+        for (int y = part.y; y < part.y + part.height; ++y)
+            std::memcpy(&shown[static_cast<std::size_t>(y) * image.stride + static_cast<std::size_t>(part.x)],
+                        panel.data + static_cast<std::size_t>(v.box.y + y) * panel.stride +
+                            static_cast<std::size_t>(v.box.x + part.x),
+                        static_cast<std::size_t>(part.width) * sizeof(std::uint32_t));
+    const bool whole = parts.size() > MAX_PARTS ||
+                       static_cast<double>(changed) > MOST_OF_IMAGE * v.pixel_width * v.pixel_height;
+    auto w = std::make_shared<WholeImage>(v, shown);
+    Change c;
+    if (whole) {
+        c.entry = image_entry(v.id, image, std::nullopt);
+        w->set_entry(c.entry);
+    } else {
+        std::string entries;
+        for (const host::Area& part : parts) {
+            if (!entries.empty()) entries += ',';
+            entries += *image_entry(v.id, image.part(part), part);
+        }
+        c.entry = std::make_shared<const std::string>(std::move(entries));
+    }
+    out.emplace_back(static_cast<std::size_t>(v.id), std::move(c));
+    wholes.push_back(std::move(w));
 }
 
 void LivePanel::publish_changes(const host::Gauge* first) {
     drain_log();
-    std::map<const host::Gauge*, bool> changed;
-    std::string now;
-    for (const View& v : views_) {
-        if (changed.count(v.gauge) != 0) continue;
-        snapshot(*v.gauge, now);
-        std::string& last = evaluations_[v.gauge];
-        const bool differs = now != last;
-        if (differs) last.swap(now);
-        changed[v.gauge] = differs;
-    }
-    std::vector<std::pair<std::size_t, std::shared_ptr<const std::string>>> images;
+    const host::FrameChanges drawn = canvas_->draw();
+    const auto reached = [&](const View& v) {
+        return std::any_of(drawn.areas.begin(), drawn.areas.end(),
+                           [&](const host::Area& a) { return host::intersection(a, v.visible).width > 0; });
+    };
+    std::vector<std::pair<std::size_t, Change>> changes;
+    std::vector<std::shared_ptr<WholeImage>> wholes;
     const auto publish = [&] {
-        if (images.empty() && new_sounds_.empty()) return;
+        if (changes.empty() && new_sounds_.empty()) return;
         {
             std::lock_guard lock(pub_mutex_);
             published_frame_ = frames_;
-            for (auto& [id, image] : images) published_[id] = {++version_, std::move(image)};
+            for (std::size_t k = 0; k < changes.size(); ++k) {
+                Published& p = published_[changes[k].first];
+                Change& c = changes[k].second;
+                c.base = p.version;
+                c.version = p.version = ++version_;
+                p.whole = std::move(wholes[k]);
+                p.changes.push_back(std::move(c));
+                while (p.changes.size() > MAX_KEPT_CHANGES) p.changes.pop_front();
+            }
             for (auto& s : new_sounds_) sounds_.emplace_back(++sound_count_, std::move(s));
             while (sounds_.size() > MAX_SOUNDS_KEPT) sounds_.pop_front();
             ++publish_count_;
         }
-        images.clear();
+        changes.clear();
+        wholes.clear();
         new_sounds_.clear();
         pub_cv_.notify_all();
     };
-    if (first != nullptr && changed[first]) {
+    if (drawn.areas.empty()) return publish();
+    if (first != nullptr) {
         for (const View& v : views_)
-            if (v.gauge == first) images.emplace_back(v.id, std::make_shared<const std::string>(render(v)));
+            if (v.gauge == first && reached(v)) encode_change(v, changes, wholes);
         publish();
     }
     for (const View& v : views_)
-        if (changed[v.gauge] && v.gauge != first)
-            images.emplace_back(v.id, std::make_shared<const std::string>(render(v)));
+        if (v.gauge != first && reached(v)) encode_change(v, changes, wholes);
     publish();
+}
+
+void LivePanel::show_press(const host::Gauge* pressed) {
+    // The press brings the frame that was due next forward, so what it
+    // changed shows now; the frame clock keeps 18 frames a second.
+    if (!paused_ && !frame_brought_forward_) {
+        host_.run_frame();
+        ++frames_;
+        frame_brought_forward_ = true;
+    } else {
+        for (auto& g : host_.gauges()) host_.evaluate(*g);
+    }
+    publish_changes(pressed);
 }
 
 void LivePanel::note(const std::string& text) {
@@ -587,6 +639,8 @@ std::string LivePanel::script(const std::string& body) {
         host::ScenarioRunner& runner;
         ~Reset() { runner.set_request_rules({}); }
     } reset{runner_};
+    bool ran = false;      // a command line ran
+    bool pressed = false;  // one of them pressed a gauge
     while (std::getline(in, line)) {
         if (out.size() >= MAX_SCRIPT_REPLY) {
             out += host::ScenarioRunner::dump(
@@ -613,14 +667,22 @@ std::string LivePanel::script(const std::string& body) {
             continue;
         }
         if (auto reply = runner_.handle(confined)) {
+            ran = true;
+            pressed = pressed || is_click(confined);
             out += host::ScenarioRunner::dump(*reply);
             out += '\n';
         }
     }
-    // What the lines changed is drawn with the next frame (evaluated then
-    // even while paused), so a tool that drives the panel at the frame rate
-    // does not double the drawing.
-    drain_log();
+    // What the lines changed shows at once: a press brings the next frame
+    // forward, as a page's does; other lines are evaluated and drawn.
+    if (pressed) {
+        show_press(nullptr);
+    } else if (ran) {
+        for (auto& g : host_.gauges()) host_.evaluate(*g);
+        publish_changes();
+    } else {
+        drain_log();
+    }
     return out;
 }
 
@@ -642,16 +704,7 @@ json LivePanel::pointer(const nlohmann::ordered_json& request) {
         if (!area) return {{"ok", true}, {"area", nullptr}};
         const std::uint64_t pressed_at = frames_;
         host_.click(gauge, *area, 0, 0, point);
-        // The press brings the frame that was due next forward, so what it
-        // changed shows now; the frame clock keeps 18 frames a second.
-        if (!paused_ && !frame_brought_forward_) {
-            host_.run_frame();
-            ++frames_;
-            frame_brought_forward_ = true;
-        } else {
-            for (auto& g : host_.gauges()) host_.evaluate(*g);
-        }
-        publish_changes(&gauge);
+        show_press(&gauge);
         json reply{{"ok", true}, {"area", *area}, {"frame", pressed_at}};
         const UINT32 flags = gauge.areas[*area - 1]->flags & (MOUSE_DOWN_REPEAT | MOUSE_LEFTDRAG);
         if (flags != 0) {
@@ -701,7 +754,8 @@ LivePanel::Cursor LivePanel::new_cursor(std::optional<int> window) {
 }
 
 std::optional<std::string> LivePanel::next_event(Cursor& cursor, std::chrono::milliseconds timeout) {
-    std::vector<std::pair<std::size_t, std::shared_ptr<const std::string>>> images;
+    std::vector<std::shared_ptr<const std::string>> entries;
+    std::vector<std::shared_ptr<WholeImage>> wholes;  // encoded after the lock is let go
     std::vector<std::string> sounds;
     std::string status;
     std::uint64_t frame = 0;
@@ -713,10 +767,20 @@ std::optional<std::string> LivePanel::next_event(Cursor& cursor, std::chrono::mi
         if (publish_count_ == cursor.published) return std::string();
         cursor.published = publish_count_;
         for (std::size_t i = 0; i < published_.size(); ++i) {
-            if (published_[i].version > cursor.versions[i] && (cursor.wanted.empty() || cursor.wanted[i])) {
-                cursor.versions[i] = published_[i].version;
-                images.emplace_back(i, published_[i].image);
+            const Published& p = published_[i];
+            std::uint64_t& seen = cursor.versions[i];
+            if (p.version <= seen || (!cursor.wanted.empty() && !cursor.wanted[i])) continue;
+            // The changes since the version the reader has, while they are
+            // all kept; else the whole image.
+            const auto from = std::find_if(p.changes.begin(), p.changes.end(),
+                                           [&](const Change& c) { return c.base == seen; });
+            if (seen != 0 && from != p.changes.end()) {
+                for (auto c = from; c != p.changes.end(); ++c) entries.push_back(c->entry);
+            } else {
+                entries.emplace_back();
+                wholes.push_back(p.whole);
             }
+            seen = p.version;
         }
         for (const auto& [n, cue] : sounds_)
             if (n > cursor.sounds) sounds.push_back(cue);
@@ -724,21 +788,20 @@ std::optional<std::string> LivePanel::next_event(Cursor& cursor, std::chrono::mi
         if (cursor.status != status_version_ && !status_json_.empty()) status = status_json_;
         cursor.status = status_version_;
     }
-    if (images.empty() && sounds.empty() && status.empty()) return std::string();
+    std::size_t next_whole = 0;
+    for (auto& e : entries)
+        if (!e) e = wholes[next_whole++]->entry();
+    if (entries.empty() && sounds.empty() && status.empty()) return std::string();
     std::size_t size = 64;
-    for (const auto& [id, image] : images) size += image->size() + 16;
+    for (const auto& e : entries) size += e->size() + 1;
     std::string event;
     event.reserve(size);
     event += "event: update\ndata: {\"frame\":";
     event += std::to_string(frame);
     event += ",\"views\":[";
-    for (std::size_t k = 0; k < images.size(); ++k) {
+    for (std::size_t k = 0; k < entries.size(); ++k) {
         if (k > 0) event += ',';
-        event += '[';
-        event += std::to_string(images[k].first);
-        event += ",\"";
-        event += *images[k].second;
-        event += "\"]";
+        event += *entries[k];
     }
     event += "],\"sounds\":";
     event += json(sounds).dump();

@@ -3,17 +3,21 @@
 // A simulation thread runs host frames at 18 a simulated second in real time
 // (paused on request). Everything that touches the host (frames, presses,
 // scenario lines) runs under one lock. After each frame, press or script the
-// evaluation of every gauge on the panel (element values, flags, texts) is
-// compared with the last one published; only the places of gauges whose
-// evaluation changed are drawn again and encoded as PNG, so a gauge that did
-// not change costs one comparison a frame. The sound cues the gauges played
-// are taken from the host's operation record, which is drained at each step so
-// it never grows.
+// panel canvas (host/render/canvas.h) redraws the gauges whose evaluation
+// changed, with the layers it keeps; each gauge place (a view) whose pixels
+// the redraw reached is compared with what was last published of it, and only
+// the rectangle of pixels that changed is encoded (PNG, for speed) and
+// published, so a gauge that did not change costs one fingerprint a frame. A
+// press, from a page or a script, is evaluated, drawn and published at once.
+// The sound cues the gauges played are taken from the host's operation
+// record, which is drained at each step so it never grows.
 //
 // Readers (the event streams of the pages) never take the simulation lock:
 // they wait on the published images and cues, each with its own cursor, and
-// take only what changed since their last look. A slow reader skips to the
-// latest images and costs the simulation nothing.
+// take only what changed since their last look: the changed rectangles in
+// order while they keep up, else the view's whole image (encoded once, when a
+// reader first needs it). A slow reader skips to the latest images and costs
+// the simulation nothing.
 #pragma once
 
 #include <chrono>
@@ -31,8 +35,7 @@
 #include <vector>
 
 #include "host/core/host.h"
-#include "host/render/panel.h"
-#include "host/render/render.h"
+#include "host/render/canvas.h"
 #include "host/protocol/scenario.h"
 
 namespace web {
@@ -65,19 +68,25 @@ inline constexpr std::size_t MAX_SCRIPT_REPLY = 8u << 20;
 // Files in the flights folder beyond which a recording over HTTP is refused.
 inline constexpr std::size_t MAX_FLIGHT_FILES = 1000;
 
-// One place of a gauge on the panel (a gauge line of a window), drawn at its
-// size on the panel.
+// One place of a gauge on the panel (a gauge line of a window): its image is
+// the panel's pixels of the gauge's rectangle (host/panel/layout.h).
 struct View {
     int id = 0;      // the pages' name for it: order of the gauge lines over all windows
     int window = 0;  // NN of [WindowNN]
     host::Gauge* gauge = nullptr;
-    double x = 0;  // window pixels
-    double y = 0;
-    double width = 0;
+    host::Area box;       // its image on the panel
+    host::Area visible;   // the part of box inside the panel image
+    int x = 0;            // the image's top left in window pixels
+    int y = 0;
+    double width = 0;     // the gauge's size as placed
     double height = 0;
     int pixel_width = 0;  // size of its image, whole pixels
     int pixel_height = 0;
 };
+
+// Most changed rectangles of a view kept for readers: a reader further behind
+// gets the view's whole image.
+inline constexpr std::size_t MAX_KEPT_CHANGES = 8;
 
 // A scenario line as the live panel runs it for a client: the file names it
 // gives stay in the panel's flights folder `flights`. A flight is played from
@@ -153,9 +162,31 @@ private:
         int frames = 0;
         std::chrono::steady_clock::time_point seen;
     };
+    // A view's whole image at one version, encoded when a reader first needs it.
+    struct WholeImage {
+        explicit WholeImage(const View& view, std::vector<std::uint32_t> pixels);
+        // The event entry [id,"PNG in base64"]; encodes it on the first call.
+        std::shared_ptr<const std::string> entry();
+        void set_entry(std::shared_ptr<const std::string> entry);
+
+        const View& view;
+        const std::vector<std::uint32_t> pixels;  // pixel_width x pixel_height
+
+    private:
+        std::mutex mutex_;
+        std::shared_ptr<const std::string> entry_;
+    };
+    // The changed rectangles of a view, from version `base` to `version`: the
+    // event entries [id,"PNG in base64",x,y], or its whole image.
+    struct Change {
+        std::uint64_t base = 0;
+        std::uint64_t version = 0;
+        std::shared_ptr<const std::string> entry;
+    };
     struct Published {
         std::uint64_t version = 0;
-        std::shared_ptr<const std::string> image;  // PNG, base64
+        std::shared_ptr<WholeImage> whole;
+        std::deque<Change> changes;
     };
 
     void run();
@@ -166,7 +197,13 @@ private:
     // before the others.
     void publish_changes(const host::Gauge* first = nullptr);
     void drain_log();
-    std::string render(const View& view);
+    // Compares view `v` on the canvas with what was last published of it and
+    // adds the entries of its changed rectangles to `out`.
+    void encode_change(const View& v, std::vector<std::pair<std::size_t, Change>>& out,
+                       std::vector<std::shared_ptr<WholeImage>>& wholes);
+    // Runs the frame a press brings forward (or evaluates, paused) and
+    // publishes what changed, `pressed`'s places first.
+    void show_press(const host::Gauge* pressed);
     void add_commands();
 
     host::Host& host_;
@@ -178,8 +215,8 @@ private:
 
     // Simulation state, under sim_mutex_.
     std::mutex sim_mutex_;
-    std::map<const host::Gauge*, std::unique_ptr<host::GaugeRenderer>> renderers_;
-    std::map<const host::Gauge*, std::string> evaluations_;
+    std::unique_ptr<host::PanelCanvas> canvas_;
+    std::vector<std::vector<std::uint32_t>> shown_;  // per view: its pixels as last published
     std::map<int, Hold> holds_;
     int next_hold_ = 1;
     bool paused_ = false;

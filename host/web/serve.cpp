@@ -19,7 +19,7 @@
 #include "host/base/errors.h"
 #include "host/web/guarded_server.h"
 #include "host/web/live_panel.h"
-#include "host/render/panel.h"
+#include "host/panel/panel_file.h"
 #include "host/protocol/render_command.h"
 #include "host/web/routes.h"
 #include "host/protocol/scenario.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "host/core/host.h"
-#include "host/render/panel.h"
+#include "host/panel/panel_file.h"
 #include "host/protocol/scenario.h"
 
 namespace {

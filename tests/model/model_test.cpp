@@ -13,7 +13,7 @@
 #include "host/model/ids.h"
 #include "host/model/navaids.h"
 #include "host/protocol/state_file.h"
-#include "host/render/panel.h"
+#include "host/panel/panel_file.h"
 #include "host/protocol/scenario.h"
 #include "scenario_fixture.h"
 

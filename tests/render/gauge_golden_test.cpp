@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "host/render/panel.h"
+#include "host/render/render.h"
 #include "host/protocol/render_command.h"
 #include "render_support.h"
 #include "host/protocol/scenario.h"

@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "host/base/errors.h"
-#include "host/render/panel.h"
+#include "host/render/render.h"
 #include "host/protocol/render_command.h"
 #include "host/protocol/scenario.h"
 #include "tokens.h"
@@ -104,7 +104,7 @@ TEST(PictureLimits, GaugeDrawnBeyondThemByItsAspectIsRefusedByLine) {
     host::Host h(VORTANE_MODULE_DIR);
     host::Panel panel = parse("[Window00]\nsize=100,100\ngauge00=pfd!VORTANE, 0, 0, 8000\n");
     host::load_panel_gauges(h, panel);
-    EXPECT_EQ(error_of([&] { host::PanelRenderer(h, panel); }),
+    EXPECT_EQ(error_of([&] { (void)host::PanelLayout::resolve(h, panel); }),
               "test.ini:3: gauge pfd would be drawn 8000 x 11000 pixels, beyond the limit of 8192 pixels a side");
 }
 

@@ -1,5 +1,5 @@
 // Panel files, drawing a panel, the state file and the scenario command "render".
-#include "host/render/panel.h"
+#include "host/render/render.h"
 
 #include <gtest/gtest.h>
 
@@ -144,7 +144,7 @@ TEST(PanelGauges, UnknownModuleOrGaugeNameIsNamedWithItsLine) {
 
     const host::Panel misnamed = parse("[Window00]\nsize=10,10\n\ngauge00=battery_switch!PANEL,0,0\n");
     host::load_panel_gauges(host, misnamed);
-    EXPECT_EQ(error_of([&] { host::PanelRenderer r(host, misnamed); }),
+    EXPECT_EQ(error_of([&] { (void)host::PanelLayout::resolve(host, misnamed); }),
               "test.ini:4: module battery_switch has no gauge \"PANEL\" (its gauge is \"VORTANE\")");
 }
 
@@ -153,11 +153,12 @@ TEST(PanelGauges, DefaultPanelLoadsAndDraws) {
     const host::Panel panel = host::load_panel(fs::path(VORTANE_PANEL_DIR) / "default.ini");
     host::load_panel_gauges(host, panel);
     host.run_frame();
-    host::PanelRenderer renderer(host, panel);
-    const host::Surface image = renderer.render_all();
+    host::PanelCanvas canvas(host, panel);
+    canvas.draw_all();
+    cairo_surface_t* image = canvas.image();
     int right = 0;
     for (const auto& w : panel.windows) right = std::max(right, w.x + w.width);
-    EXPECT_EQ(cairo_image_surface_get_width(image.get()), right);
+    EXPECT_EQ(cairo_image_surface_get_width(image), right);
 }
 
 // The test gauge placed twice: at twice its size (height from its aspect) and
@@ -173,9 +174,10 @@ TEST(PanelDrawing, GaugesArePlacedAndScaledInTheirWindow) {
     host::load_panel_gauges(host, panel);
     host.values().set(LAMP_TOKEN, 1);
     host.run_frame();
-    host::PanelRenderer renderer(host, panel);
-    const host::Surface window = renderer.render_window(0);
-    ASSERT_EQ(cairo_image_surface_get_width(window.get()), 400);
+    host::PanelCanvas window_canvas(host, panel, 0);
+    window_canvas.draw_all();
+    cairo_surface_t* window = window_canvas.image();
+    ASSERT_EQ(cairo_image_surface_get_width(window), 400);
     const std::uint32_t backdrop = render_support::unlit(render_art::GREY);
     const struct {
         int x, y;
@@ -188,15 +190,17 @@ TEST(PanelDrawing, GaugesArePlacedAndScaledInTheirWindow) {
         {260 + LAMP_POS.x + 5, 200 + LAMP_POS.y + 5, RED},            // lamp of the native-size copy
     };
     for (const auto& p : probes)
-        EXPECT_LE(render_support::channel_distance(pixel(window.get(), p.x, p.y), p.colour), 8)
-            << "(" << p.x << ", " << p.y << ") is #" << std::hex << pixel(window.get(), p.x, p.y);
+        EXPECT_LE(render_support::channel_distance(pixel(window, p.x, p.y), p.colour), 8)
+            << "(" << p.x << ", " << p.y << ") is #" << std::hex << pixel(window, p.x, p.y);
 
     // All windows: the window at its position, black elsewhere.
-    const host::Surface all = renderer.render_all();
-    EXPECT_EQ(cairo_image_surface_get_width(all.get()), 500);
-    EXPECT_EQ(pixel(all.get(), 50, 20), 0x000000U);
-    EXPECT_EQ(pixel(all.get(), 105, 55), 0x0000FFU);
-    EXPECT_EQ(error_of([&] { (void)renderer.render_window(3); }), "test.ini: no window 3 (no [Window03] section)");
+    host::PanelCanvas canvas(host, panel);
+    canvas.draw_all();
+    cairo_surface_t* all = canvas.image();
+    EXPECT_EQ(cairo_image_surface_get_width(all), 500);
+    EXPECT_EQ(pixel(all, 50, 20), 0x000000U);
+    EXPECT_EQ(pixel(all, 105, 55), 0x0000FFU);
+    EXPECT_EQ(error_of([&] { host::PanelCanvas(host, panel, 3); }), "test.ini: no window 3 (no [Window03] section)");
 }
 
 // ---- State files and the scenario command ----------------------------------------------

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/render/panel.h"
+#include "host/render/render.h"
 #include "render_support.h"
 
 namespace {

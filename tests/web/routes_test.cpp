@@ -11,13 +11,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <set>
 #include <thread>
 
 #include "host/model/flight.h"
 #include "host/panel/panel_file.h"
+#include "host/render/render.h"
 #include "host/web/guarded_server.h"
 
 namespace {
@@ -443,3 +447,135 @@ TEST(RegularFilesOnly, LinksPipesAndFilesInTheWayAreRefusedUnread) {
 }
 
 }  // namespace
+
+// ---- Images of the views -------------------------------------------------------------------
+
+// The pixels of views as a page shows them: whole images replaced, changed
+// rectangles drawn over them.
+class Screen {
+public:
+    // Applies the entries of one event; returns how many were rectangles.
+    int apply(const std::string& event) {
+        if (event.empty()) return 0;
+        const auto start = event.find("data: ");
+        const auto data = nlohmann::json::parse(event.substr(start + 6, event.find("\n\n") - start - 6));
+        int parts = 0;
+        for (const auto& entry : data["views"]) {
+            const int id = entry[0].get<int>();
+            host::Surface image = decode(entry[1].get<std::string>());
+            const int w = cairo_image_surface_get_width(image.get()), h = cairo_image_surface_get_height(image.get());
+            const bool part = entry.size() == 4;
+            if (!part) {
+                views_[id] = host::make_image(w, h);
+            } else {
+                ++parts;
+                EXPECT_TRUE(views_.count(id)) << "a rectangle of view " << id << " before its whole image";
+            }
+            host::Context cr = host::make_context(views_[id].get());
+            const int x = part ? entry[2].get<int>() : 0, y = part ? entry[3].get<int>() : 0;
+            cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
+            cairo_set_source_surface(cr.get(), image.get(), x, y);
+            cairo_rectangle(cr.get(), x, y, w, h);
+            cairo_fill(cr.get());
+            last_[id] = {part, w * h};
+        }
+        return parts;
+    }
+    // Whether every view shows the same pixels on both screens.
+    [[nodiscard]] bool same_as(const Screen& other) const {
+        if (views_.size() != other.views_.size()) return false;
+        for (const auto& [id, image] : views_) {
+            const host::Pixels a = host::pixels_of(image.get());
+            const host::Pixels b = host::pixels_of(other.views_.at(id).get());
+            if (a.width != b.width || a.height != b.height) return false;
+            for (int y = 0; y < a.height; ++y)
+                if (std::memcmp(a.data + y * a.stride, b.data + y * b.stride, sizeof(std::uint32_t) * a.width) != 0)
+                    return false;
+        }
+        return true;
+    }
+    // The last entry of view `id`: a rectangle or not, and its pixels.
+    std::map<int, std::pair<bool, int>> last_;
+
+private:
+    static host::Surface decode(const std::string& text) {
+        static const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        std::string bytes;
+        std::uint32_t bits = 0;
+        int count = 0;
+        for (const char c : text) {
+            if (c == '=') break;
+            bits = bits << 6 | static_cast<std::uint32_t>(alphabet.find(c));
+            if ((count += 6) >= 8) bytes.push_back(static_cast<char>(bits >> (count -= 8) & 0xFF));
+        }
+        struct Reader {
+            const std::string* bytes;
+            std::size_t at = 0;
+        } reader{&bytes};
+        host::Surface s(cairo_image_surface_create_from_png_stream(
+            [](void* closure, unsigned char* data, unsigned int length) {
+                auto* r = static_cast<Reader*>(closure);
+                if (r->at + length > r->bytes->size()) return CAIRO_STATUS_READ_ERROR;
+                std::memcpy(data, r->bytes->data() + r->at, length);
+                r->at += length;
+                return CAIRO_STATUS_SUCCESS;
+            },
+            &reader));
+        EXPECT_EQ(cairo_surface_status(s.get()), CAIRO_STATUS_SUCCESS);
+        return s;
+    }
+    std::map<int, host::Surface> views_;
+};
+
+TEST_F(Routes, ChangedRectanglesOfViewsAddUpToTheirWholeImages) {
+    const auto layout = nlohmann::json::parse(client().Get("/api/layout")->body);
+    nlohmann::json lights;  // a switch: a press changes a small part of the gauge
+    for (const auto& v : layout["views"])
+        if (v["gauge"] == "landing_lights") lights = v;
+    const int id = lights["id"].get<int>();
+    const int window = lights["window"].get<int>();
+    const auto& box = lights["areas"][0]["box"];
+    const std::string press = R"({"type":"down","view":)" + std::to_string(id) + R"(,"x":)" +
+                              std::to_string(box[0].get<int>() + box[2].get<int>() / 2) + R"(,"y":)" +
+                              std::to_string(box[1].get<int>() + box[3].get<int>() / 2) + "}";
+    const auto drain = [&](web::LivePanel::Cursor& cursor, Screen& screen) {
+        int parts = 0;
+        for (std::optional<std::string> e; (e = live_->next_event(cursor, std::chrono::milliseconds(0))) && !e->empty();)
+            parts += screen.apply(*e);
+        return parts;
+    };
+    const auto fresh = [&] {
+        Screen s;
+        auto cursor = live_->new_cursor(window);
+        drain(cursor, s);
+        return s;
+    };
+    const auto cruise = client().Post("/api/script", R"({"cmd":"model","on":true,"preset":"cruise"})" "\n",
+                                      "application/json");
+    ASSERT_NE(cruise->body.find("\"ok\":true"), std::string::npos) << cruise->body;
+    auto cursor = live_->new_cursor(window);
+    Screen screen;
+    EXPECT_EQ(drain(cursor, screen), 0);  // whole images first
+
+    // A press shows at once, as a rectangle smaller than the gauge's image.
+    ASSERT_EQ(client().Post("/api/pointer", press, "application/json")->status, 200);
+    EXPECT_GT(drain(cursor, screen), 0);
+    ASSERT_TRUE(screen.last_[id].first);
+    EXPECT_LT(screen.last_[id].second, lights["pixel_width"].get<int>() * lights["pixel_height"].get<int>() / 4);
+    EXPECT_TRUE(screen.same_as(fresh()));
+
+    // So does a click sent as a scenario line.
+    const auto script = client().Post(
+        "/api/script", R"({"cmd":"click","gauge":"landing_lights","area":1})" "\n", "application/json");
+    ASSERT_EQ(script->status, 200);
+    EXPECT_NE(script->body.find("\"ok\":true"), std::string::npos) << script->body;
+    EXPECT_GT(drain(cursor, screen), 0);
+    EXPECT_TRUE(screen.same_as(fresh()));
+
+    // A reader further behind than the changes kept gets whole images.
+    for (std::size_t i = 0; i <= web::MAX_KEPT_CHANGES; ++i)
+        ASSERT_EQ(client().Post("/api/pointer", press, "application/json")->status, 200);
+    drain(cursor, screen);
+    EXPECT_FALSE(screen.last_[id].first);
+    EXPECT_TRUE(screen.same_as(fresh()));
+}

@@ -18,7 +18,6 @@
 #include <unistd.h>
 
 #include "host/render/flight_render.h"
-#include "host/render/panel.h"
 #include "host/render/render.h"
 #include "host/protocol/render_command.h"
 #include "host/web/serve.h"
@@ -86,23 +85,22 @@ void render(host::Host& panel_host, const RenderRequest& request) {
 
     host::Surface image;
     nlohmann::ordered_json narrowed;
-    if (panel && !request.window) {
-        host::PanelCanvas canvas(panel_host, *panel);
+    if (panel) {
+        host::PanelCanvas canvas(panel_host, *panel, request.window);
         canvas.draw_all();
         image = host::make_image(cairo_image_surface_get_width(canvas.image()),
                                  cairo_image_surface_get_height(canvas.image()));
         host::Context cr = host::make_context(image.get());
         cairo_set_source_surface(cr.get(), canvas.image(), 0, 0);
         cairo_paint(cr.get());
-        narrowed = nlohmann::ordered_json::object();
-        for (const auto& [module, list] : canvas.narrowed()) {
-            auto& entry = narrowed[module];
-            if (entry.is_null()) entry = nlohmann::ordered_json::array();
-            for (const host::Narrowed& n : list) entry.push_back({{"i", n.index}, {"factor", n.factor}});
+        if (!request.window) {
+            narrowed = nlohmann::ordered_json::object();
+            for (const auto& [module, list] : canvas.narrowed()) {
+                auto& entry = narrowed[module];
+                if (entry.is_null()) entry = nlohmann::ordered_json::array();
+                for (const host::Narrowed& n : list) entry.push_back({{"i", n.index}, {"factor", n.factor}});
+            }
         }
-    } else if (panel) {
-        host::PanelRenderer renderer(panel_host, *panel);
-        image = renderer.render_window(*request.window);
     } else {
         host::GaugeRenderer renderer(*panel_host.find(request.gauge));
         image = renderer.render();

@@ -55,7 +55,7 @@ const JSON_BODY = { 'Content-Type': 'application/json' };
         height: view.pixel_height + 'px',
       });
       div.appendChild(canvas);
-      views.set(id, { view, canvas, context: canvas.getContext('2d'), shown: 0, pending: 0 });
+      views.set(id, { view, canvas, context: canvas.getContext('2d'), shown: 0, drawing: Promise.resolve() });
       attachPointer(view, canvas);
     }
     panel.appendChild(div);
@@ -76,31 +76,65 @@ const JSON_BODY = { 'Content-Type': 'application/json' };
   scale();
 
   // ---- Images pushed by the server -----------------------------------------
-  function decode(base64) {
+  // An entry is a view's whole image [id, png] or a changed rectangle of it
+  // [id, png, x, y] (PNG in base64). Images are decoded off the main thread,
+  // in a worker, where the browser decodes images in workers; else here. A
+  // view's images are drawn in the order they came, each as soon as it and
+  // the ones before it are decoded.
+  function decodeHere(base64) {
     const text = atob(base64);
     const bytes = new Uint8Array(text.length);
     for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
     return createImageBitmap(new Blob([bytes], { type: 'image/png' }));
   }
+  const decoder = (() => {
+    if (typeof Worker === 'undefined' || typeof OffscreenCanvas === 'undefined') return null;
+    try {
+      const worker = new Worker('/decode.js');
+      const waiting = new Map(); // n -> {image, resolve, reject}
+      let next = 0;
+      let failed = false; // the worker did not start: decode here
+      worker.onmessage = (e) => {
+        const w = waiting.get(e.data.n);
+        waiting.delete(e.data.n);
+        if (!w) return;
+        if (e.data.bitmap) w.resolve(e.data.bitmap);
+        else w.reject(new Error(e.data.error));
+      };
+      worker.onerror = () => {
+        failed = true;
+        for (const w of waiting.values()) decodeHere(w.image).then(w.resolve, w.reject);
+        waiting.clear();
+      };
+      return (image) => {
+        if (failed) return decodeHere(image);
+        return new Promise((resolve, reject) => {
+          const n = ++next;
+          waiting.set(n, { image, resolve, reject });
+          worker.postMessage({ n, image });
+        });
+      };
+    } catch (e) {
+      return null;
+    }
+  })();
+  const decode = decoder || decodeHere;
 
-  let sequence = 0;
-  function show(id, base64, frame) {
+  function show(id, base64, frame, x, y) {
     const place = views.get(id);
     if (!place) return; // a view of another window
-    const number = ++sequence;
-    place.pending = number;
-    decode(base64).then((bitmap) => {
-      // Images decode out of order now and then: keep the newest.
-      if (number < place.shown) return bitmap.close();
-      place.shown = number;
-      place.context.clearRect(0, 0, place.canvas.width, place.canvas.height);
-      place.context.drawImage(bitmap, 0, 0);
+    const whole = x === undefined;
+    const image = decode(base64);
+    place.drawing = Promise.all([image, place.drawing]).then(([bitmap]) => {
+      if (whole) place.context.clearRect(0, 0, place.canvas.width, place.canvas.height);
+      place.context.drawImage(bitmap, whole ? 0 : x, whole ? 0 : y);
       bitmap.close();
+      place.shown += 1;
       live.images += 1;
       live.drawn[id] = performance.now();
       live.drawnFrame[id] = frame;
       if (!live.ready && [...views.values()].every((p) => p.shown > 0)) live.ready = true;
-    });
+    }).catch(() => {});
   }
 
   // A page of one window takes only that window's images.
@@ -109,7 +143,7 @@ const JSON_BODY = { 'Content-Type': 'application/json' };
     live.events += 1;
     live.bytes += event.data.length;
     const update = JSON.parse(event.data);
-    for (const [id, image] of update.views) show(id, image, update.frame);
+    for (const [id, image, x, y] of update.views) show(id, image, update.frame, x, y);
     for (const cue of update.sounds) play(cue);
     if (update.status) showStatus(update.status);
   });
