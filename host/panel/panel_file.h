@@ -36,7 +36,7 @@ namespace host {
 // than a panel needs: a window, the whole panel image and a gauge as drawn are
 // at most MAX_PICTURE_SIDE pixels a side, and the windows and the gauges drawn
 // on them together at most MAX_PICTURE_PIXELS pixels (a gauge at its own size,
-// or keeping its aspect, counted as drawn: see PanelRenderer).
+// or keeping its aspect, counted as drawn: see layout.h).
 inline constexpr int MAX_PICTURE_SIDE = 8192;
 inline constexpr std::int64_t MAX_PICTURE_PIXELS = std::int64_t{1} << 28;
 
