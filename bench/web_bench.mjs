@@ -95,7 +95,7 @@ const pages = [];
 for (let i = 0; i < 4; ++i) {
   const p = await browser.newPage({ viewport: { width: 1280, height: 400 } });
   await p.goto(server.url);
-  await p.waitForFunction(() => window.livePanel && window.livePanel.ready);
+  await p.waitForFunction(() => window.livePanel && window.livePanel.ready, null, { timeout: 120000 });
   pages.push(p);
 }
 const counters = () => Promise.all(pages.map((p) => p.evaluate(() => ({ ...window.livePanel, sounds: 0, drawn: 0 }))));

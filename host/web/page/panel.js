@@ -16,6 +16,7 @@ const JSON_BODY = { 'Content-Type': 'application/json' };
     ready: false, // every view of the page has its first image
     events: 0, // update events received
     images: 0, // gauge images drawn
+    received: 0, // gauge images received (drawn or waiting to be)
     bytes: 0, // event data received (characters)
     sounds: [], // cue names received, in order
     drawn: {}, // view id -> performance.now() of its last drawing
@@ -124,6 +125,7 @@ const JSON_BODY = { 'Content-Type': 'application/json' };
     const place = views.get(id);
     if (!place) return; // a view of another window
     const whole = x === undefined;
+    live.received += 1;
     const image = decode(base64);
     place.drawing = Promise.all([image, place.drawing]).then(([bitmap]) => {
       if (whole) place.context.clearRect(0, 0, place.canvas.width, place.canvas.height);
