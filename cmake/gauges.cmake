@@ -1,5 +1,5 @@
 # The gauge deliverables, one a line: the name of the module file (and of its
-# folders under gauges/ and resources/), then INTERNAL_NAME where the Windows
+# folder under gauges/), then INTERNAL_NAME where the Windows
 # module's internal name is not VORTANE.gau.
 #
 # This list makes the module targets, the artwork programs and the bitmap

@@ -145,6 +145,25 @@ struct TextStyle {
     UINT32 second_color;
 };
 
+// The panels' text colours and the two faces every legend uses.
+namespace text {
+inline constexpr UINT32 WHITE = 0xFFFFFF;
+inline constexpr UINT32 PALE_YELLOW = 0xFFFF80;
+inline constexpr UINT32 YELLOW = 0xFFFF00;
+inline constexpr UINT32 ORANGE = 0xFF8040;
+}  // namespace text
+
+constexpr TextStyle arial(UINT32 color, UINT32 second_color = text::PALE_YELLOW) {
+    return {"Arial", 500, color, second_color};
+}
+constexpr TextStyle arial_narrow(UINT32 color, UINT32 second_color = text::PALE_YELLOW) {
+    return {"Arial Narrow", 500, color, second_color};
+}
+
+// The legend of every panel: white Arial, its second colour pale yellow.
+inline constexpr TextStyle LABEL = arial(text::WHITE);
+inline constexpr TextStyle NARROW_LABEL = arial_narrow(text::WHITE);
+
 struct Tokens3 {
     UINT32 first = 0, second = 0, third = 0;
 };
@@ -242,12 +261,36 @@ inline constexpr ELEMENT_SPRITE sprite(UINT32 bitmap, PIXPOINT position, PIXPOIN
             .host_rot = 0};
 }
 
+// An element record in its place in the chain: `at<pfd::element::FACE>(face)`
+// says that `face` is element FACE of the layout header's enum, the number the
+// host, the tests and the artwork know it by.
+template <std::size_t Index, class Element>
+struct Placed {
+    Element& element;
+};
+template <auto Index, class Element>
+constexpr Placed<static_cast<std::size_t>(Index), Element> at(Element& element) {
+    return {element};
+}
+
+// True when the places run 0, 1, 2, ... in the order written.
+template <std::size_t... Index>
+consteval bool numbered_in_order() {
+    std::size_t next = 0;
+    return ((Index == next++) && ...);
+}
+
 // Links the element records given in chain order: each one's next list holds
 // the following element, the last has none. The header's element list points
-// at `root`.
+// at `root`. A gauge places every element (`at`), so a chain that strays from
+// its layout header's element order does not compile.
 template <std::size_t N>
 class Chain {
 public:
+    template <std::size_t... Index, class... Elements>
+    explicit Chain(Placed<Index, Elements>... placed) : Chain(placed.element...) {
+        static_assert(numbered_in_order<Index...>(), "the chain's order differs from the layout header's enum");
+    }
     template <class... Elements>
     explicit Chain(Elements&... elements) : heads_{&elements.header...} {
         static_assert(sizeof...(Elements) == N);
@@ -268,6 +311,8 @@ private:
 };
 template <class... Elements>
 Chain(Elements&...) -> Chain<sizeof...(Elements)>;
+template <std::size_t... Index, class... Elements>
+Chain(Placed<Index, Elements>...) -> Chain<sizeof...(Elements)>;
 
 // ---- Element callbacks: the recurring parts -------------------------------------
 //

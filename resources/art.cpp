@@ -8,6 +8,15 @@ namespace art {
 
 void set(cairo_t* cr, Rgb c) { cairo_set_source_rgb(cr, c.r, c.g, c.b); }
 
+void plate(cairo_t* cr, int width, int height, Rgb panel, Rgb edge, double edge_width) {
+    set(cr, panel);
+    cairo_paint(cr);
+    set(cr, edge);
+    cairo_set_line_width(cr, edge_width);
+    cairo_rectangle(cr, edge_width / 2, edge_width / 2, width - edge_width, height - edge_width);
+    cairo_stroke(cr);
+}
+
 void screen(cairo_t* cr, int /*width*/, int /*height*/) {
     set(cr, SCREEN_BLACK);
     cairo_paint(cr);

@@ -41,6 +41,9 @@ inline constexpr Rgb SCREEN_BLACK{10 / 255.0, 11 / 255.0, 13 / 255.0};
 void screen(cairo_t* cr, int width, int height);
 
 void set(cairo_t* cr, Rgb c);
+// A panel plate: the whole bitmap painted `panel`, its edge a bevel line of
+// `edge_width` in `edge` just inside the border.
+void plate(cairo_t* cr, int width, int height, Rgb panel, Rgb edge, double edge_width);
 // A filled circle of radius r about (x, y), in the current source.
 void disc(cairo_t* cr, double x, double y, double r);
 // A slotted screw head: a disc of `radius` in `head`, its slot a line `width`

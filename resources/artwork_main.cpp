@@ -11,10 +11,10 @@
 #include <fstream>
 #include <iostream>
 
-#include "art.h"
+#include "resources/art.h"
 #include "common/bitmap.h"
 #include "host/base/errors.h"
-#include "quantise.h"
+#include "resources/quantise.h"
 
 namespace art {
 // The gauge this program draws: each gauge has its own artwork program, made

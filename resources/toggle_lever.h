@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <numbers>
 
-#include "art.h"
+#include "resources/art.h"
 
 namespace art {
 

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "gauge_fixture.h"
+#include "gauges/fuel_quantity/fuel_quantity.h"
+#include "gauges/lower_eicas/lower_eicas.h"
 
 using namespace testing_support;
 
@@ -70,26 +72,7 @@ json first_tokens(const json& elements, const std::vector<std::size_t>& strings)
 
 // ---- Lower engine display ---------------------------------------------------------------------
 
-enum LowerEicas : std::size_t {
-    OVERLAY = 1,
-    LEFT_EPR_NEEDLE = 2,
-    RIGHT_EPR_NEEDLE = 3,
-    LEFT_EPR = 4,
-    RIGHT_EPR = 5,
-    EPR_LABEL = 6,
-    RIGHT_N2 = 7,
-    LEFT_N2 = 8,
-    N2_LABEL = 9,
-    LEFT_OIL_TEMP = 10,
-    RIGHT_OIL_TEMP = 11,
-    OIL_TEMP_LABEL = 12,
-    TEMP_LABEL = 13,
-    LEFT_OIL_PRES = 14,
-    RIGHT_OIL_PRES = 15,
-    OIL_PRES_LABEL = 16,
-    PRES_LABEL = 17,
-    MASK = 18,
-};
+using namespace lower_eicas::element;
 
 struct LowerEicasDisplay : Display {
     void SetUp() override { load("lower_eicas"); }
@@ -242,7 +225,7 @@ TEST_F(LowerEicasDisplay, BatteryMaskCoversTheScreenOnlyWhileTheMasterReadsZero)
 
 // ---- Fuel quantity display -----------------------------------------------------------------------
 
-enum FuelQuantity : std::size_t { LEFT_TANK = 1, CENTRE_TANK = 2, RIGHT_TANK = 3, TOTAL = 4 };
+using namespace fuel_quantity::element;
 
 struct FuelQuantityDisplay : Display {
     void SetUp() override { load("fuel_quantity"); }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "gauge_fixture.h"
+#include "gauges/hsi/hsi.h"
 
 using namespace testing_support;
 
@@ -220,13 +221,7 @@ TEST(EfisControlLifecycle, PublishesAdfvorResetsItAtTheFirstDrawAndWithdrawsIt) 
 // ---- HSI -----------------------------------------------------------------------------
 
 // Element numbers of the HSI's chain.
-constexpr std::size_t ARC_CARD = 1, ARC_HEADING = 2, ARC_COURSE = 3, ARC_DEVIATION = 4, ARC_HEADING_LINE = 5,
-                      FIRST_FIGURE = 6, DIRECTION_FIGURE = 7, COURSE = 8, ROSE_CARD = 9, ROSE_COURSE = 10,
-                      ROSE_DEVIATION = 11, ROSE_HEADING_MARK = 12, ROSE_BEARING = 13, ROSE_HEADING = 14,
-                      NAV1_DISTANCE = 15, NAV1_FREQUENCY = 16, ILS = 17, CRS = 18, VOR2 = 19, NAV2_FREQUENCY = 20,
-                      NAV2_DISTANCE = 21, OAT = 22, ARROW = 23, ARC_HDG = 24, ARC_MAG = 25, ROSE_HDG = 26,
-                      ROSE_MAG = 27, ARC_BEARING = 28, ADF = 29, ADF_FREQUENCY = 30, GPS = 31, NAV = 32,
-                      BATTERY_MASK = 33;
+using namespace hsi::element;
 
 // The elements that a map mode shows; every other element of `group` is hidden.
 const std::vector<std::size_t> MODE_GROUP = {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gauge_fixture.h"
+#include "gauges/mode_control_panel/mode_control_panel.h"
 
 using testing_support::json;
 using testing_support::only;
@@ -31,9 +32,7 @@ std::string set_tokens(const json& tokens) { return json{{"cmd", "set"}, {"token
 std::string service(int id) { return testing_support::service(GAUGE, id); }
 
 constexpr int PANEL_SERVICE_PRE_DRAW = 10;
-constexpr std::size_t AIRSPEED = 11, MACH = 12, HEADING = 13, VERTICAL_SPEED = 14, ALTITUDE = 15;
-constexpr std::size_t WHEEL = 17, ALTITUDE_KNOB = 18, HEADING_KNOB = 19, SPEED_KNOB = 20;
-constexpr std::size_t FD_SWITCH = 1, AT_SWITCH = 45;
+using namespace mode_control_panel::element;
 
 struct ModeControlPanel : ::testing::Test {
     Scenario s;

@@ -6,51 +6,14 @@
 #include <vector>
 
 #include "gauge_fixture.h"
+#include "gauges/pfd/pfd.h"
 
 using namespace testing_support;
 
 namespace {
 
 // Element numbers of the display's chain.
-enum Element : std::size_t {
-    FACE = 1,
-    ROSE = 2,
-    SPHERE = 3,
-    SPEED_TAPE = 4,
-    SPEED_READOUT = 5,
-    ALTITUDE_TAPE = 6,
-    ALT_HUNDREDS = 7,
-    ALT_TEN_THOUSANDS = 8,
-    ALT_THOUSANDS = 9,
-    BANK_POINTER = 10,
-    VS_POINTER = 11,
-    HEADING_MARKER = 12,
-    LOC_SCALE = 13,
-    GS_SCALE = 14,
-    LOC_POINTER = 15,
-    GS_POINTER = 16,
-    SELECTED_VS = 17,
-    SELECTED_MACH = 18,
-    SELECTED_SPEED = 19,
-    FD_LABEL = 20,
-    BARO = 21,
-    SEL_ALT_HUNDREDS = 22,
-    SEL_ALT_THOUSANDS = 23,
-    SELECTED_HEADING = 24,
-    H_LABEL = 25,
-    SPEED_MARKER = 26,
-    ALTITUDE_MARKER = 27,
-    AP_LABEL = 28,
-    NAV_LABEL = 29,
-    HDG_LABEL = 30,
-    APR_LABEL = 31,
-    RADIO_ALTITUDE = 32,
-    FD_PITCH_BAR = 33,
-    FD_ROLL_BAR = 34,
-    FLAP_POINTER = 35,
-    FLAP_READOUT = 36,
-    BATTERY_MASK = 37,
-};
+using namespace pfd::element;
 
 using Tokens = std::vector<std::pair<const char*, double>>;
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gauge_fixture.h"
+#include "gauges/upper_eicas/upper_eicas.h"
 
 using namespace testing_support;
 
@@ -18,11 +19,7 @@ namespace {
 constexpr const char* EICAS = "upper_eicas";
 
 // Element numbers of the chain.
-constexpr std::size_t DIALS = 1, LEFT_N1_NEEDLE = 2, RIGHT_N1_NEEDLE = 3, LEFT_EGT_NEEDLE = 4, RIGHT_EGT_NEEDLE = 5,
-                      LEFT_N1 = 6, RIGHT_N1 = 7, LEFT_EGT = 8, RIGHT_EGT = 9, TAT = 13, GEAR = 14, TOTAL_FUEL = 17,
-                      BRAKES_ON = 20, BRAKES_OFF = 21, L_OIL_LOW = 22, L_OIL = 23, R_OIL_LOW = 24, R_OIL = 25,
-                      DOORS_OPEN = 26, DOORS = 27, ENG_SHUTDOWN = 28, CABIN_ALT = 29, PACK_R = 30, PACK_L = 31,
-                      SATCOM = 32, APU_AVAIL = 33, FASTEN_BELTS = 34, NO_SMOKING = 35, BATTERY_MASK = 36;
+using namespace upper_eicas::element;
 
 constexpr int APU_OFF = 1, APU_ON = 2, APU_START = 3;      // apu_panel's areas
 constexpr int NO_SMOKING_AREA = 1, FASTEN_BELTS_AREA = 2;  // pass_signs' areas

@@ -15,16 +15,17 @@ MODULE_VAR right_anti_ice = frame::var(tok::right_anti_ice);
 
 constexpr char TITLE_LABEL[] = "ANTI-ICE%200.0f";
 constexpr char SIDES_LABEL[] = "L                  R%200.2f";  // both button letters in one label
-constexpr frame::TextStyle TITLE_STYLE{"Arial Narrow", 500, 0xFFFFFF, 0xFFFF80};
-constexpr frame::TextStyle SIDES_STYLE{"Arial Narrow", 500, 0xFFFFFF, 0xFFFF00};
+constexpr frame::TextStyle SIDES_STYLE = frame::arial_narrow(frame::text::WHITE, frame::text::YELLOW);
 
 // Element chain, in draw order.
 ELEMENT_STATIC_IMAGE background = frame::background(0x100);  // 58 x 48 panel with two framed buttons
 ELEMENT_ICON left = frame::indicator(BAR, LEFT_BAR, frame::show_while_on<left_anti_ice>);
 ELEMENT_ICON right = frame::indicator(BAR, RIGHT_BAR, frame::show_while_on<right_anti_ice>);
-ELEMENT_STRING title = frame::string({12, 0}, {48, 12}, TITLE_STYLE, frame::print_label<TITLE_LABEL>);
+ELEMENT_STRING title = frame::string({12, 0}, {48, 12}, frame::NARROW_LABEL, frame::print_label<TITLE_LABEL>);
 ELEMENT_STRING sides = frame::string({10, 8}, {50, 12}, SIDES_STYLE, frame::print_label<SIDES_LABEL>);
-frame::Chain chain{background, left, right, title, sides};
+namespace el = anti_ice::element;
+frame::Chain chain{frame::at<el::BACKGROUND>(background), frame::at<el::LEFT>(left), frame::at<el::RIGHT>(right),
+                   frame::at<el::TITLE>(title), frame::at<el::SIDES>(sides)};
 
 using frame::send_with_cue;
 using frame::sound::click;

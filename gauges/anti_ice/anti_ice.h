@@ -3,6 +3,8 @@
 // artwork share these.
 #pragma once
 
+#include <cstddef>
+
 #include "records.h"
 
 namespace anti_ice {
@@ -19,5 +21,12 @@ inline constexpr PIXPOINT RIGHT_BAR{32, 24};
 // The buttons' mouse areas, which are also the buttons drawn on the panel.
 inline constexpr PIXBOX LEFT_BUTTON{5, 21, 21, 21};
 inline constexpr PIXBOX RIGHT_BUTTON{31, 20, 21, 22};
+
+// Element numbers, in chain order (frame::at holds the chain to them).
+namespace element {
+enum Element : std::size_t {
+    BACKGROUND, LEFT, RIGHT, TITLE, SIDES
+};
+}  // namespace element
 
 }  // namespace anti_ice

@@ -34,21 +34,23 @@ constexpr char START_LABEL[] = "START%200.0f";
 constexpr char ON_LABEL[] = "ON%200.0f";
 constexpr char OFF_LABEL[] = "OFF%200.0f";
 constexpr char APU_LABEL[] = "APU%200.0f";
-constexpr frame::TextStyle AMBER_ON{"Arial", 500, 0xFD9336, 0xFFFF80};
-constexpr frame::TextStyle AMBER_RUN{"Arial Narrow", 500, 0xFD9336, 0xFF8040};
-constexpr frame::TextStyle NARROW_LABEL{"Arial Narrow", 500, 0xFFFFFF, 0xFFFF80};
-constexpr frame::TextStyle TITLE{"Arial", 500, 0xFFFFFF, 0xFFFF80};
+constexpr frame::TextStyle AMBER_ON = frame::arial(0xFD9336);
+constexpr frame::TextStyle AMBER_RUN = frame::arial_narrow(0xFD9336, frame::text::ORANGE);
 
 // Element chain, in draw order.
 ELEMENT_STATIC_IMAGE background = frame::background(0x100);  // 108 x 40, plain black
 ELEMENT_STRING amber_on_word = frame::string({6, 19}, {104, 12}, AMBER_ON, amber_on);
 ELEMENT_STRING amber_run_word = frame::string({5, 18}, {105, 12}, AMBER_RUN, amber_run);
-ELEMENT_STRING start_label = frame::string({83, 9}, {27, 12}, NARROW_LABEL, frame::print_label<START_LABEL>);
-ELEMENT_STRING on_label = frame::string({70, 2}, {40, 12}, NARROW_LABEL, frame::print_label<ON_LABEL>);
-ELEMENT_STRING off_label = frame::string({51, 9}, {59, 12}, NARROW_LABEL, frame::print_label<OFF_LABEL>);
-ELEMENT_STRING apu_label = frame::string({28, 2}, {82, 14}, TITLE, frame::print_label<APU_LABEL>);
+ELEMENT_STRING start_label = frame::string({83, 9}, {27, 12}, frame::NARROW_LABEL, frame::print_label<START_LABEL>);
+ELEMENT_STRING on_label = frame::string({70, 2}, {40, 12}, frame::NARROW_LABEL, frame::print_label<ON_LABEL>);
+ELEMENT_STRING off_label = frame::string({51, 9}, {59, 12}, frame::NARROW_LABEL, frame::print_label<OFF_LABEL>);
+ELEMENT_STRING apu_label = frame::string({28, 2}, {82, 14}, frame::LABEL, frame::print_label<APU_LABEL>);
 ELEMENT_ICON knob = frame::icon(KNOB, KNOB_AT, 0, 3, selector_knob);
-frame::Chain chain{background, amber_on_word, amber_run_word, start_label, on_label, off_label, apu_label, knob};
+namespace el = apu_panel::element;
+frame::Chain chain{frame::at<el::BACKGROUND>(background), frame::at<el::AMBER_ON_WORD>(amber_on_word),
+                   frame::at<el::AMBER_RUN_WORD>(amber_run_word), frame::at<el::START_LABEL>(start_label),
+                   frame::at<el::ON_LABEL>(on_label), frame::at<el::OFF_LABEL>(off_label),
+                   frame::at<el::APU_LABEL>(apu_label), frame::at<el::KNOB>(knob)};
 
 // A click on OFF: the selector and the timed start go back to zero.
 SINT32 turn_off(PIXPOINT* /*relative*/, UINT32 /*flags*/) {

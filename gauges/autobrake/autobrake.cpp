@@ -53,22 +53,25 @@ constexpr char ONE_LABEL[] = "1%200.0f";
 constexpr char OFF_LABEL[] = "0%200.0f";
 constexpr char RTO_LABEL[] = "RTO%200.0f";
 constexpr char HEADING[] = "AUTOBRAKES%200.0f";
-constexpr frame::TextStyle LABEL{"Arial", 500, 0xFFFFFF, 0xFFFF80};
 using frame::print_label;
 
 // Element chain, in draw order.
 ELEMENT_STATIC_IMAGE background = frame::background(0x100);  // 67 x 74, black
 ELEMENT_ICON scale = frame::indicator(SCALE, {0, 0}, frame::light_own);
 ELEMENT_ICON knob_icon = frame::icon(KNOB, KNOB_POSITION, 0, 6, knob);
-ELEMENT_STRING max_label = frame::string({53, 41}, {16, 10}, LABEL, print_label<MAX_LABEL>);
-ELEMENT_STRING three_label = frame::string({48, 21}, {21, 10}, LABEL, print_label<THREE_LABEL>);
-ELEMENT_STRING two_label = frame::string({31, 17}, {38, 10}, LABEL, print_label<TWO_LABEL>);
-ELEMENT_STRING one_label = frame::string({15, 21}, {54, 10}, LABEL, print_label<ONE_LABEL>);
-ELEMENT_STRING off_label = frame::string({7, 41}, {62, 10}, LABEL, print_label<OFF_LABEL>);
-ELEMENT_STRING rto_label = frame::string({9, 61}, {60, 10}, LABEL, print_label<RTO_LABEL>);
-ELEMENT_STRING heading = frame::string({7, 0}, {62, 12}, LABEL, print_label<HEADING>);
-frame::Chain chain{background, scale,     knob_icon, max_label, three_label,
-                   two_label,  one_label, off_label, rto_label, heading};
+ELEMENT_STRING max_label = frame::string({53, 41}, {16, 10}, frame::LABEL, print_label<MAX_LABEL>);
+ELEMENT_STRING three_label = frame::string({48, 21}, {21, 10}, frame::LABEL, print_label<THREE_LABEL>);
+ELEMENT_STRING two_label = frame::string({31, 17}, {38, 10}, frame::LABEL, print_label<TWO_LABEL>);
+ELEMENT_STRING one_label = frame::string({15, 21}, {54, 10}, frame::LABEL, print_label<ONE_LABEL>);
+ELEMENT_STRING off_label = frame::string({7, 41}, {62, 10}, frame::LABEL, print_label<OFF_LABEL>);
+ELEMENT_STRING rto_label = frame::string({9, 61}, {60, 10}, frame::LABEL, print_label<RTO_LABEL>);
+ELEMENT_STRING heading = frame::string({7, 0}, {62, 12}, frame::LABEL, print_label<HEADING>);
+namespace el = autobrake::element;
+frame::Chain chain{frame::at<el::BACKGROUND>(background), frame::at<el::SCALE>(scale),
+                   frame::at<el::KNOB_ICON>(knob_icon), frame::at<el::MAX_LABEL>(max_label),
+                   frame::at<el::THREE_LABEL>(three_label), frame::at<el::TWO_LABEL>(two_label),
+                   frame::at<el::ONE_LABEL>(one_label), frame::at<el::OFF_LABEL>(off_label),
+                   frame::at<el::RTO_LABEL>(rto_label), frame::at<el::HEADING>(heading)};
 
 // A click on a position: from any other position its sequence is sent and the
 // knob moves there; from the position itself nothing is sent. The cue plays

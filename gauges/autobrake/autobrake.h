@@ -2,6 +2,8 @@
 // stands in each position. The gauge and its artwork share these.
 #pragma once
 
+#include <cstddef>
+
 #include "records.h"
 
 namespace autobrake {
@@ -26,5 +28,12 @@ inline constexpr PIXPOINT KNOB_POSITION{20, 30};
 // up, by autobrake position: "0" left, "1" upper left, "2" up, "3" upper right,
 // "MAX" right, "RTO" lower left.
 inline constexpr double POINTER_DEGREES[] = {-90, -45, 0, 45, 90, -135};
+
+// Element numbers, in chain order (frame::at holds the chain to them).
+namespace element {
+enum Element : std::size_t {
+    BACKGROUND, SCALE, KNOB_ICON, MAX_LABEL, THREE_LABEL, TWO_LABEL, ONE_LABEL, OFF_LABEL, RTO_LABEL, HEADING
+};
+}  // namespace element
 
 }  // namespace autobrake

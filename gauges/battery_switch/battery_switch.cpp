@@ -1,6 +1,8 @@
 // Battery switch: the "BAT" push-button of the overhead panel. Its amber bar is
 // lit while the simulator's battery master reads exactly 1.0; a click sends the
 // battery toggle and plays the switch cue. The gauge keeps no switch state.
+#include "battery_switch.h"
+
 #include "frame.h"
 
 namespace {
@@ -8,13 +10,14 @@ namespace {
 MODULE_VAR battery_master = frame::var(tok::battery_master);
 
 constexpr char BAT_LABEL[] = "BAT%100.0f";
-constexpr frame::TextStyle LABEL_STYLE{"Arial", 500, 0xFFFFFF, 0xFFFF80};
 
 // Element chain, in draw order.
-ELEMENT_STATIC_IMAGE background = frame::background(0x100);                        // 23 x 35, black
-ELEMENT_ICON bar = frame::indicator(0x1100, {3, 28}, frame::show_while_on<battery_master>);                 // 18 x 7 amber bar
-ELEMENT_STRING label = frame::string({6, 0}, {19, 12}, LABEL_STYLE, frame::print_label<BAT_LABEL>);
-frame::Chain chain{background, bar, label};
+using namespace battery_switch;
+ELEMENT_STATIC_IMAGE background = frame::background(BACKGROUND_BITMAP);
+ELEMENT_ICON bar = frame::indicator(BAR_BITMAP, BAR_POSITION, frame::show_while_on<battery_master>);
+ELEMENT_STRING label = frame::string({6, 0}, {19, 12}, frame::LABEL, frame::print_label<BAT_LABEL>);
+namespace el = battery_switch::element;
+frame::Chain chain{frame::at<el::BACKGROUND>(background), frame::at<el::BAR>(bar), frame::at<el::LABEL>(label)};
 
 // Mouse areas: the button below the label row.
 auto mouse_areas = frame::areas(

@@ -82,8 +82,7 @@ FLOAT64 start_button(ELEMENT_ICON* /*e*/) { return chrono_running; }
 
 // ---- Element chain, in draw order ---------------------------------------------------------
 
-constexpr frame::TextStyle WHITE{"Arial", 500, 0xFFFFFF, 0xFFFF80};
-constexpr frame::TextStyle WHITE_ORANGE{"Arial", 500, 0xFFFFFF, 0xFF8040};
+constexpr frame::TextStyle WHITE_ORANGE = frame::arial(frame::text::WHITE, frame::text::ORANGE);
 
 NONLINEARITY hour_calibration[] = {{{73, 18}, 0, 0},   {{129, 73}, 3, 0},  {{18, 73}, 9, 0}, {{72, 18}, 12, 0},
                                    {{72, 130}, 18, 0}, {{18, 72}, 21, 0},  {{45, 25}, 23, 0}};
@@ -101,8 +100,8 @@ using chrono::DIAL_CENTRE;
 // clang-format off
 ELEMENT_STATIC_IMAGE background = frame::background(0x100);                      // 142 x 141 case
 ELEMENT_ICON dial = frame::indicator(0x1200, {0, 0}, frame::light_own);               // 142 x 141 markings
-ELEMENT_STRING lower_readout = frame::string({63, 86}, {81, 20}, WHITE, lower_window, {tok::clock_lower_window});
-ELEMENT_STRING chrono_seconds_text = frame::string({70, 42}, {74, 20}, WHITE, seconds_readout);
+ELEMENT_STRING lower_readout = frame::string({63, 86}, {81, 20}, frame::LABEL, lower_window, {tok::clock_lower_window});
+ELEMENT_STRING chrono_seconds_text = frame::string({70, 42}, {74, 20}, frame::LABEL, seconds_readout);
 ELEMENT_STRING chrono_minutes_text = frame::string({49, 42}, {95, 20}, WHITE_ORANGE, minutes_readout);
 ELEMENT_NEEDLE hour = with_host_flag(frame::needle(0x1300, DIAL_CENTRE, chrono::HOUR_PIVOT, tok::clock_hours, hour_calibration, hour_hand));
 ELEMENT_NEEDLE minute = frame::needle(0x1400, DIAL_CENTRE, chrono::MINUTE_PIVOT, tok::clock_minutes, minute_calibration, frame::light_own);
@@ -110,7 +109,12 @@ ELEMENT_NEEDLE second = frame::needle(0x1500, DIAL_CENTRE, chrono::SECOND_PIVOT,
 ELEMENT_ICON button = frame::icon(0x1600, chrono::BUTTON, 0, 2, start_button);  // 0x1600 stopped, 0x1601 running
 // clang-format on
 
-frame::Chain chain{background, dial, lower_readout, chrono_seconds_text, chrono_minutes_text, hour, minute, second, button};
+namespace el = chrono::element;
+frame::Chain chain{frame::at<el::BACKGROUND>(background), frame::at<el::DIAL>(dial),
+                   frame::at<el::LOWER_READOUT>(lower_readout),
+                   frame::at<el::CHRONO_SECONDS_TEXT>(chrono_seconds_text),
+                   frame::at<el::CHRONO_MINUTES_TEXT>(chrono_minutes_text), frame::at<el::HOUR>(hour),
+                   frame::at<el::MINUTE>(minute), frame::at<el::SECOND>(second), frame::at<el::BUTTON>(button)};
 
 // ---- Mouse areas ----------------------------------------------------------------------------
 

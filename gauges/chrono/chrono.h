@@ -3,6 +3,8 @@
 // windows and the start button.
 #pragma once
 
+#include <cstddef>
+
 #include "records.h"
 
 namespace chrono {
@@ -25,5 +27,12 @@ inline constexpr PIXBOX LOWER_WINDOW{58, 86, 28, 20};
 inline constexpr PIXPOINT BUTTON{7, 110};
 inline constexpr int BUTTON_WIDTH = 28;
 inline constexpr int BUTTON_HEIGHT = 26;
+
+// Element numbers, in chain order (frame::at holds the chain to them).
+namespace element {
+enum Element : std::size_t {
+    BACKGROUND, DIAL, LOWER_READOUT, CHRONO_SECONDS_TEXT, CHRONO_MINUTES_TEXT, HOUR, MINUTE, SECOND, BUTTON
+};
+}  // namespace element
 
 }  // namespace chrono

@@ -20,22 +20,26 @@ constexpr char ADF_LABEL[] = "ADF%200.0f";
 constexpr char CRS_LABEL[] = "CRS%200.0f";
 constexpr char NAV_LABEL[] = "NAV%200.0f";
 constexpr char GPS_LABEL[] = "GPS%200.0f";
-constexpr frame::TextStyle LABEL{"Arial", 500, 0xFFFFFF, 0xFFFF80};
 
 // Element chain, in draw order.
 ELEMENT_STATIC_IMAGE background = frame::background(0x100);  // 158 x 106 panel
 ELEMENT_NEEDLE baro_knob = frame::needle(KNOB_CAP, BARO_KNOB, KNOB_PIVOT, tok::barometer, baro_calibration, frame::pass_own);
-ELEMENT_STRING baro_label = frame::string({15, 3}, {145, 14}, LABEL, frame::print_label<BARO_LABEL>);
-ELEMENT_STRING vor_label = frame::string({16, 54}, {144, 12}, LABEL, frame::print_label<VOR_LABEL>);
-ELEMENT_STRING adf_label = frame::string({16, 72}, {144, 12}, LABEL, frame::print_label<ADF_LABEL>);
+ELEMENT_STRING baro_label = frame::string({15, 3}, {145, 14}, frame::LABEL, frame::print_label<BARO_LABEL>);
+ELEMENT_STRING vor_label = frame::string({16, 54}, {144, 12}, frame::LABEL, frame::print_label<VOR_LABEL>);
+ELEMENT_STRING adf_label = frame::string({16, 72}, {144, 12}, frame::LABEL, frame::print_label<ADF_LABEL>);
 ELEMENT_ICON vor_adf = frame::icon(LEVER, VOR_ADF_LEVER, 0, 2, vor_adf_lever);
 ELEMENT_NEEDLE crs_knob = frame::needle(KNOB_CAP, CRS_KNOB, KNOB_PIVOT, tok::selected_course, crs_calibration, frame::pass_own);
-ELEMENT_STRING crs_label = frame::string({127, 3}, {33, 14}, LABEL, frame::print_label<CRS_LABEL>);
-ELEMENT_STRING nav_label = frame::string({134, 51}, {26, 12}, LABEL, frame::print_label<NAV_LABEL>);
-ELEMENT_STRING gps_label = frame::string({134, 71}, {26, 12}, LABEL, frame::print_label<GPS_LABEL>);
+ELEMENT_STRING crs_label = frame::string({127, 3}, {33, 14}, frame::LABEL, frame::print_label<CRS_LABEL>);
+ELEMENT_STRING nav_label = frame::string({134, 51}, {26, 12}, frame::LABEL, frame::print_label<NAV_LABEL>);
+ELEMENT_STRING gps_label = frame::string({134, 71}, {26, 12}, frame::LABEL, frame::print_label<GPS_LABEL>);
 ELEMENT_ICON nav_gps = frame::icon(LEVER, NAV_GPS_LEVER, tok::nav_source, 2, frame::pass_own);
-frame::Chain chain{background, baro_knob, baro_label, vor_label, adf_label, vor_adf,
-                   crs_knob,   crs_label, nav_label,  gps_label, nav_gps};
+namespace el = efis_control::element;
+frame::Chain chain{frame::at<el::BACKGROUND>(background), frame::at<el::BARO_KNOB>(baro_knob),
+                   frame::at<el::BARO_LABEL>(baro_label), frame::at<el::VOR_LABEL>(vor_label),
+                   frame::at<el::ADF_LABEL>(adf_label), frame::at<el::VOR_ADF>(vor_adf),
+                   frame::at<el::CRS_KNOB>(crs_knob), frame::at<el::CRS_LABEL>(crs_label),
+                   frame::at<el::NAV_LABEL>(nav_label), frame::at<el::GPS_LABEL>(gps_label),
+                   frame::at<el::NAV_GPS>(nav_gps)};
 
 constexpr UINT32 REPEAT = MOUSE_LEFTSINGLE | MOUSE_DOWN_REPEAT;
 using frame::send_with_cue;

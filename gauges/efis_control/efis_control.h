@@ -3,6 +3,8 @@
 // these.
 #pragma once
 
+#include <cstddef>
+
 #include "records.h"
 
 namespace efis_control {
@@ -25,5 +27,13 @@ inline constexpr int LEVER_W = 7;
 inline constexpr int LEVER_H = 25;
 inline constexpr PIXPOINT VOR_ADF_LEVER{19, 55};
 inline constexpr PIXPOINT NAV_GPS_LEVER{137, 54};
+
+// Element numbers, in chain order (frame::at holds the chain to them).
+namespace element {
+enum Element : std::size_t {
+    BACKGROUND, BARO_KNOB, BARO_LABEL, VOR_LABEL, ADF_LABEL, VOR_ADF, CRS_KNOB, CRS_LABEL, NAV_LABEL, GPS_LABEL,
+    NAV_GPS
+};
+}  // namespace element
 
 }  // namespace efis_control

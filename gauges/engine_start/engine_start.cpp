@@ -27,20 +27,23 @@ constexpr char L_LABEL[] = "L%200.0f";
 constexpr char R_LABEL[] = "R%200.0f";
 constexpr char ONE_LABEL[] = "1%200.0f";
 constexpr char TWO_LABEL[] = "2%200.0f";
-constexpr frame::TextStyle LABEL{"Arial", 500, 0xFFFFFF, 0xFFFF80};
-constexpr frame::TextStyle ORANGE_LABEL{"Arial", 500, 0xFFFFFF, 0xFF8040};
+constexpr frame::TextStyle ORANGE_LABEL = frame::arial(frame::text::WHITE, frame::text::ORANGE);
 
 // Element chain, in draw order.
 ELEMENT_STATIC_IMAGE background = frame::background(0x100);  // tan panel, button frames, centre mark
 ELEMENT_ICON knob = frame::icon(KNOB, KNOB_AT, 0, 3, selector_knob);
 ELEMENT_ICON left_bar = frame::indicator(BAR, LEFT_BAR, show_while_on<left_starter>);
 ELEMENT_ICON right_bar = frame::indicator(BAR, RIGHT_BAR, show_while_on<right_starter>);
-ELEMENT_STRING title = frame::string({38, 0}, {92, 14}, LABEL, frame::print_label<ENG_START_LABEL>);
-ELEMENT_STRING l_label = frame::string({10, 7}, {120, 12}, LABEL, frame::print_label<L_LABEL>);
+ELEMENT_STRING title = frame::string({38, 0}, {92, 14}, frame::LABEL, frame::print_label<ENG_START_LABEL>);
+ELEMENT_STRING l_label = frame::string({10, 7}, {120, 12}, frame::LABEL, frame::print_label<L_LABEL>);
 ELEMENT_STRING r_label = frame::string({108, 7}, {22, 12}, ORANGE_LABEL, frame::print_label<R_LABEL>);
-ELEMENT_STRING one_label = frame::string({45, 15}, {85, 12}, LABEL, frame::print_label<ONE_LABEL>);
+ELEMENT_STRING one_label = frame::string({45, 15}, {85, 12}, frame::LABEL, frame::print_label<ONE_LABEL>);
 ELEMENT_STRING two_label = frame::string({78, 15}, {52, 12}, ORANGE_LABEL, frame::print_label<TWO_LABEL>);
-frame::Chain chain{background, knob, left_bar, right_bar, title, l_label, r_label, one_label, two_label};
+namespace el = engine_start::element;
+frame::Chain chain{frame::at<el::BACKGROUND>(background), frame::at<el::KNOB>(knob),
+                   frame::at<el::LEFT_BAR>(left_bar), frame::at<el::RIGHT_BAR>(right_bar),
+                   frame::at<el::TITLE>(title), frame::at<el::L_LABEL>(l_label), frame::at<el::R_LABEL>(r_label),
+                   frame::at<el::ONE_LABEL>(one_label), frame::at<el::TWO_LABEL>(two_label)};
 
 // A start button: its starter event, only with the APU at START and the
 // selector on this engine's side. No cue.

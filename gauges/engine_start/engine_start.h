@@ -2,6 +2,8 @@
 // buttons with their amber bars. The gauge and its artwork share these.
 #pragma once
 
+#include <cstddef>
+
 #include "records.h"
 
 namespace engine_start {
@@ -30,5 +32,12 @@ inline constexpr PIXPOINT RIGHT_BAR{103, 19};
 
 inline constexpr PIXBOX LEFT_BUTTON{2, 17, 25, 12};
 inline constexpr PIXBOX RIGHT_BUTTON{99, 16, 25, 12};
+
+// Element numbers, in chain order (frame::at holds the chain to them).
+namespace element {
+enum Element : std::size_t {
+    BACKGROUND, KNOB, LEFT_BAR, RIGHT_BAR, TITLE, L_LABEL, R_LABEL, ONE_LABEL, TWO_LABEL
+};
+}  // namespace element
 
 }  // namespace engine_start

@@ -10,16 +10,17 @@ namespace {
 using namespace exterior_lights;
 
 constexpr char LEVERS_LABEL[] = "TAXI    BCN   STB%200.0f";  // one label over all three levers
-constexpr frame::TextStyle LABEL{"Arial", 500, 0xFFFFFF, 0xFFFF80};
 
 // Element chain, in draw order. A lever stands as its own token reads: image 0
 // up, image 1 down.
 ELEMENT_STATIC_IMAGE background = frame::background(0x100);  // 77 x 40 panel, lever bases, OFF and ON
-ELEMENT_STRING label = frame::string({2, 0}, {77, 12}, LABEL, frame::print_label<LEVERS_LABEL>);
+ELEMENT_STRING label = frame::string({2, 0}, {77, 12}, frame::LABEL, frame::print_label<LEVERS_LABEL>);
 ELEMENT_ICON taxi = frame::icon(LEVER, TAXI_LEVER, tok::taxi_light, 2, frame::pass_own);
 ELEMENT_ICON beacon = frame::icon(LEVER, BEACON_LEVER, tok::beacon, 2, frame::pass_own);
 ELEMENT_ICON strobe = frame::icon(LEVER, STROBE_LEVER, tok::strobe_lights, 2, frame::pass_own);
-frame::Chain chain{background, label, taxi, beacon, strobe};
+namespace el = exterior_lights::element;
+frame::Chain chain{frame::at<el::BACKGROUND>(background), frame::at<el::LABEL>(label), frame::at<el::TAXI>(taxi),
+                   frame::at<el::BEACON>(beacon), frame::at<el::STROBE>(strobe)};
 
 using frame::send_with_cue;
 using frame::sound::switch_;

@@ -3,6 +3,8 @@
 // artwork share these.
 #pragma once
 
+#include <cstddef>
+
 #include "records.h"
 
 namespace exterior_lights {
@@ -16,5 +18,12 @@ inline constexpr int LEVER_H = 29;
 inline constexpr PIXPOINT TAXI_LEVER{3, 6};
 inline constexpr PIXPOINT BEACON_LEVER{28, 6};
 inline constexpr PIXPOINT STROBE_LEVER{56, 6};
+
+// Element numbers, in chain order (frame::at holds the chain to them).
+namespace element {
+enum Element : std::size_t {
+    BACKGROUND, LABEL, TAXI, BEACON, STROBE
+};
+}  // namespace element
 
 }  // namespace exterior_lights

@@ -27,10 +27,9 @@ constexpr char LABEL_15[] = "15%100.0f";
 constexpr char LABEL_20[] = "20%100.0f";
 constexpr char LABEL_25[] = "25%100.0f";
 constexpr char LABEL_30[] = "30%100.0f";
-constexpr frame::TextStyle LABEL{"Arial", 500, 0xFFFFFF, 0xFFFF80};
 
 constexpr ELEMENT_STRING detent_label(const Detent& d, STRING_CALLBACK callback) {
-    return frame::string({LABEL_X, d.label_y}, LABEL_BOX, LABEL, callback);
+    return frame::string({LABEL_X, d.label_y}, LABEL_BOX, frame::LABEL, callback);
 }
 constexpr ELEMENT_ICON handle_image(const Detent& d, ICON_CALLBACK callback) {
     return frame::indicator(d.image, d.position, callback);
@@ -53,8 +52,15 @@ ELEMENT_ICON handle_15 = handle_image(DETENTS[3], handle<frame::Band{6827, 9557}
 ELEMENT_ICON handle_20 = handle_image(DETENTS[4], handle<frame::Band{9558, 12287}>);
 ELEMENT_ICON handle_25 = handle_image(DETENTS[5], handle<frame::Band{12288, 15018}>);
 ELEMENT_ICON handle_30 = handle_image(DETENTS[6], handle<frame::Band{15019, NONE}>);
-frame::Chain chain{background, label_0,  label_5,   label_10,  label_15,  label_20,  label_25, label_30,
-                   handle_0,   handle_5, handle_10, handle_15, handle_20, handle_25, handle_30};
+namespace el = flaps::element;
+frame::Chain chain{frame::at<el::BACKGROUND>(background), frame::at<el::LABEL_0>(label_0),
+                   frame::at<el::LABEL_5>(label_5), frame::at<el::LABEL_10>(label_10),
+                   frame::at<el::LABEL_15>(label_15), frame::at<el::LABEL_20>(label_20),
+                   frame::at<el::LABEL_25>(label_25), frame::at<el::LABEL_30>(label_30),
+                   frame::at<el::HANDLE_0>(handle_0), frame::at<el::HANDLE_5>(handle_5),
+                   frame::at<el::HANDLE_10>(handle_10), frame::at<el::HANDLE_15>(handle_15),
+                   frame::at<el::HANDLE_20>(handle_20), frame::at<el::HANDLE_25>(handle_25),
+                   frame::at<el::HANDLE_30>(handle_30)};
 
 // Mouse areas, each over its detent label: one event with the detent's position.
 template <int D>

@@ -3,6 +3,8 @@
 // these.
 #pragma once
 
+#include <cstddef>
+
 #include "records.h"
 
 namespace flaps {
@@ -28,5 +30,13 @@ inline constexpr Detent DETENTS[] = {
     {"20", 185, 0x1500, {1, 171}, {41, 32}, 0x2aaa}, {"25", 221, 0x1600, {1, 215}, {41, 24}, 0x3555},
     {"30", 249, 0x1700, {1, 248}, {41, 21}, 0x3fff},
 };
+
+// Element numbers, in chain order (frame::at holds the chain to them).
+namespace element {
+enum Element : std::size_t {
+    BACKGROUND, LABEL_0, LABEL_5, LABEL_10, LABEL_15, LABEL_20, LABEL_25, LABEL_30, HANDLE_0, HANDLE_5, HANDLE_10,
+    HANDLE_15, HANDLE_20, HANDLE_25, HANDLE_30
+};
+}  // namespace element
 
 }  // namespace flaps

@@ -2,6 +2,8 @@
 // right) and their total at the lower right, in thousands of kilograms with one
 // decimal, from the simulator's gallons at 3.015 kilograms a gallon. Display
 // only: no mouse areas, no events, no shared variables, no initial state.
+#include "fuel_quantity.h"
+
 #include "frame.h"
 
 namespace {
@@ -36,12 +38,14 @@ FLOAT64 total_readout(ELEMENT_STRING* e) {
 constexpr frame::TextStyle DIGITS{"Quartz", 500, 0xFFFFFF, 0xFFFF80};
 constexpr frame::TextStyle DIGITS_ORANGE{"Quartz", 500, 0xFFFFFF, 0xFF8040};
 
-ELEMENT_STATIC_IMAGE background = frame::background(0x100);  // 102 x 36, black
+ELEMENT_STATIC_IMAGE background = frame::background(fuel_quantity::SCREEN_BITMAP);
 ELEMENT_STRING left = frame::string({7, 2}, {97, 14}, DIGITS, tank_readout<left_tank>);
 ELEMENT_STRING centre = frame::string({43, 2}, {61, 14}, DIGITS_ORANGE, tank_readout<centre_tank>);
 ELEMENT_STRING right = frame::string({80, 2}, {24, 14}, DIGITS, tank_readout<right_tank>);
 ELEMENT_STRING total = frame::string({77, 23}, {27, 14}, DIGITS, total_readout);
-frame::Chain chain{background, left, centre, right, total};
+namespace el = fuel_quantity::element;
+frame::Chain chain{frame::at<el::BACKGROUND>(background), frame::at<el::LEFT_TANK>(left),
+                   frame::at<el::CENTRE_TANK>(centre), frame::at<el::RIGHT_TANK>(right), frame::at<el::TOTAL>(total)};
 
 auto mouse_areas = frame::areas();
 

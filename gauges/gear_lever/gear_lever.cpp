@@ -12,18 +12,19 @@ using namespace gear_lever;
 constexpr char GEAR_LABEL[] = "GEAR%200.0f";
 constexpr char UP_LABEL[] = "UP%200.0f";
 constexpr char DN_LABEL[] = "DN%200.0f";
-constexpr frame::TextStyle LABEL{"Arial", 500, 0xFFFFFF, 0xFFFF80};
 
 constexpr FLOAT64 PIXELS_PER_UNIT = TRAVEL / 16384.0;  // a gear handle position of 16384: TRAVEL pixels down
 
 // Element chain, in draw order.
 ELEMENT_STATIC_IMAGE background = frame::background(0x100);  // 29 x 130, black with the slot
-ELEMENT_STRING gear_label = frame::string({1, 1}, {30, 14}, LABEL, frame::print_label<GEAR_LABEL>);
-ELEMENT_STRING up_label = frame::string({7, 20}, {24, 14}, LABEL, frame::print_label<UP_LABEL>);
-ELEMENT_STRING dn_label = frame::string({7, 96}, {24, 14}, LABEL, frame::print_label<DN_LABEL>);
+ELEMENT_STRING gear_label = frame::string({1, 1}, {30, 14}, frame::LABEL, frame::print_label<GEAR_LABEL>);
+ELEMENT_STRING up_label = frame::string({7, 20}, {24, 14}, frame::LABEL, frame::print_label<UP_LABEL>);
+ELEMENT_STRING dn_label = frame::string({7, 96}, {24, 14}, frame::LABEL, frame::print_label<DN_LABEL>);
 ELEMENT_SLIDER handle = frame::slider(HANDLE_BITMAP, HANDLE_UP, {0, 0.0}, frame::light_own_x,
                                       {tok::gear_handle, PIXELS_PER_UNIT}, frame::light_own_y);
-frame::Chain chain{background, gear_label, up_label, dn_label, handle};
+namespace el = gear_lever::element;
+frame::Chain chain{frame::at<el::BACKGROUND>(background), frame::at<el::GEAR_LABEL>(gear_label),
+                   frame::at<el::UP_LABEL>(up_label), frame::at<el::DN_LABEL>(dn_label), frame::at<el::HANDLE>(handle)};
 
 auto mouse_areas =
     frame::areas(frame::area({2, 2, 20, 37}, CURSOR_UPARROW, MOUSE_LEFTSINGLE, frame::send_only<evt::gear_up>),

@@ -156,7 +156,6 @@ constexpr char GPS_LABEL[] = "GPS%200.0f";
 constexpr char NAV_LABEL[] = "NAV%200.0f";
 
 constexpr UINT32 WHITE = 0xFFFFFF, CYAN = 0x00E5E5, YELLOW = 0xFFFF00, GREEN = 0x00FF00;
-constexpr frame::TextStyle style(UINT32 color, UINT32 second) { return {"Arial", 500, color, second}; }
 
 // ---- Element chain, in draw order ---------------------------------------------------------
 
@@ -168,16 +167,16 @@ constexpr frame::Axis POINTER_ROT{0, -1};
 ELEMENT_STATIC_IMAGE background = frame::background(BACKGROUND);  // 210 x 230, black
 ELEMENT_SPRITE arc_card = frame::sprite(ARC_CARD, {0, 0}, ARC_CENTRE,
     NONE, own_x<not_rose>, NONE, own_y<not_rose>, HEADING_ROT, card<not_rose>);
-ELEMENT_STRING arc_heading = frame::string({95, 25}, {117, 18}, style(WHITE, 0xFFFF80), readout<HEADING_FORMAT, not_rose>, {tok::heading});
+ELEMENT_STRING arc_heading = frame::string({95, 25}, {117, 18}, frame::arial(WHITE, 0xFFFF80), readout<HEADING_FORMAT, not_rose>, {tok::heading});
 ELEMENT_SPRITE arc_course = frame::sprite(ARC_COURSE, {0, 0}, ARC_CENTRE,
     NONE, own_x<not_rose>, NONE, own_y<not_rose>, POINTER_ROT, course_pointer<not_rose>);
 ELEMENT_SPRITE arc_deviation = frame::sprite(ARC_DEVIATION, {0, 0}, ARC_CENTRE,
     {tok::localizer_deviation, ARC_DEVIATION_SCALE}, own_x<not_rose>, NONE, own_y<not_rose>, POINTER_ROT, course_pointer<not_rose>);
 ELEMENT_SPRITE arc_heading_line = frame::sprite(ARC_HEADING_LINE, {0, 0}, ARC_CENTRE,
     NONE, own_x<not_rose>, NONE, own_y<not_rose>, POINTER_ROT, heading_pointer<not_rose>);
-ELEMENT_STRING first_figure = frame::string({2, 2}, {210, 16}, style(WHITE, 0xFFFF00), readout<FIRST_FIGURE>, {tok::first_figure});
-ELEMENT_STRING direction_figure = frame::string({29, 2}, {183, 16}, style(WHITE, 0xFF8000), readout<HEADING_FORMAT>, {tok::arrow_direction});
-ELEMENT_STRING course_readout = frame::string({75, 2}, {137, 16}, style(WHITE, 0xFFFF00), readout<COURSE_FORMAT>, {tok::selected_course});
+ELEMENT_STRING first_figure = frame::string({2, 2}, {210, 16}, frame::arial(WHITE, 0xFFFF00), readout<FIRST_FIGURE>, {tok::first_figure});
+ELEMENT_STRING direction_figure = frame::string({29, 2}, {183, 16}, frame::arial(WHITE, 0xFF8000), readout<HEADING_FORMAT>, {tok::arrow_direction});
+ELEMENT_STRING course_readout = frame::string({75, 2}, {137, 16}, frame::arial(WHITE, 0xFFFF00), readout<COURSE_FORMAT>, {tok::selected_course});
 ELEMENT_SPRITE rose_card = frame::sprite(ROSE_CARD, {0, 0}, ROSE_CARD_CENTRE,
     NONE, own_x<rose_mode>, NONE, own_y<rose_mode>, HEADING_ROT, card<rose_mode>);
 ELEMENT_SPRITE rose_course = frame::sprite(ROSE_COURSE, {0, 0}, ROSE_CENTRE,
@@ -188,41 +187,48 @@ ELEMENT_SPRITE rose_heading_mark = frame::sprite(ROSE_HEADING_MARK, {0, 0}, ROSE
     NONE, own_x<rose_mode>, NONE, own_y<rose_mode>, POINTER_ROT, heading_pointer<rose_mode>);
 ELEMENT_SPRITE rose_bearing = frame::sprite(ROSE_BEARING, {0, 0}, ROSE_CENTRE,
     NONE, own_x<rose_mode>, NONE, own_y<rose_mode>, POINTER_ROT, bearing_pointer<rose_mode>);
-ELEMENT_STRING rose_heading = frame::string({95, 17}, {117, 18}, style(WHITE, 0xFF8040), readout<HEADING_FORMAT, rose_mode>, {tok::heading});
-ELEMENT_STRING nav1_distance_readout = frame::string({1, 216}, {211, 16}, style(CYAN, 0xFFFF80), readout<DISTANCE_FORMAT, nav1_distance>, {tok::nav1_distance});
-ELEMENT_STRING nav1_frequency = frame::string({1, 203}, {211, 16}, style(CYAN, 0xFFFF80), nav_frequency<MHZ_FORMAT, any_frequency>, {tok::nav1_active});
-ELEMENT_STRING ils_label = frame::string({1, 190}, {211, 16}, style(CYAN, 0xFFFF80), nav_frequency<ILS_LABEL, ils_frequency>, {tok::nav1_active});
-ELEMENT_STRING crs_label = frame::string({1, 190}, {211, 16}, style(CYAN, 0xFF8040), nav_frequency<CRS_LABEL, vor_frequency>, {tok::nav1_active});
-ELEMENT_STRING vor2_label = frame::string({174, 190}, {38, 16}, style(YELLOW, 0xFFFF80), label<VOR2_LABEL, vor_block>);
-ELEMENT_STRING nav2_frequency_readout = frame::string({174, 203}, {38, 16}, style(YELLOW, 0xFFFF80), nav_frequency<MHZ_FORMAT, nav2_frequency>, {tok::nav2_active});
-ELEMENT_STRING nav2_distance_readout = frame::string({161, 216}, {51, 16}, style(YELLOW, 0xFFFF80), readout<DISTANCE_FORMAT, nav2_distance>, {tok::nav2_distance});
-ELEMENT_STRING oat = frame::string({150, 2}, {62, 16}, style(WHITE, 0xFFFF80), readout<OAT_FORMAT>, {tok::outside_air_temperature});
+ELEMENT_STRING rose_heading = frame::string({95, 17}, {117, 18}, frame::arial(WHITE, 0xFF8040), readout<HEADING_FORMAT, rose_mode>, {tok::heading});
+ELEMENT_STRING nav1_distance_readout = frame::string({1, 216}, {211, 16}, frame::arial(CYAN, 0xFFFF80), readout<DISTANCE_FORMAT, nav1_distance>, {tok::nav1_distance});
+ELEMENT_STRING nav1_frequency = frame::string({1, 203}, {211, 16}, frame::arial(CYAN, 0xFFFF80), nav_frequency<MHZ_FORMAT, any_frequency>, {tok::nav1_active});
+ELEMENT_STRING ils_label = frame::string({1, 190}, {211, 16}, frame::arial(CYAN, 0xFFFF80), nav_frequency<ILS_LABEL, ils_frequency>, {tok::nav1_active});
+ELEMENT_STRING crs_label = frame::string({1, 190}, {211, 16}, frame::arial(CYAN, 0xFF8040), nav_frequency<CRS_LABEL, vor_frequency>, {tok::nav1_active});
+ELEMENT_STRING vor2_label = frame::string({174, 190}, {38, 16}, frame::arial(YELLOW, 0xFFFF80), label<VOR2_LABEL, vor_block>);
+ELEMENT_STRING nav2_frequency_readout = frame::string({174, 203}, {38, 16}, frame::arial(YELLOW, 0xFFFF80), nav_frequency<MHZ_FORMAT, nav2_frequency>, {tok::nav2_active});
+ELEMENT_STRING nav2_distance_readout = frame::string({161, 216}, {51, 16}, frame::arial(YELLOW, 0xFFFF80), readout<DISTANCE_FORMAT, nav2_distance>, {tok::nav2_distance});
+ELEMENT_STRING oat = frame::string({150, 2}, {62, 16}, frame::arial(WHITE, 0xFFFF80), readout<OAT_FORMAT>, {tok::outside_air_temperature});
 ELEMENT_SPRITE arrow = frame::sprite(ARROW, {0, 0}, ARROW_CENTRE,
     NONE, frame::light_own_x, NONE, frame::light_own_y, POINTER_ROT, direction_arrow);
-ELEMENT_STRING arc_hdg = frame::string({63, 25}, {149, 16}, style(GREEN, 0xFFFF80), label<HDG_LABEL, arc_mode>);
-ELEMENT_STRING arc_mag = frame::string({123, 25}, {89, 16}, style(GREEN, 0xFFFF80), label<MAG_LABEL, arc_mode>);
-ELEMENT_STRING rose_hdg = frame::string({64, 20}, {148, 16}, style(GREEN, 0xFF8040), label<HDG_LABEL, rose_mode>);
-ELEMENT_STRING rose_mag = frame::string({123, 20}, {89, 16}, style(GREEN, 0xFF8040), label<MAG_LABEL, rose_mode>);
+ELEMENT_STRING arc_hdg = frame::string({63, 25}, {149, 16}, frame::arial(GREEN, 0xFFFF80), label<HDG_LABEL, arc_mode>);
+ELEMENT_STRING arc_mag = frame::string({123, 25}, {89, 16}, frame::arial(GREEN, 0xFFFF80), label<MAG_LABEL, arc_mode>);
+ELEMENT_STRING rose_hdg = frame::string({64, 20}, {148, 16}, frame::arial(GREEN, 0xFF8040), label<HDG_LABEL, rose_mode>);
+ELEMENT_STRING rose_mag = frame::string({123, 20}, {89, 16}, frame::arial(GREEN, 0xFF8040), label<MAG_LABEL, rose_mode>);
 ELEMENT_SPRITE arc_bearing = frame::sprite(ARC_BEARING, {0, 0}, ARC_CENTRE,
     NONE, own_x<arc_mode>, NONE, own_y<arc_mode>, POINTER_ROT, bearing_pointer<arc_mode>);
-ELEMENT_STRING adf_label = frame::string({174, 190}, {38, 16}, style(YELLOW, 0xFF8040), label<ADF_LABEL, adf_block>);
-ELEMENT_STRING adf_frequency_readout = frame::string({174, 203}, {38, 16}, style(YELLOW, 0xFF8040), adf_frequency, {tok::adf_frequency});
-ELEMENT_STRING gps_label = frame::string({177, 20}, {35, 16}, style(WHITE, 0xFFFF80), label<GPS_LABEL, gps_selected>);
-ELEMENT_STRING nav_label = frame::string({177, 20}, {35, 16}, style(WHITE, 0xFF8040), label<NAV_LABEL, nav_selected>);
+ELEMENT_STRING adf_label = frame::string({174, 190}, {38, 16}, frame::arial(YELLOW, 0xFF8040), label<ADF_LABEL, adf_block>);
+ELEMENT_STRING adf_frequency_readout = frame::string({174, 203}, {38, 16}, frame::arial(YELLOW, 0xFF8040), adf_frequency, {tok::adf_frequency});
+ELEMENT_STRING gps_label = frame::string({177, 20}, {35, 16}, frame::arial(WHITE, 0xFFFF80), label<GPS_LABEL, gps_selected>);
+ELEMENT_STRING nav_label = frame::string({177, 20}, {35, 16}, frame::arial(WHITE, 0xFF8040), label<NAV_LABEL, nav_selected>);
 ELEMENT_ICON battery_mask = frame::indicator(BATTERY_MASK, {0, 0}, frame::mask_while_off<battery_master>);  // 210 x 230
 // clang-format on
 
-frame::Chain chain{
-    background,                                                                                // 0
-    arc_card, arc_heading, arc_course, arc_deviation, arc_heading_line,                        // 1 to 5
-    first_figure, direction_figure, course_readout,                                            // 6 to 8
-    rose_card, rose_course, rose_deviation, rose_heading_mark, rose_bearing, rose_heading,     // 9 to 14
-    nav1_distance_readout, nav1_frequency, ils_label, crs_label,                               // 15 to 18
-    vor2_label, nav2_frequency_readout, nav2_distance_readout, oat,                            // 19 to 22
-    arrow, arc_hdg, arc_mag, rose_hdg, rose_mag, arc_bearing,                                  // 23 to 28
-    adf_label, adf_frequency_readout, gps_label, nav_label,                                    // 29 to 32
-    battery_mask,                                                                              // 33
-};
+namespace el = hsi::element;
+frame::Chain chain{frame::at<el::BACKGROUND>(background), frame::at<el::ARC_CARD>(arc_card),
+                   frame::at<el::ARC_HEADING>(arc_heading), frame::at<el::ARC_COURSE>(arc_course),
+                   frame::at<el::ARC_DEVIATION>(arc_deviation), frame::at<el::ARC_HEADING_LINE>(arc_heading_line),
+                   frame::at<el::FIRST_FIGURE>(first_figure), frame::at<el::DIRECTION_FIGURE>(direction_figure),
+                   frame::at<el::COURSE>(course_readout), frame::at<el::ROSE_CARD>(rose_card),
+                   frame::at<el::ROSE_COURSE>(rose_course), frame::at<el::ROSE_DEVIATION>(rose_deviation),
+                   frame::at<el::ROSE_HEADING_MARK>(rose_heading_mark), frame::at<el::ROSE_BEARING>(rose_bearing),
+                   frame::at<el::ROSE_HEADING>(rose_heading), frame::at<el::NAV1_DISTANCE>(nav1_distance_readout),
+                   frame::at<el::NAV1_FREQUENCY>(nav1_frequency), frame::at<el::ILS>(ils_label),
+                   frame::at<el::CRS>(crs_label), frame::at<el::VOR2>(vor2_label),
+                   frame::at<el::NAV2_FREQUENCY>(nav2_frequency_readout),
+                   frame::at<el::NAV2_DISTANCE>(nav2_distance_readout), frame::at<el::OAT>(oat),
+                   frame::at<el::ARROW>(arrow), frame::at<el::ARC_HDG>(arc_hdg), frame::at<el::ARC_MAG>(arc_mag),
+                   frame::at<el::ROSE_HDG>(rose_hdg), frame::at<el::ROSE_MAG>(rose_mag),
+                   frame::at<el::ARC_BEARING>(arc_bearing), frame::at<el::ADF>(adf_label),
+                   frame::at<el::ADF_FREQUENCY>(adf_frequency_readout), frame::at<el::GPS>(gps_label),
+                   frame::at<el::NAV>(nav_label), frame::at<el::BATTERY_MASK>(battery_mask)};
 
 auto mouse_areas = frame::areas();  // a display: nothing to click
 

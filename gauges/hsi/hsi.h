@@ -3,6 +3,8 @@
 // The gauge and its artwork share these.
 #pragma once
 
+#include <cstddef>
+
 #include "records.h"
 
 namespace hsi {
@@ -52,5 +54,15 @@ inline constexpr UINT32 ROSE_HEADING_MARK = 0x2600;
 inline constexpr UINT32 ROSE_BEARING = 0x2200;
 inline constexpr UINT32 ARROW = 0x1800;
 inline constexpr UINT32 BATTERY_MASK = 0x3200;
+
+// Element numbers, in chain order (frame::at holds the chain to them).
+namespace element {
+enum Element : std::size_t {
+    BACKGROUND, ARC_CARD, ARC_HEADING, ARC_COURSE, ARC_DEVIATION, ARC_HEADING_LINE, FIRST_FIGURE, DIRECTION_FIGURE,
+    COURSE, ROSE_CARD, ROSE_COURSE, ROSE_DEVIATION, ROSE_HEADING_MARK, ROSE_BEARING, ROSE_HEADING, NAV1_DISTANCE,
+    NAV1_FREQUENCY, ILS, CRS, VOR2, NAV2_FREQUENCY, NAV2_DISTANCE, OAT, ARROW, ARC_HDG, ARC_MAG, ROSE_HDG, ROSE_MAG,
+    ARC_BEARING, ADF, ADF_FREQUENCY, GPS, NAV, BATTERY_MASK
+};
+}  // namespace element
 
 }  // namespace hsi

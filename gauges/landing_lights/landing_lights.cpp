@@ -12,17 +12,19 @@ using namespace landing_lights;
 
 constexpr char LANDING_LABEL[] = "LANDING%200.0f";
 constexpr char PNL_LABEL[] = "PNL%200.0f";
-constexpr frame::TextStyle LABEL{"Arial", 500, 0xFFFFFF, 0xFFFF80};
 
 // Element chain, in draw order. A lever stands as its own token reads: image 0
 // up, image 1 down.
 ELEMENT_STATIC_IMAGE background = frame::background(0x100);  // 130 x 44 panel, lever bases, OFF and ON
-ELEMENT_STRING landing_label = frame::string({23, 9}, {109, 12}, LABEL, frame::print_label<LANDING_LABEL>);
-ELEMENT_STRING panel_label = frame::string({107, 9}, {25, 12}, LABEL, frame::print_label<PNL_LABEL>);
+ELEMENT_STRING landing_label = frame::string({23, 9}, {109, 12}, frame::LABEL, frame::print_label<LANDING_LABEL>);
+ELEMENT_STRING panel_label = frame::string({107, 9}, {25, 12}, frame::LABEL, frame::print_label<PNL_LABEL>);
 ELEMENT_ICON panel_lever = frame::icon(PANEL_LEVER, PANEL_LIGHTS, tok::panel_lights, 2, frame::pass_own);
 ELEMENT_ICON left_landing = frame::icon(LANDING_LEVER, LEFT_LANDING, tok::landing_lights, 2, frame::pass_own);
 ELEMENT_ICON right_landing = frame::icon(LANDING_LEVER, RIGHT_LANDING, tok::landing_lights, 2, frame::pass_own);
-frame::Chain chain{background, landing_label, panel_label, panel_lever, left_landing, right_landing};
+namespace el = landing_lights::element;
+frame::Chain chain{frame::at<el::BACKGROUND>(background), frame::at<el::LANDING_LABEL>(landing_label),
+                   frame::at<el::PANEL_LABEL>(panel_label), frame::at<el::PANEL_LEVER>(panel_lever),
+                   frame::at<el::LEFT_LANDING>(left_landing), frame::at<el::RIGHT_LANDING>(right_landing)};
 
 using frame::send_with_cue;
 using frame::sound::switch_;

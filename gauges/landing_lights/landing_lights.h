@@ -3,6 +3,8 @@
 // artwork share these.
 #pragma once
 
+#include <cstddef>
+
 #include "records.h"
 
 namespace landing_lights {
@@ -20,5 +22,12 @@ inline constexpr int LANDING_LEVER_W = 30;
 inline constexpr int LANDING_LEVER_H = 55;
 inline constexpr PIXPOINT LEFT_LANDING{-3, -2};  // reaches past the panel's left and lower edges
 inline constexpr PIXPOINT RIGHT_LANDING{55, -2};
+
+// Element numbers, in chain order (frame::at holds the chain to them).
+namespace element {
+enum Element : std::size_t {
+    BACKGROUND, LANDING_LABEL, PANEL_LABEL, PANEL_LEVER, LEFT_LANDING, RIGHT_LANDING
+};
+}  // namespace element
 
 }  // namespace landing_lights

@@ -49,9 +49,8 @@ constexpr char PRES_LABEL[] = "PRES%200.0f";
 
 // ---- Element chain, in draw order -------------------------------------------------------------
 
-constexpr frame::TextStyle WHITE{"Arial", 500, 0xFFFFFF, 0xFFFF80};
-constexpr frame::TextStyle CYAN{"Arial", 500, 0x8DEAFF, 0xFFFF80};
-constexpr frame::TextStyle CYAN_ORANGE{"Arial", 500, 0x8DEAFF, 0xFF8040};
+constexpr frame::TextStyle CYAN = frame::arial(0x8DEAFF);
+constexpr frame::TextStyle CYAN_ORANGE = frame::arial(0x8DEAFF, frame::text::ORANGE);
 
 using lower_eicas::LEFT_EPR_PIVOT;
 using lower_eicas::RIGHT_EPR_PIVOT;
@@ -64,27 +63,34 @@ ELEMENT_NEEDLE left_epr_needle = frame::needle(0x1200, LEFT_EPR_PIVOT, {2, 2}, t
     lower_eicas::left_epr_calibration, frame::light_own);              // 25 x 2
 ELEMENT_NEEDLE right_epr_needle = frame::needle(0x1200, RIGHT_EPR_PIVOT, {2, 3}, tok::right_epr,
     lower_eicas::right_epr_calibration, frame::light_own);
-ELEMENT_STRING left_epr = frame::string({32, 18}, {128, 14}, WHITE, epr_readout, {tok::left_epr});
-ELEMENT_STRING right_epr = frame::string({88, 18}, {72, 14}, WHITE, epr_readout, {tok::right_epr});
+ELEMENT_STRING left_epr = frame::string({32, 18}, {128, 14}, frame::LABEL, epr_readout, {tok::left_epr});
+ELEMENT_STRING right_epr = frame::string({88, 18}, {72, 14}, frame::LABEL, epr_readout, {tok::right_epr});
 ELEMENT_STRING epr_label = frame::string({49, 51}, {111, 14}, CYAN, frame::print_label<EPR_LABEL>);
-ELEMENT_STRING right_n2 = frame::string({74, 73}, {86, 14}, WHITE, n2_readout, {tok::right_n2});
-ELEMENT_STRING left_n2 = frame::string({17, 73}, {143, 14}, WHITE, n2_readout, {tok::left_n2});
+ELEMENT_STRING right_n2 = frame::string({74, 73}, {86, 14}, frame::LABEL, n2_readout, {tok::right_n2});
+ELEMENT_STRING left_n2 = frame::string({17, 73}, {143, 14}, frame::LABEL, n2_readout, {tok::left_n2});
 ELEMENT_STRING n2_label = frame::string({50, 73}, {110, 14}, CYAN_ORANGE, frame::print_label<N2_LABEL>);
-ELEMENT_STRING left_oil_temp = frame::string({20, 100}, {140, 14}, WHITE, oil_temperature<left_oil_temperature>);
-ELEMENT_STRING right_oil_temp = frame::string({78, 100}, {82, 14}, WHITE, oil_temperature<right_oil_temperature>);
+ELEMENT_STRING left_oil_temp = frame::string({20, 100}, {140, 14}, frame::LABEL, oil_temperature<left_oil_temperature>);
+ELEMENT_STRING right_oil_temp = frame::string({78, 100}, {82, 14}, frame::LABEL, oil_temperature<right_oil_temperature>);
 ELEMENT_STRING oil_temp_label = frame::string({50, 97}, {110, 12}, CYAN, frame::print_label<OIL_LABEL>);
 ELEMENT_STRING temp_label = frame::string({46, 105}, {114, 12}, CYAN, frame::print_label<TEMP_LABEL>);
-ELEMENT_STRING left_oil_pres = frame::string({17, 128}, {143, 14}, WHITE, oil_pressure<left_oil_pressure>);
-ELEMENT_STRING right_oil_pres = frame::string({75, 128}, {85, 14}, WHITE, oil_pressure<right_oil_pressure>);
+ELEMENT_STRING left_oil_pres = frame::string({17, 128}, {143, 14}, frame::LABEL, oil_pressure<left_oil_pressure>);
+ELEMENT_STRING right_oil_pres = frame::string({75, 128}, {85, 14}, frame::LABEL, oil_pressure<right_oil_pressure>);
 ELEMENT_STRING oil_pres_label = frame::string({51, 126}, {109, 12}, CYAN_ORANGE, frame::print_label<OIL_LABEL>);
 ELEMENT_STRING pres_label = frame::string({47, 133}, {113, 12}, CYAN, frame::print_label<PRES_LABEL>);
 ELEMENT_ICON mask = frame::indicator(0x1300, {0, 0}, frame::mask_while_off<battery_master>);  // 158 x 155
 // clang-format on
 
-frame::Chain chain{background,     dial_overlay,   left_epr_needle, right_epr_needle, left_epr,
-                   right_epr,      epr_label,      right_n2,        left_n2,          n2_label,
-                   left_oil_temp,  right_oil_temp, oil_temp_label,  temp_label,       left_oil_pres,
-                   right_oil_pres, oil_pres_label, pres_label,      mask};
+namespace el = lower_eicas::element;
+frame::Chain chain{frame::at<el::BACKGROUND>(background), frame::at<el::OVERLAY>(dial_overlay),
+                   frame::at<el::LEFT_EPR_NEEDLE>(left_epr_needle), frame::at<el::RIGHT_EPR_NEEDLE>(right_epr_needle),
+                   frame::at<el::LEFT_EPR>(left_epr), frame::at<el::RIGHT_EPR>(right_epr),
+                   frame::at<el::EPR_LABEL>(epr_label), frame::at<el::RIGHT_N2>(right_n2),
+                   frame::at<el::LEFT_N2>(left_n2), frame::at<el::N2_LABEL>(n2_label),
+                   frame::at<el::LEFT_OIL_TEMP>(left_oil_temp), frame::at<el::RIGHT_OIL_TEMP>(right_oil_temp),
+                   frame::at<el::OIL_TEMP_LABEL>(oil_temp_label), frame::at<el::TEMP_LABEL>(temp_label),
+                   frame::at<el::LEFT_OIL_PRES>(left_oil_pres), frame::at<el::RIGHT_OIL_PRES>(right_oil_pres),
+                   frame::at<el::OIL_PRES_LABEL>(oil_pres_label), frame::at<el::PRES_LABEL>(pres_label),
+                   frame::at<el::MASK>(mask)};
 
 auto mouse_areas = frame::areas();
 

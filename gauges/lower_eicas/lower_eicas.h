@@ -3,6 +3,8 @@
 // overlay frames around the strings.
 #pragma once
 
+#include <cstddef>
+
 #include "records.h"
 
 namespace lower_eicas {
@@ -44,5 +46,14 @@ inline constexpr Window ENGINE_WINDOWS[] = {
     {{15, 128, 23, 14}, Bracket::right},
     {{74, 128, 22, 14}, Bracket::none},  // oil pressure
 };
+
+// Element numbers, in chain order (frame::at holds the chain to them).
+namespace element {
+enum Element : std::size_t {
+    BACKGROUND, OVERLAY, LEFT_EPR_NEEDLE, RIGHT_EPR_NEEDLE, LEFT_EPR, RIGHT_EPR, EPR_LABEL, RIGHT_N2, LEFT_N2,
+    N2_LABEL, LEFT_OIL_TEMP, RIGHT_OIL_TEMP, OIL_TEMP_LABEL, TEMP_LABEL, LEFT_OIL_PRES, RIGHT_OIL_PRES,
+    OIL_PRES_LABEL, PRES_LABEL, MASK
+};
+}  // namespace element
 
 }  // namespace lower_eicas

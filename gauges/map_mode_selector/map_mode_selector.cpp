@@ -17,16 +17,18 @@ FLOAT64 knob(ELEMENT_ICON* /*e*/) { return static_cast<UINT32>(map_mode); }
 constexpr char GPS_LABEL[] = "GPS%200.0f";
 constexpr char ROSE_LABEL[] = "ROSE%200.0f";
 constexpr char ARCH_LABEL[] = "ARCH%200.0f";
-constexpr frame::TextStyle LABEL{"Arial Narrow", 500, 0xFFFFFF, 0xFFFF80};
-constexpr frame::TextStyle ROSE_STYLE{"Arial Narrow", 500, 0xFFFFFF, 0xFF8040};
+constexpr frame::TextStyle ROSE_STYLE = frame::arial_narrow(frame::text::WHITE, frame::text::ORANGE);
 
 // Element chain, in draw order.
 ELEMENT_STATIC_IMAGE background = frame::background(0x100);  // 60 x 56, black
 ELEMENT_ICON knob_icon = frame::icon(KNOB, {0, 0}, 0, 3, knob);  // 56 x 56: pointer up, right, left
-ELEMENT_STRING gps_label = frame::string({0, 24}, {62, 12}, LABEL, frame::print_label<GPS_LABEL>);
+ELEMENT_STRING gps_label = frame::string({0, 24}, {62, 12}, frame::NARROW_LABEL, frame::print_label<GPS_LABEL>);
 ELEMENT_STRING rose_label = frame::string({42, 24}, {20, 12}, ROSE_STYLE, frame::print_label<ROSE_LABEL>);
-ELEMENT_STRING arch_label = frame::string({19, 5}, {43, 12}, LABEL, frame::print_label<ARCH_LABEL>);
-frame::Chain chain{background, knob_icon, gps_label, rose_label, arch_label};
+ELEMENT_STRING arch_label = frame::string({19, 5}, {43, 12}, frame::NARROW_LABEL, frame::print_label<ARCH_LABEL>);
+namespace el = map_mode_selector::element;
+frame::Chain chain{frame::at<el::BACKGROUND>(background), frame::at<el::KNOB_ICON>(knob_icon),
+                   frame::at<el::GPS_LABEL>(gps_label), frame::at<el::ROSE_LABEL>(rose_label),
+                   frame::at<el::ARCH_LABEL>(arch_label)};
 
 // A click on a position: the map mode becomes that position; a move into or
 // out of GPS then sends the GPS display toggle once. The cue plays on every

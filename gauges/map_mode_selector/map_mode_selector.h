@@ -3,6 +3,8 @@
 // and its artwork share these.
 #pragma once
 
+#include <cstddef>
+
 #include "named_vars.h"
 #include "records.h"
 
@@ -16,5 +18,12 @@ inline constexpr double KNOB_RADIUS = 10;
 // The pointer's direction in each image, degrees clockwise from straight up:
 // towards "ARCH" above the knob, "ROSE" to its right and "GPS" to its left.
 inline constexpr double POINTER_DEGREES[] = {0, 90, -90};
+
+// Element numbers, in chain order (frame::at holds the chain to them).
+namespace element {
+enum Element : std::size_t {
+    BACKGROUND, KNOB_ICON, GPS_LABEL, ROSE_LABEL, ARCH_LABEL
+};
+}  // namespace element
 
 }  // namespace map_mode_selector

@@ -58,9 +58,8 @@ FLOAT64 speed_knob_turn(ELEMENT_SPRITE* /*e*/) {
 constexpr frame::TextStyle WINDOW_YELLOW{"Arial", 600, 0xFFFFFF, 0xFFFF00};
 constexpr frame::TextStyle WINDOW_ORANGE{"Arial", 600, 0xFFFFFF, 0xFF8040};
 constexpr frame::TextStyle WINDOW_PALE{"Arial", 600, 0xFFFFFF, 0xFFFF80};
-constexpr frame::TextStyle LABEL{"Arial", 500, 0xFFFFFF, 0xFFFF80};
-constexpr frame::TextStyle LABEL_YELLOW{"Arial", 500, 0xFFFFFF, 0xFFFF00};
-constexpr frame::TextStyle LABEL_ORANGE{"Arial", 500, 0xFFFFFF, 0xFF8040};
+constexpr frame::TextStyle LABEL_YELLOW = frame::arial(frame::text::WHITE, frame::text::YELLOW);
+constexpr frame::TextStyle LABEL_ORANGE = frame::arial(frame::text::WHITE, frame::text::ORANGE);
 
 constexpr char DISENGAGE[] = "DISENGAGE%600.0f";
 constexpr char APPR[] = "APPR%600.0f";
@@ -88,7 +87,7 @@ constexpr char Y_D[] = "Y/D%600.0f";
 
 // A label whose box runs from its position to the panel's right edge.
 template <const char* Format>
-constexpr ELEMENT_STRING edge_label(PIXPOINT at, SINT32 height, frame::TextStyle style = LABEL) {
+constexpr ELEMENT_STRING edge_label(PIXPOINT at, SINT32 height, frame::TextStyle style = frame::LABEL) {
     return frame::string(at, {RIGHT_EDGE - at.x, height}, style, frame::print_label<Format>);
 }
 constexpr ELEMENT_STRING target_window(PIXPOINT at, frame::TextStyle style, STRING_CALLBACK callback, UINT32 token) {
@@ -147,14 +146,30 @@ ELEMENT_STRING at_off_label = edge_label<OFF>({48, 31}, 10);
 ELEMENT_ICON at_switch = frame::icon(AT_LEVER, AT_SWITCH, tok::autothrottle_arm, 2, frame::pass_own);
 ELEMENT_STRING yd_label = edge_label<Y_D>({139, 18}, 10, LABEL_ORANGE);
 ELEMENT_ICON goa_bar = bar(GOA_BAR, tok::go_around);
-frame::Chain chain{background,      fd_switch,     lvl_bar,         ias_bar,          yd_bar,         mach_bar,
-                   hdg_hold_bar,    alt_hold_bar,  bc_bar,          appr_bar,         ap_bar,         airspeed,
-                   mach,            heading,       vertical_speed,  altitude,         nav_bar,        wheel,
-                   altitude_knob,   heading_knob,  speed_knob,      disengage_label,  appr_label,     ap_label,
-                   nav_label,       bc_label,      ap_engage_label, alt_label,        vert_speed_label, hdg_label,
-                   ias_mach_label,  at_arm_label,  fd_label,        fd_on_label,      fd_off_label,   lvl_label,
-                   ias_label,       sel_label,     goa_label,       mach_label,       hdg_hold_label, dn_label,
-                   up_label,        alt_hold_label, at_off_label,   at_switch,        yd_label,       goa_bar};
+namespace el = mode_control_panel::element;
+frame::Chain chain{frame::at<el::BACKGROUND>(background), frame::at<el::FD_SWITCH>(fd_switch),
+                   frame::at<el::LVL_BAR>(lvl_bar), frame::at<el::IAS_BAR>(ias_bar), frame::at<el::YD_BAR>(yd_bar),
+                   frame::at<el::MACH_BAR>(mach_bar), frame::at<el::HDG_HOLD_BAR>(hdg_hold_bar),
+                   frame::at<el::ALT_HOLD_BAR>(alt_hold_bar), frame::at<el::BC_BAR>(bc_bar),
+                   frame::at<el::APPR_BAR>(appr_bar), frame::at<el::AP_BAR>(ap_bar),
+                   frame::at<el::AIRSPEED>(airspeed), frame::at<el::MACH>(mach), frame::at<el::HEADING>(heading),
+                   frame::at<el::VERTICAL_SPEED>(vertical_speed), frame::at<el::ALTITUDE>(altitude),
+                   frame::at<el::NAV_BAR>(nav_bar), frame::at<el::WHEEL>(wheel),
+                   frame::at<el::ALTITUDE_KNOB>(altitude_knob), frame::at<el::HEADING_KNOB>(heading_knob),
+                   frame::at<el::SPEED_KNOB>(speed_knob), frame::at<el::DISENGAGE_LABEL>(disengage_label),
+                   frame::at<el::APPR_LABEL>(appr_label), frame::at<el::AP_LABEL>(ap_label),
+                   frame::at<el::NAV_LABEL>(nav_label), frame::at<el::BC_LABEL>(bc_label),
+                   frame::at<el::AP_ENGAGE_LABEL>(ap_engage_label), frame::at<el::ALT_LABEL>(alt_label),
+                   frame::at<el::VERT_SPEED_LABEL>(vert_speed_label), frame::at<el::HDG_LABEL>(hdg_label),
+                   frame::at<el::IAS_MACH_LABEL>(ias_mach_label), frame::at<el::AT_ARM_LABEL>(at_arm_label),
+                   frame::at<el::FD_LABEL>(fd_label), frame::at<el::FD_ON_LABEL>(fd_on_label),
+                   frame::at<el::FD_OFF_LABEL>(fd_off_label), frame::at<el::LVL_LABEL>(lvl_label),
+                   frame::at<el::IAS_LABEL>(ias_label), frame::at<el::SEL_LABEL>(sel_label),
+                   frame::at<el::GOA_LABEL>(goa_label), frame::at<el::MACH_LABEL>(mach_label),
+                   frame::at<el::HDG_HOLD_LABEL>(hdg_hold_label), frame::at<el::DN_LABEL>(dn_label),
+                   frame::at<el::UP_LABEL>(up_label), frame::at<el::ALT_HOLD_LABEL>(alt_hold_label),
+                   frame::at<el::AT_OFF_LABEL>(at_off_label), frame::at<el::AT_SWITCH>(at_switch),
+                   frame::at<el::YD_LABEL>(yd_label), frame::at<el::GOA_BAR>(goa_bar)};
 
 // ---- Mouse areas ----------------------------------------------------------------------
 

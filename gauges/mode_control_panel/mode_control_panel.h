@@ -3,6 +3,8 @@
 // its artwork share these.
 #pragma once
 
+#include <cstddef>
+
 #include "records.h"
 
 namespace mode_control_panel {
@@ -81,5 +83,17 @@ inline constexpr PIXBOX AP_BUTTON{446, 14, 21, 21};
 inline constexpr PIXBOX DISENGAGE_BAR{453, 85, 74, 17};
 inline constexpr PIXBOX NAV_BUTTON{414, 14, 21, 21};
 inline constexpr PIXBOX GOA_BUTTON{137, 45, 20, 19};
+
+// Element numbers, in chain order (frame::at holds the chain to them).
+namespace element {
+enum Element : std::size_t {
+    BACKGROUND, FD_SWITCH, LVL_BAR, IAS_BAR, YD_BAR, MACH_BAR, HDG_HOLD_BAR, ALT_HOLD_BAR, BC_BAR, APPR_BAR, AP_BAR,
+    AIRSPEED, MACH, HEADING, VERTICAL_SPEED, ALTITUDE, NAV_BAR, WHEEL, ALTITUDE_KNOB, HEADING_KNOB, SPEED_KNOB,
+    DISENGAGE_LABEL, APPR_LABEL, AP_LABEL, NAV_LABEL, BC_LABEL, AP_ENGAGE_LABEL, ALT_LABEL, VERT_SPEED_LABEL,
+    HDG_LABEL, IAS_MACH_LABEL, AT_ARM_LABEL, FD_LABEL, FD_ON_LABEL, FD_OFF_LABEL, LVL_LABEL, IAS_LABEL, SEL_LABEL,
+    GOA_LABEL, MACH_LABEL, HDG_HOLD_LABEL, DN_LABEL, UP_LABEL, ALT_HOLD_LABEL, AT_OFF_LABEL, AT_SWITCH, YD_LABEL,
+    GOA_BAR
+};
+}  // namespace element
 
 }  // namespace mode_control_panel

@@ -99,7 +99,7 @@ constexpr char GROUND_SPEED_FORMAT[] = "GRND SPEED    %.0f KT";
 constexpr char BEARING_FORMAT[] = "BRG  TO WP  %03.0f";
 constexpr char DISTANCE_FORMAT[] = "DIST TO WP  %.1f  nm";
 
-constexpr frame::TextStyle GREEN{"Arial", 500, 0x00FF00, 0xFFFF80};
+constexpr frame::TextStyle GREEN = frame::arial(0x00FF00);
 
 // clang-format off
 ELEMENT_STATIC_IMAGE background = frame::background(0x100);  // 178 x 160, transparent
@@ -113,8 +113,12 @@ ELEMENT_STRING minutes_text = frame::string({111, 22}, {69, 16}, GREEN, minutes_
 ELEMENT_STRING seconds_text = frame::string({132, 22}, {48, 16}, GREEN, seconds_readout);
 // clang-format on
 
-frame::Chain chain{background,         altitude_line, ground_speed_line, bearing_line, distance_line,
-                   altitude_feet_line, hours_text,    minutes_text,      seconds_text};
+namespace el = nav_computer_1::element;
+frame::Chain chain{frame::at<el::BACKGROUND>(background), frame::at<el::ALTITUDE_LINE>(altitude_line),
+                   frame::at<el::GROUND_SPEED_LINE>(ground_speed_line), frame::at<el::BEARING_LINE>(bearing_line),
+                   frame::at<el::DISTANCE_LINE>(distance_line), frame::at<el::ALTITUDE_FEET_LINE>(altitude_feet_line),
+                   frame::at<el::HOURS_TEXT>(hours_text), frame::at<el::MINUTES_TEXT>(minutes_text),
+                   frame::at<el::SECONDS_TEXT>(seconds_text)};
 
 // ---- Mouse areas ----------------------------------------------------------------------------
 

@@ -116,8 +116,8 @@ constexpr char WP_LAT_S[] = "NXT WP LT S%200.0f";
 constexpr char WP_LON_E[] = "NXT WP LN E%200.0f";
 constexpr char WP_LON_W[] = "NXT WP LN W%200.0f";
 
-constexpr frame::TextStyle GREEN{"Arial", 500, 0x00FF00, 0xFFFF80};
-constexpr frame::TextStyle GREEN_ORANGE{"Arial", 500, 0x00FF00, 0xFF8040};
+constexpr frame::TextStyle GREEN = frame::arial(0x00FF00);
+constexpr frame::TextStyle GREEN_ORANGE = frame::arial(0x00FF00, frame::text::ORANGE);
 
 // clang-format off
 ELEMENT_STATIC_IMAGE background = frame::background(0x1600);  // 178 x 160, transparent
@@ -145,13 +145,19 @@ ELEMENT_STRING height_text = frame::string({32, 70}, {148, 16}, GREEN, height_ab
 ELEMENT_ICON mask = frame::indicator(0x1700, {0, 0}, page_mask);  // 178 x 160, dark over the text area
 // clang-format on
 
-frame::Chain chain{background,
-                   pos_lat_n, pos_lat_s, pos_lat_deg, pos_lat_min, pos_lat_hun,
-                   pos_lon_e, pos_lon_w, pos_lon_deg, pos_lon_min, pos_lon_hun,
-                   wp_lat_n,  wp_lat_s,  wp_lat_deg,  wp_lat_min,  wp_lat_hun,
-                   wp_lon_e,  wp_lon_w,  wp_lon_deg,  wp_lon_min,  wp_lon_hun,
-                   height_text,
-                   mask};
+namespace el = nav_computer_2::element;
+frame::Chain chain{frame::at<el::BACKGROUND>(background), frame::at<el::POS_LAT_N>(pos_lat_n),
+                   frame::at<el::POS_LAT_S>(pos_lat_s), frame::at<el::POS_LAT_DEG>(pos_lat_deg),
+                   frame::at<el::POS_LAT_MIN>(pos_lat_min), frame::at<el::POS_LAT_HUN>(pos_lat_hun),
+                   frame::at<el::POS_LON_E>(pos_lon_e), frame::at<el::POS_LON_W>(pos_lon_w),
+                   frame::at<el::POS_LON_DEG>(pos_lon_deg), frame::at<el::POS_LON_MIN>(pos_lon_min),
+                   frame::at<el::POS_LON_HUN>(pos_lon_hun), frame::at<el::WP_LAT_N>(wp_lat_n),
+                   frame::at<el::WP_LAT_S>(wp_lat_s), frame::at<el::WP_LAT_DEG>(wp_lat_deg),
+                   frame::at<el::WP_LAT_MIN>(wp_lat_min), frame::at<el::WP_LAT_HUN>(wp_lat_hun),
+                   frame::at<el::WP_LON_E>(wp_lon_e), frame::at<el::WP_LON_W>(wp_lon_w),
+                   frame::at<el::WP_LON_DEG>(wp_lon_deg), frame::at<el::WP_LON_MIN>(wp_lon_min),
+                   frame::at<el::WP_LON_HUN>(wp_lon_hun), frame::at<el::HEIGHT_TEXT>(height_text),
+                   frame::at<el::MASK>(mask)};
 
 // ---- Mouse areas ----------------------------------------------------------------------------
 

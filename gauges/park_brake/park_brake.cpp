@@ -17,7 +17,8 @@ FLOAT64 handle(ELEMENT_ICON* /*e*/) { return parking_brake.value == 0.0 ? 0.0 : 
 // Element chain, in draw order.
 ELEMENT_STATIC_IMAGE background = frame::background(0x100);  // 39 x 60, black
 ELEMENT_ICON handle_icon = frame::icon(HANDLE_BITMAP, {0, 0}, 0, 2, handle);
-frame::Chain chain{background, handle_icon};
+namespace el = park_brake::element;
+frame::Chain chain{frame::at<el::BACKGROUND>(background), frame::at<el::HANDLE_ICON>(handle_icon)};
 
 auto mouse_areas =
     frame::areas(frame::area(HANDLE_AREA, CURSOR_HAND, MOUSE_LEFTSINGLE, frame::send_only<evt::parking_brake>));

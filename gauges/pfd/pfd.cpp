@@ -233,16 +233,15 @@ FLOAT64 flap_readout(ELEMENT_STRING* e) { return print_lit(e, "%.0f", flap_label
 constexpr frame::TextStyle TAPE_WHITE{"Arial Narrow", 600, 0xFFFFFF, 0xFFFF80};
 constexpr frame::TextStyle TAPE_WHITE_YELLOW{"Arial Narrow", 600, 0xFFFFFF, 0xFFFF00};
 constexpr frame::TextStyle TAPE_WHITE_ORANGE{"Arial Narrow", 600, 0xFFFFFF, 0xFF8040};
-constexpr frame::TextStyle MAGENTA{"Arial", 500, 0xFF00FF, 0xFFFF80};
-constexpr frame::TextStyle MAGENTA_ORANGE{"Arial", 500, 0xFF00FF, 0xFF8040};
-constexpr frame::TextStyle GREEN{"Arial", 500, 0x55E641, 0xFFFF80};
+constexpr frame::TextStyle MAGENTA = frame::arial(0xFF00FF);
+constexpr frame::TextStyle MAGENTA_ORANGE = frame::arial(0xFF00FF, frame::text::ORANGE);
+constexpr frame::TextStyle GREEN = frame::arial(0x55E641);
 constexpr frame::TextStyle GREEN_BOLD{"Arial", 600, 0x55E641, 0xFFFF80};
 constexpr frame::TextStyle GREEN_BOLD_ORANGE{"Arial", 600, 0x55E641, 0xFF8040};
 constexpr frame::TextStyle GREEN_BOLD_YELLOW{"Arial", 600, 0x55E641, 0xFFFF00};
 constexpr frame::TextStyle HEADING_MAGENTA{"Arial", 600, 0xCD05CF, 0xFFFF80};
 constexpr frame::TextStyle HEADING_MAGENTA_ORANGE{"Arial", 600, 0xCD05CF, 0xFF8000};
-constexpr frame::TextStyle WHITE{"Arial", 500, 0xFFFFFF, 0xFFFF80};
-constexpr frame::TextStyle WHITE_YELLOW{"Arial", 500, 0xFFFFFF, 0xFFFF00};
+constexpr frame::TextStyle WHITE_YELLOW = frame::arial(frame::text::WHITE, frame::text::YELLOW);
 
 using pfd::ALTITUDE_TAPE;
 using pfd::SPEED_TAPE;
@@ -296,48 +295,32 @@ ELEMENT_STRING radio_alt = frame::string({127, 235}, {195, 22}, WHITE_YELLOW, ra
 ELEMENT_MOVING_IMAGE fd_pitch_bar = frame::moving(0x3400, pfd::FD_WINDOW, {0, 0, 0}, fd_zero, {0, -15, 15}, fd_pitch);  // 90 x 3
 ELEMENT_MOVING_IMAGE fd_roll_bar = frame::moving(0x3600, pfd::FD_WINDOW, {0, 25, -25}, fd_roll, {0, 0, 0}, fd_zero);   // 3 x 91
 ELEMENT_NEEDLE flap_needle = frame::needle(0x4000, pfd::FLAP_PIVOT, {2, 2}, tok::flap_handle, pfd::flap_calibration, flap_pointer);  // 24 x 2
-ELEMENT_STRING flap_text = frame::string({184, 62}, {138, 20}, WHITE, flap_readout, {tok::flap_handle});
+ELEMENT_STRING flap_text = frame::string({184, 62}, {138, 20}, frame::LABEL, flap_readout, {tok::flap_handle});
 ELEMENT_ICON battery_mask = frame::indicator(0x4100, {0, 0}, frame::mask_while_off<battery_master>);  // 320 x 440 blank screen
 // clang-format on
 
-frame::Chain chain{background,
-                   face,
-                   compass_rose,
-                   sphere,
-                   speed_tape,
-                   speed_readout,
-                   altitude_tape,
-                   altitude_readout_hundreds,
-                   altitude_readout_ten_thousands,
-                   altitude_readout_thousands,
-                   bank_needle,
-                   vs_needle,
-                   heading_bug,
-                   localizer_scale,
-                   glideslope_scale,
-                   localizer_pointer,
-                   glideslope_pointer,
-                   selected_vs,
-                   selected_mach,
-                   selected_speed,
-                   fd_label,
-                   baro,
-                   selected_alt_hundreds,
-                   selected_alt_thousands,
-                   selected_hdg,
-                   h_label,
-                   speed_marker,
-                   altitude_marker,
-                   ap_label,
-                   nav_label,
-                   hdg_label,
-                   apr_label,
-                   radio_alt,
-                   fd_pitch_bar,
-                   fd_roll_bar,
-                   flap_needle,
-                   flap_text,
-                   battery_mask};
+namespace el = pfd::element;
+frame::Chain chain{frame::at<el::BACKGROUND>(background), frame::at<el::FACE>(face),
+                   frame::at<el::ROSE>(compass_rose), frame::at<el::SPHERE>(sphere),
+                   frame::at<el::SPEED_TAPE>(speed_tape), frame::at<el::SPEED_READOUT>(speed_readout),
+                   frame::at<el::ALTITUDE_TAPE>(altitude_tape),
+                   frame::at<el::ALT_HUNDREDS>(altitude_readout_hundreds),
+                   frame::at<el::ALT_TEN_THOUSANDS>(altitude_readout_ten_thousands),
+                   frame::at<el::ALT_THOUSANDS>(altitude_readout_thousands), frame::at<el::BANK_POINTER>(bank_needle),
+                   frame::at<el::VS_POINTER>(vs_needle), frame::at<el::HEADING_MARKER>(heading_bug),
+                   frame::at<el::LOC_SCALE>(localizer_scale), frame::at<el::GS_SCALE>(glideslope_scale),
+                   frame::at<el::LOC_POINTER>(localizer_pointer), frame::at<el::GS_POINTER>(glideslope_pointer),
+                   frame::at<el::SELECTED_VS>(selected_vs), frame::at<el::SELECTED_MACH>(selected_mach),
+                   frame::at<el::SELECTED_SPEED>(selected_speed), frame::at<el::FD_LABEL>(fd_label),
+                   frame::at<el::BARO>(baro), frame::at<el::SEL_ALT_HUNDREDS>(selected_alt_hundreds),
+                   frame::at<el::SEL_ALT_THOUSANDS>(selected_alt_thousands),
+                   frame::at<el::SELECTED_HEADING>(selected_hdg), frame::at<el::H_LABEL>(h_label),
+                   frame::at<el::SPEED_MARKER>(speed_marker), frame::at<el::ALTITUDE_MARKER>(altitude_marker),
+                   frame::at<el::AP_LABEL>(ap_label), frame::at<el::NAV_LABEL>(nav_label),
+                   frame::at<el::HDG_LABEL>(hdg_label), frame::at<el::APR_LABEL>(apr_label),
+                   frame::at<el::RADIO_ALTITUDE>(radio_alt), frame::at<el::FD_PITCH_BAR>(fd_pitch_bar),
+                   frame::at<el::FD_ROLL_BAR>(fd_roll_bar), frame::at<el::FLAP_POINTER>(flap_needle),
+                   frame::at<el::FLAP_READOUT>(flap_text), frame::at<el::BATTERY_MASK>(battery_mask)};
 
 auto mouse_areas = frame::areas();
 

@@ -4,6 +4,8 @@
 // these, so the marks on a strip stand where its moving image puts them.
 #pragma once
 
+#include <cstddef>
+
 #include "records.h"
 
 namespace pfd {
@@ -110,5 +112,16 @@ inline NONLINEARITY flap_calibration[] = {
     {{194, 40}, 0, 0},  {{205, 32}, 5, 0},  {{220, 35}, 10, 0}, {{230, 45}, 15, 0},
     {{230, 59}, 20, 0}, {{223, 70}, 25, 0}, {{208, 76}, 30, 0},
 };
+
+// Element numbers, in chain order (frame::at holds the chain to them).
+namespace element {
+enum Element : std::size_t {
+    BACKGROUND, FACE, ROSE, SPHERE, SPEED_TAPE, SPEED_READOUT, ALTITUDE_TAPE, ALT_HUNDREDS, ALT_TEN_THOUSANDS,
+    ALT_THOUSANDS, BANK_POINTER, VS_POINTER, HEADING_MARKER, LOC_SCALE, GS_SCALE, LOC_POINTER, GS_POINTER,
+    SELECTED_VS, SELECTED_MACH, SELECTED_SPEED, FD_LABEL, BARO, SEL_ALT_HUNDREDS, SEL_ALT_THOUSANDS, SELECTED_HEADING,
+    H_LABEL, SPEED_MARKER, ALTITUDE_MARKER, AP_LABEL, NAV_LABEL, HDG_LABEL, APR_LABEL, RADIO_ALTITUDE, FD_PITCH_BAR,
+    FD_ROLL_BAR, FLAP_POINTER, FLAP_READOUT, BATTERY_MASK
+};
+}  // namespace element
 
 }  // namespace pfd

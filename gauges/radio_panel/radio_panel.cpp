@@ -74,7 +74,7 @@ constexpr char STANDBY_LABEL[] = "STANDBY%200.0f";
 constexpr UINT32 YELLOW = 0xFFFF80, ORANGE = 0xFF8040;
 constexpr frame::TextStyle digits_in(UINT32 second) { return {"Quartz", 500, 0xFBFDB5, second}; }
 constexpr frame::TextStyle button(SINT32 weight, UINT32 second) { return {"Arial Narrow", weight, 0xFFFFFF, second}; }
-constexpr frame::TextStyle CAPTION{"Arial", 500, 0xFFFFFF, YELLOW};
+constexpr frame::TextStyle CAPTION = frame::arial(frame::text::WHITE, YELLOW);
 using frame::print_label;
 
 // ---- Element chain, in draw order ------------------------------------------------------
@@ -106,14 +106,19 @@ ELEMENT_STRING active_label = frame::string({12, -2}, {126, 14}, CAPTION, print_
 ELEMENT_STRING standby_label = frame::string({74, -2}, {64, 14}, CAPTION, print_label<STANDBY_LABEL>);
 // clang-format on
 
-frame::Chain chain{
-    background,                                                                    // 0
-    nav1_bar, nav2_bar, com1_bar, com2_bar, adf_bar,                               // 1 to 5
-    nav1_active, nav1_standby, nav2_active, nav2_standby,                          // 6 to 9
-    com1_active, com1_standby, com2_active, com2_standby, adf_frequency,           // 10 to 14
-    nav1_label, nav2_label, adf_label, com2_label, com1_label,                     // 15 to 19
-    vor1_key_label, adf_key_label, active_label, standby_label,                    // 20 to 23
-};
+namespace el = radio_panel::element;
+frame::Chain chain{frame::at<el::BACKGROUND>(background), frame::at<el::NAV1_BAR>(nav1_bar),
+                   frame::at<el::NAV2_BAR>(nav2_bar), frame::at<el::COM1_BAR>(com1_bar),
+                   frame::at<el::COM2_BAR>(com2_bar), frame::at<el::ADF_BAR>(adf_bar),
+                   frame::at<el::NAV1_ACTIVE>(nav1_active), frame::at<el::NAV1_STANDBY>(nav1_standby),
+                   frame::at<el::NAV2_ACTIVE>(nav2_active), frame::at<el::NAV2_STANDBY>(nav2_standby),
+                   frame::at<el::COM1_ACTIVE>(com1_active), frame::at<el::COM1_STANDBY>(com1_standby),
+                   frame::at<el::COM2_ACTIVE>(com2_active), frame::at<el::COM2_STANDBY>(com2_standby),
+                   frame::at<el::ADF_FREQUENCY>(adf_frequency), frame::at<el::NAV1_LABEL>(nav1_label),
+                   frame::at<el::NAV2_LABEL>(nav2_label), frame::at<el::ADF_LABEL>(adf_label),
+                   frame::at<el::COM2_LABEL>(com2_label), frame::at<el::COM1_LABEL>(com1_label),
+                   frame::at<el::VOR1_KEY_LABEL>(vor1_key_label), frame::at<el::ADF_KEY_LABEL>(adf_key_label),
+                   frame::at<el::ACTIVE_LABEL>(active_label), frame::at<el::STANDBY_LABEL>(standby_label)};
 
 // ---- Mouse callbacks -------------------------------------------------------------------
 

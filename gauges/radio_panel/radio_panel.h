@@ -3,6 +3,8 @@
 // gauge and its artwork share these.
 #pragma once
 
+#include <cstddef>
+
 #include "records.h"
 
 namespace radio_panel {
@@ -42,5 +44,14 @@ inline constexpr double TUNING_X = 114.5;
 inline constexpr double TUNING_Y = 52.5;
 inline constexpr double TUNING_OUTER = 17;
 inline constexpr double TUNING_INNER = 9.5;
+
+// Element numbers, in chain order (frame::at holds the chain to them).
+namespace element {
+enum Element : std::size_t {
+    BACKGROUND, NAV1_BAR, NAV2_BAR, COM1_BAR, COM2_BAR, ADF_BAR, NAV1_ACTIVE, NAV1_STANDBY, NAV2_ACTIVE, NAV2_STANDBY,
+    COM1_ACTIVE, COM1_STANDBY, COM2_ACTIVE, COM2_STANDBY, ADF_FREQUENCY, NAV1_LABEL, NAV2_LABEL, ADF_LABEL,
+    COM2_LABEL, COM1_LABEL, VOR1_KEY_LABEL, ADF_KEY_LABEL, ACTIVE_LABEL, STANDBY_LABEL
+};
+}  // namespace element
 
 }  // namespace radio_panel

@@ -30,7 +30,6 @@ constexpr ELEMENT_ICON handle_image(const Attitude& a, ICON_CALLBACK callback) {
 
 constexpr char SPOILER_LABEL[] = "SPOILER%150.0f";
 constexpr char ARM_LABEL[] = "ARM%150.0f";
-constexpr frame::TextStyle LABEL{"Arial Narrow", 500, 0xFFFFFF, 0xFFFF80};
 
 // Element chain, in draw order. From forward to back the bands are
 // forward, second, upright, fourth, back.
@@ -41,9 +40,13 @@ ELEMENT_ICON back = handle_image(BACK, handle<frame::Band{14335, NONE}>);
 ELEMENT_ICON second = handle_image(SECOND, handle<frame::Band{2047, 6112}>);
 ELEMENT_ICON fourth = handle_image(FOURTH, handle<frame::Band{10207, 14335}>);
 ELEMENT_ICON upright = handle_image(UPRIGHT, handle<frame::Band{6111, 10208}>);
-ELEMENT_STRING spoiler_label = frame::string({8, 113}, {57, 12}, LABEL, frame::print_label<SPOILER_LABEL>);
-ELEMENT_STRING arm_label = frame::string({14, 164}, {51, 12}, LABEL, frame::print_label<ARM_LABEL>);
-frame::Chain chain{background, arming, forward, back, second, fourth, upright, spoiler_label, arm_label};
+ELEMENT_STRING spoiler_label = frame::string({8, 113}, {57, 12}, frame::NARROW_LABEL, frame::print_label<SPOILER_LABEL>);
+ELEMENT_STRING arm_label = frame::string({14, 164}, {51, 12}, frame::NARROW_LABEL, frame::print_label<ARM_LABEL>);
+namespace el = spoilers::element;
+frame::Chain chain{frame::at<el::BACKGROUND>(background), frame::at<el::ARMING>(arming),
+                   frame::at<el::FORWARD>(forward), frame::at<el::BACK>(back), frame::at<el::SECOND>(second),
+                   frame::at<el::FOURTH>(fourth), frame::at<el::UPRIGHT>(upright),
+                   frame::at<el::SPOILER_LABEL>(spoiler_label), frame::at<el::ARM_LABEL>(arm_label)};
 
 // Mouse areas: the lever positions along the right of the slot, then the button.
 template <UINT32 Position>

@@ -3,6 +3,8 @@
 // artwork share these.
 #pragma once
 
+#include <cstddef>
+
 #include "records.h"
 
 namespace spoilers {
@@ -30,5 +32,12 @@ inline constexpr Attitude UPRIGHT{0x1500, {18, 136}, {42, 9}, 140};
 
 inline constexpr int SLOT_X = 40;    // the slot's middle, in gauge pixels
 inline constexpr int PIVOT_Y = 140;  // the lever stands upright over this row
+
+// Element numbers, in chain order (frame::at holds the chain to them).
+namespace element {
+enum Element : std::size_t {
+    BACKGROUND, ARMING, FORWARD, BACK, SECOND, FOURTH, UPRIGHT, SPOILER_LABEL, ARM_LABEL
+};
+}  // namespace element
 
 }  // namespace spoilers

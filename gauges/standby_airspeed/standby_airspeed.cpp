@@ -20,7 +20,9 @@ FLOAT64 airspeed_needle(ELEMENT_NEEDLE* e) {
 ELEMENT_STATIC_IMAGE background = frame::background(0x100);                 // 181 x 181, black
 ELEMENT_ICON dial_face = frame::indicator(0x1200, {0, 0}, frame::light_own);      // 181 x 181 lit face
 ELEMENT_NEEDLE needle = frame::needle(0x1100, standby_airspeed::PIVOT, {6, 6}, tok::airspeed, calibration, airspeed_needle);  // 79 x 11
-frame::Chain chain{background, dial_face, needle};
+namespace el = standby_airspeed::element;
+frame::Chain chain{frame::at<el::BACKGROUND>(background), frame::at<el::DIAL_FACE>(dial_face),
+                   frame::at<el::NEEDLE>(needle)};
 
 auto mouse_areas = frame::areas();
 

@@ -2,6 +2,8 @@
 // gauge. The needle record and the face artwork both use this table.
 #pragma once
 
+#include <cstddef>
+
 #include "records.h"
 
 namespace standby_airspeed {
@@ -13,5 +15,12 @@ inline NONLINEARITY calibration[] = {
 };
 
 inline constexpr PIXPOINT PIVOT{92, 92};
+
+// Element numbers, in chain order (frame::at holds the chain to them).
+namespace element {
+enum Element : std::size_t {
+    BACKGROUND, DIAL_FACE, NEEDLE
+};
+}  // namespace element
 
 }  // namespace standby_airspeed

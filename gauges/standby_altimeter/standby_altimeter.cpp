@@ -20,14 +20,15 @@ FLOAT64 altitude_needle(ELEMENT_NEEDLE* e) {
     return within_thousand;
 }
 
-constexpr frame::TextStyle WINDOW_STYLE{"Arial", 500, 0xFFFFFF, 0xFFFF80};
 
 // Element chain, in draw order.
 ELEMENT_STATIC_IMAGE background = frame::background(0x100);              // 147 x 149, black
 ELEMENT_ICON dial_face = frame::indicator(0x1200, {0, 0}, frame::light_own);   // 147 x 149 lit face
-ELEMENT_STRING window = frame::string({50, 42}, {99, 24}, WINDOW_STYLE, altitude_window, {tok::altitude});
+ELEMENT_STRING window = frame::string({50, 42}, {99, 24}, frame::LABEL, altitude_window, {tok::altitude});
 ELEMENT_NEEDLE needle = frame::needle(0x1100, standby_altimeter::PIVOT, {6, 7}, tok::altitude, calibration, altitude_needle);  // 59 x 11
-frame::Chain chain{background, dial_face, window, needle};
+namespace el = standby_altimeter::element;
+frame::Chain chain{frame::at<el::BACKGROUND>(background), frame::at<el::DIAL_FACE>(dial_face),
+                   frame::at<el::WINDOW>(window), frame::at<el::NEEDLE>(needle)};
 
 auto mouse_areas = frame::areas();
 

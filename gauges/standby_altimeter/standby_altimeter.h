@@ -3,6 +3,8 @@
 // use this table.
 #pragma once
 
+#include <cstddef>
+
 #include "records.h"
 
 namespace standby_altimeter {
@@ -12,5 +14,12 @@ inline NONLINEARITY calibration[] = {
 };
 
 inline constexpr PIXPOINT PIVOT{75, 72};
+
+// Element numbers, in chain order (frame::at holds the chain to them).
+namespace element {
+enum Element : std::size_t {
+    BACKGROUND, DIAL_FACE, WINDOW, NEEDLE
+};
+}  // namespace element
 
 }  // namespace standby_altimeter

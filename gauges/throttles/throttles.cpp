@@ -77,9 +77,15 @@ ELEMENT_ICON left_7 = left(7, forward_step<left_position, 9829, 11469>);
 ELEMENT_ICON left_8 = left(8, forward_step<left_position, 11468, 13107>);
 ELEMENT_ICON left_9 = left(9, forward_step<left_position, 13106, 14746>);
 ELEMENT_ICON left_10 = left(10, full_forward<left_position>);
-frame::Chain chain{background, right_0, right_1, right_2, right_3, right_4, right_5, right_6,
-                   right_7,    right_8, right_9, right_10, left_0, left_1, left_2, left_3,
-                   left_4,     left_5,  left_6,  left_7,  left_8,  left_9,  left_10};
+namespace el = throttles::element;
+frame::Chain chain{frame::at<el::BACKGROUND>(background), frame::at<el::RIGHT_0>(right_0),
+                   frame::at<el::RIGHT_1>(right_1), frame::at<el::RIGHT_2>(right_2), frame::at<el::RIGHT_3>(right_3),
+                   frame::at<el::RIGHT_4>(right_4), frame::at<el::RIGHT_5>(right_5), frame::at<el::RIGHT_6>(right_6),
+                   frame::at<el::RIGHT_7>(right_7), frame::at<el::RIGHT_8>(right_8), frame::at<el::RIGHT_9>(right_9),
+                   frame::at<el::RIGHT_10>(right_10), frame::at<el::LEFT_0>(left_0), frame::at<el::LEFT_1>(left_1),
+                   frame::at<el::LEFT_2>(left_2), frame::at<el::LEFT_3>(left_3), frame::at<el::LEFT_4>(left_4),
+                   frame::at<el::LEFT_5>(left_5), frame::at<el::LEFT_6>(left_6), frame::at<el::LEFT_7>(left_7),
+                   frame::at<el::LEFT_8>(left_8), frame::at<el::LEFT_9>(left_9), frame::at<el::LEFT_10>(left_10)};
 
 // A lever area: sends its step events in order; no cue.
 template <UINT32... Events>

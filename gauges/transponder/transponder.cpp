@@ -28,9 +28,11 @@ constexpr char TRANSP_LABEL[] = "TRANSP%200.0f";
 // Element chain, in draw order.
 ELEMENT_STATIC_IMAGE background = frame::background(BACKGROUND);  // 104 x 65 panel
 ELEMENT_STRING code = frame::string({35, 12}, {71, 18}, {"Quartz", 200, 0xFFFFFF, 0xFFFF80}, code_readout, {tok::transponder_code});
-ELEMENT_STRING label = frame::string({34, -2}, {72, 12}, {"Arial", 500, 0xFFFFFF, 0xFFFF80}, frame::print_label<TRANSP_LABEL>);
+ELEMENT_STRING label = frame::string({34, -2}, {72, 12}, frame::LABEL, frame::print_label<TRANSP_LABEL>);
 ELEMENT_ICON on_off = frame::icon(SWITCH, SWITCH_AT, 0, 2, switch_image);
-frame::Chain chain{background, code, label, on_off};
+namespace el = transponder::element;
+frame::Chain chain{frame::at<el::BACKGROUND>(background), frame::at<el::CODE>(code), frame::at<el::LABEL>(label),
+                   frame::at<el::ON_OFF>(on_off)};
 
 constexpr UINT32 REPEAT = MOUSE_LEFTSINGLE | MOUSE_DOWN_REPEAT;
 using frame::send_with_cue;

@@ -2,6 +2,8 @@
 // on/off switch. The gauge and its artwork share these.
 #pragma once
 
+#include <cstddef>
+
 #include "records.h"
 
 namespace transponder {
@@ -25,5 +27,12 @@ inline constexpr int WINDOW_H = 18;
 inline constexpr PIXPOINT LEFT_KNOB{22, 47};
 inline constexpr PIXPOINT RIGHT_KNOB{83, 47};
 inline constexpr double KNOB_RADIUS = 15;
+
+// Element numbers, in chain order (frame::at holds the chain to them).
+namespace element {
+enum Element : std::size_t {
+    BACKGROUND, CODE, LABEL, ON_OFF
+};
+}  // namespace element
 
 }  // namespace transponder

@@ -20,7 +20,9 @@ ELEMENT_MOVING_IMAGE left_tape = frame::moving(LEFT_TAPE, LEFT_WINDOW, {0, 0, 0}
                                                {tok::trim_a, 0.17, -0.17}, light_own_y);
 ELEMENT_MOVING_IMAGE right_tape = frame::moving(RIGHT_TAPE, RIGHT_WINDOW, {0, 0, 0}, light_own_x,
                                                 {tok::trim_e, 0.42, -0.42}, light_own_y);
-frame::Chain chain{background, face, left_tape, right_tape};
+namespace el = trims::element;
+frame::Chain chain{frame::at<el::BACKGROUND>(background), frame::at<el::FACE>(face),
+                   frame::at<el::LEFT_TAPE>(left_tape), frame::at<el::RIGHT_TAPE>(right_tape)};
 
 auto mouse_areas = frame::areas();
 

@@ -2,6 +2,8 @@
 // gauge and its artwork share these.
 #pragma once
 
+#include <cstddef>
+
 #include "records.h"
 
 namespace trims {
@@ -16,5 +18,12 @@ inline constexpr int TAPE_W = 4;
 inline constexpr int WINDOW_H = 71;  // the mask; each tape is twice as tall
 inline constexpr PIXPOINT LEFT_WINDOW{8, 7};
 inline constexpr PIXPOINT RIGHT_WINDOW{22, 7};
+
+// Element numbers, in chain order (frame::at holds the chain to them).
+namespace element {
+enum Element : std::size_t {
+    BACKGROUND, FACE, LEFT_TAPE, RIGHT_TAPE
+};
+}  // namespace element
 
 }  // namespace trims

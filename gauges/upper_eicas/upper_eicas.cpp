@@ -151,16 +151,16 @@ constexpr char NO_SMOKING[] = "NO SMOKING%200.0f";
 constexpr UINT32 WHITE = 0xFFFFFF, CYAN = 0x8DEAFF, RED = 0xFF0000, YELLOW = 0xFFFF00;
 constexpr UINT32 PALE = 0xFFFF80, ORANGE = 0xFF8040, BLACK = 0x000000;
 
-constexpr frame::TextStyle WHITE_PALE{"Arial", 500, WHITE, PALE};
-constexpr frame::TextStyle WHITE_ORANGE{"Arial", 500, WHITE, ORANGE};
-constexpr frame::TextStyle CYAN_PALE{"Arial", 500, CYAN, PALE};
-constexpr frame::TextStyle CYAN_YELLOW{"Arial", 500, CYAN, YELLOW};
-constexpr frame::TextStyle RED_PALE{"Arial Narrow", 500, RED, PALE};
-constexpr frame::TextStyle RED_YELLOW{"Arial Narrow", 500, RED, YELLOW};
-constexpr frame::TextStyle YELLOW_PALE{"Arial Narrow", 500, YELLOW, PALE};
-constexpr frame::TextStyle YELLOW_ORANGE{"Arial Narrow", 500, YELLOW, ORANGE};
-constexpr frame::TextStyle YELLOW_YELLOW{"Arial Narrow", 500, YELLOW, YELLOW};
-constexpr frame::TextStyle YELLOW_BLACK{"Arial Narrow", 500, YELLOW, BLACK};
+constexpr frame::TextStyle WHITE_PALE = frame::arial(WHITE, PALE);
+constexpr frame::TextStyle WHITE_ORANGE = frame::arial(WHITE, ORANGE);
+constexpr frame::TextStyle CYAN_PALE = frame::arial(CYAN, PALE);
+constexpr frame::TextStyle CYAN_YELLOW = frame::arial(CYAN, YELLOW);
+constexpr frame::TextStyle RED_PALE = frame::arial_narrow(RED, PALE);
+constexpr frame::TextStyle RED_YELLOW = frame::arial_narrow(RED, YELLOW);
+constexpr frame::TextStyle YELLOW_PALE = frame::arial_narrow(YELLOW, PALE);
+constexpr frame::TextStyle YELLOW_ORANGE = frame::arial_narrow(YELLOW, ORANGE);
+constexpr frame::TextStyle YELLOW_YELLOW = frame::arial_narrow(YELLOW, YELLOW);
+constexpr frame::TextStyle YELLOW_BLACK = frame::arial_narrow(YELLOW, BLACK);
 
 constexpr PIXPOINT LINE_BOX{98, 14};
 constexpr PIXPOINT line_at(SINT32 y) { return {115, y}; }
@@ -207,14 +207,25 @@ ELEMENT_STRING smoking_line = frame::string(line_at(112), LINE_BOX, YELLOW_PALE,
 ELEMENT_ICON battery_mask = frame::indicator(MASK, {0, 0}, frame::mask_while_off<battery_master>);  // 211 x 230
 // clang-format on
 
-frame::Chain chain{background,      dials,           left_n1_needle,     right_n1_needle, left_egt_needle,
-                   right_egt_needle, left_n1_text,   right_n1_text,      left_egt_text,   right_egt_text,
-                   n1_label,        egt_label,       tat_label,          tat_text,        gear,
-                   gear_label,      total_fuel_label, total_fuel_text,   kgs_label,       thousand_label,
-                   brakes_on,       brakes_off,      left_oil_low_line,  left_oil_line,   right_oil_low_line,
-                   right_oil_line,  doors_open_line, doors_line,         shutdown_line,   cabin_alt_line,
-                   pack_r_line,     pack_l_line,     satcom_line,        apu_line,        belts_line,
-                   smoking_line,    battery_mask};
+namespace el = upper_eicas::element;
+frame::Chain chain{frame::at<el::BACKGROUND>(background), frame::at<el::DIALS>(dials),
+                   frame::at<el::LEFT_N1_NEEDLE>(left_n1_needle), frame::at<el::RIGHT_N1_NEEDLE>(right_n1_needle),
+                   frame::at<el::LEFT_EGT_NEEDLE>(left_egt_needle), frame::at<el::RIGHT_EGT_NEEDLE>(right_egt_needle),
+                   frame::at<el::LEFT_N1>(left_n1_text), frame::at<el::RIGHT_N1>(right_n1_text),
+                   frame::at<el::LEFT_EGT>(left_egt_text), frame::at<el::RIGHT_EGT>(right_egt_text),
+                   frame::at<el::N1_LABEL>(n1_label), frame::at<el::EGT_LABEL>(egt_label),
+                   frame::at<el::TAT_LABEL>(tat_label), frame::at<el::TAT>(tat_text), frame::at<el::GEAR>(gear),
+                   frame::at<el::GEAR_LABEL>(gear_label), frame::at<el::TOTAL_FUEL_LABEL>(total_fuel_label),
+                   frame::at<el::TOTAL_FUEL>(total_fuel_text), frame::at<el::KGS_LABEL>(kgs_label),
+                   frame::at<el::THOUSAND_LABEL>(thousand_label), frame::at<el::BRAKES_ON>(brakes_on),
+                   frame::at<el::BRAKES_OFF>(brakes_off), frame::at<el::L_OIL_LOW>(left_oil_low_line),
+                   frame::at<el::L_OIL>(left_oil_line), frame::at<el::R_OIL_LOW>(right_oil_low_line),
+                   frame::at<el::R_OIL>(right_oil_line), frame::at<el::DOORS_OPEN>(doors_open_line),
+                   frame::at<el::DOORS>(doors_line), frame::at<el::ENG_SHUTDOWN>(shutdown_line),
+                   frame::at<el::CABIN_ALT>(cabin_alt_line), frame::at<el::PACK_R>(pack_r_line),
+                   frame::at<el::PACK_L>(pack_l_line), frame::at<el::SATCOM>(satcom_line),
+                   frame::at<el::APU_AVAIL>(apu_line), frame::at<el::FASTEN_BELTS>(belts_line),
+                   frame::at<el::NO_SMOKING>(smoking_line), frame::at<el::BATTERY_MASK>(battery_mask)};
 
 auto mouse_areas = frame::areas();
 

@@ -3,6 +3,8 @@
 // indicator stands, and the bitmaps.
 #pragma once
 
+#include <cstddef>
+
 #include "records.h"
 
 namespace upper_eicas {
@@ -42,5 +44,15 @@ inline constexpr PIXPOINT LEFT_EGT_READOUT{33, 77};
 inline constexpr PIXPOINT RIGHT_EGT_READOUT{88, 77};
 
 inline constexpr PIXPOINT GEAR_AT{135, 146};
+
+// Element numbers, in chain order (frame::at holds the chain to them).
+namespace element {
+enum Element : std::size_t {
+    BACKGROUND, DIALS, LEFT_N1_NEEDLE, RIGHT_N1_NEEDLE, LEFT_EGT_NEEDLE, RIGHT_EGT_NEEDLE, LEFT_N1, RIGHT_N1,
+    LEFT_EGT, RIGHT_EGT, N1_LABEL, EGT_LABEL, TAT_LABEL, TAT, GEAR, GEAR_LABEL, TOTAL_FUEL_LABEL, TOTAL_FUEL,
+    KGS_LABEL, THOUSAND_LABEL, BRAKES_ON, BRAKES_OFF, L_OIL_LOW, L_OIL, R_OIL_LOW, R_OIL, DOORS_OPEN, DOORS,
+    ENG_SHUTDOWN, CABIN_ALT, PACK_R, PACK_L, SATCOM, APU_AVAIL, FASTEN_BELTS, NO_SMOKING, BATTERY_MASK
+};
+}  // namespace element
 
 }  // namespace upper_eicas

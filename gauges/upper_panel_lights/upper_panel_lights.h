@@ -2,6 +2,8 @@
 // and the six levers. The gauge and its artwork share these.
 #pragma once
 
+#include <cstddef>
+
 #include "records.h"
 
 namespace upper_panel_lights {
@@ -44,5 +46,13 @@ inline constexpr PIXPOINT RIGHT_LANDING_LEVER{125, 51};
 inline constexpr PIXPOINT PANEL_LEVER{171, 56};
 inline constexpr PIXPOINT SMALL_LEVERS[] = {TAXI_LEVER, BEACON_LEVER, STROBE_LEVER, PANEL_LEVER};
 inline constexpr PIXPOINT LANDING_LEVERS[] = {LEFT_LANDING_LEVER, RIGHT_LANDING_LEVER};
+
+// Element numbers, in chain order (frame::at holds the chain to them).
+namespace element {
+enum Element : std::size_t {
+    BACKGROUND, TAXI_BCN_STB, LANDING_PNL, PITOT_BAR, TAXI, BEACON, STROBE, LEFT_LANDING, RIGHT_LANDING, PANEL,
+    NAV_BAR, LOGO_BAR, WING_BAR, REC_BAR, REC_LABEL, WING_LABEL, LOGO_LABEL, NAV_LABEL, PITOT_LABEL
+};
+}  // namespace element
 
 }  // namespace upper_panel_lights

@@ -1,0 +1,63 @@
+// Anti-ice panel: a tan panel with a bevel and screws, two push buttons in dark
+// frames, each with a dark window for its bar; the amber bar with rounded ends.
+#include "resources/art.h"
+
+#include "gauges/anti_ice/anti_ice.h"
+
+namespace art {
+namespace {
+
+using namespace anti_ice;
+
+constexpr Rgb PANEL{0.55, 0.50, 0.41};
+constexpr Screw SCREW{2, 1.4, {0.70, 0.67, 0.60}, {0.25, 0.23, 0.20}, 0.8};
+
+// A push button filling `box`: dark frame, raised grey cap, a dark window
+// where its bar lights (`bar` in gauge pixels).
+void button(cairo_t* cr, PIXBOX box, PIXPOINT bar) {
+    cairo_set_source_rgb(cr, 0.12, 0.12, 0.12);
+    rounded_rect(cr, box.x, box.y, box.w, box.h, 2);
+    cairo_fill(cr);
+    cairo_pattern_t* cap = cairo_pattern_create_linear(box.x, box.y, box.x, box.y + box.h);
+    cairo_pattern_add_color_stop_rgb(cap, 0, 0.36, 0.36, 0.37);
+    cairo_pattern_add_color_stop_rgb(cap, 1, 0.20, 0.20, 0.21);
+    cairo_set_source(cr, cap);
+    rounded_rect(cr, box.x + 1.5, box.y + 1.5, box.w - 3, box.h - 3, 1.5);
+    cairo_fill(cr);
+    cairo_pattern_destroy(cap);
+    set(cr, FACE_BLACK);
+    rounded_rect(cr, bar.x - 0.5, bar.y - 0.5, BAR_W + 1, BAR_H + 1, BAR_H / 2.0);
+    cairo_fill(cr);
+    // The unlit legend below the bar window.
+    cairo_set_source_rgb(cr, 0.55, 0.55, 0.57);
+    centred_text(cr, bar.x + BAR_W / 2.0, bar.y + BAR_H + 5.5, 5.5, "ON", true);
+}
+
+void background(cairo_t* cr, int w, int h) {
+    plate(cr, w, h, PANEL, Rgb{0.66, 0.61, 0.52}, 1.5);
+    screw(cr, 4, 4, SCREW);
+    screw(cr, w - 4.0, h - 4.0, SCREW);
+    button(cr, LEFT_BUTTON, LEFT_BAR);
+    button(cr, RIGHT_BUTTON, RIGHT_BAR);
+}
+
+void amber_bar(cairo_t* cr, int w, int h) {
+    cairo_pattern_t* lit = cairo_pattern_create_linear(0, 0, 0, h);
+    cairo_pattern_add_color_stop_rgb(lit, 0, 1.0, 0.80, 0.25);
+    cairo_pattern_add_color_stop_rgb(lit, 1, AMBER.r, AMBER.g, AMBER.b);
+    cairo_set_source(cr, lit);
+    rounded_rect(cr, 0.5, 0.5, w - 1, h - 1, h / 2.0 - 0.5);
+    cairo_fill(cr);
+    cairo_pattern_destroy(lit);
+}
+
+constexpr Bitmap BITMAPS[] = {
+    {0x100, WIDTH, HEIGHT, background},
+    {BAR, BAR_W, BAR_H, amber_bar},
+};
+
+}  // namespace
+
+extern const GaugeArt anti_ice{"anti_ice", BITMAPS};
+
+}  // namespace art

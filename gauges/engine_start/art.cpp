@@ -1,0 +1,82 @@
+// Engine start panel: a tan panel with a dark raised frame for each start
+// button and a white centre mark above the selector; the selector knob
+// pointing up (centre), up and left ("1") and up and right ("2"); the amber
+// starter bar.
+#include "resources/art.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "gauges/engine_start/engine_start.h"
+
+namespace art {
+namespace {
+
+using namespace engine_start;
+
+constexpr Rgb TAN{0.70, 0.62, 0.47};
+constexpr double PI = std::numbers::pi;
+constexpr double CX = KNOB_SIZE / 2.0;
+constexpr double CY = KNOB_SIZE / 2.0;
+constexpr double SKIRT = 9.5;
+
+// A start button in its tan-coloured surround.
+void button(cairo_t* cr, PIXBOX b) {
+    cairo_set_source_rgb(cr, 0.50, 0.44, 0.33);
+    rounded_rect(cr, b.x - 1, b.y - 2, b.w + 2, b.h + 6, 3);
+    cairo_fill(cr);
+    push_button(cr, b.x, b.y - 1, b.w, b.h + 4);
+}
+
+void background(cairo_t* cr, int w, int h) {
+    set(cr, TAN);
+    cairo_paint(cr);
+    cairo_set_source_rgb(cr, 0.80, 0.73, 0.58);  // bevel
+    cairo_set_line_width(cr, 2);
+    cairo_rectangle(cr, 1, 1, w - 2, h - 2);
+    cairo_stroke(cr);
+    button(cr, LEFT_BUTTON);
+    button(cr, RIGHT_BUTTON);
+    // The selector's seat and the centre mark above it.
+    const double kx = KNOB_AT.x + CX;
+    const double ky = KNOB_AT.y + CY;
+    cairo_set_source_rgb(cr, 0.45, 0.40, 0.30);
+    cairo_arc(cr, kx, ky, SKIRT + 2, 0, 2 * PI);
+    cairo_fill(cr);
+    set(cr, WHITE);
+    cairo_move_to(cr, kx, ky - SKIRT - 2.5);
+    cairo_line_to(cr, kx - 2.5, ky - SKIRT - 6.5);
+    cairo_line_to(cr, kx + 2.5, ky - SKIRT - 6.5);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+}
+
+void knob(cairo_t* cr, double pointer_degrees) { bar_knob(cr, CX, CY, SKIRT, pointer_degrees); }
+
+void knob_centre(cairo_t* cr, int /*w*/, int /*h*/) { knob(cr, POINTER_DEGREES[CENTRE]); }
+void knob_1(cairo_t* cr, int /*w*/, int /*h*/) { knob(cr, POINTER_DEGREES[ENGINE_1]); }
+void knob_2(cairo_t* cr, int /*w*/, int /*h*/) { knob(cr, POINTER_DEGREES[ENGINE_2]); }
+
+void amber_bar(cairo_t* cr, int w, int h) {
+    const double r = h / 2.0 - 0.5;
+    set(cr, AMBER);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 0.5 + r, h / 2.0, r, PI / 2, 3 * PI / 2);
+    cairo_arc(cr, w - 0.5 - r, h / 2.0, r, -PI / 2, PI / 2);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+}
+
+constexpr Bitmap BITMAPS[] = {
+    {0x100, WIDTH, HEIGHT, background},
+    {KNOB + CENTRE, KNOB_SIZE, KNOB_SIZE, knob_centre},
+    {KNOB + ENGINE_1, KNOB_SIZE, KNOB_SIZE, knob_1},
+    {KNOB + ENGINE_2, KNOB_SIZE, KNOB_SIZE, knob_2},
+    {BAR, BAR_W, BAR_H, amber_bar},
+};
+
+}  // namespace
+
+extern const GaugeArt engine_start{"engine_start", BITMAPS};
+
+}  // namespace art
