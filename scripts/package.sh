@@ -30,7 +30,12 @@ build() {  # build ARCH: configures and builds the architecture's tree
   local arch=$1 dir=$2
   local args=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr -DVORTANE_BENCH=OFF)
   # Debian's hardening flags (fortified functions, read-only relocations).
-  args+=("-DCMAKE_CXX_FLAGS=$(DEB_HOST_ARCH=$arch dpkg-buildflags --get CXXFLAGS) $(DEB_HOST_ARCH=$arch dpkg-buildflags --get CPPFLAGS)")
+  local cxxflags
+  cxxflags="$(DEB_HOST_ARCH=$arch dpkg-buildflags --get CXXFLAGS) $(DEB_HOST_ARCH=$arch dpkg-buildflags --get CPPFLAGS)"
+  # The arm64 tree builds the tests too, which pass a format string made at
+  # run time on purpose.
+  [[ $arch == arm64 ]] && cxxflags+=" -Wno-error=format-security"
+  args+=("-DCMAKE_CXX_FLAGS=$cxxflags")
   args+=("-DCMAKE_EXE_LINKER_FLAGS=$(dpkg-buildflags --get LDFLAGS)" "-DCMAKE_MODULE_LINKER_FLAGS=$(dpkg-buildflags --get LDFLAGS)")
   if [[ $arch == arm64 ]]; then
     args+=(-DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake -DVORTANE_TESTS=ON)
