@@ -3,10 +3,6 @@
 #include <cstddef>
 #include <cstring>
 
-#ifdef VORTANE_EMULATION
-#include "host/win32/emulated_module.h"
-#endif
-
 namespace host {
 
 namespace {
@@ -109,17 +105,6 @@ T& at(ELEMENT_HEADER* h, std::size_t offset) {
     return *reinterpret_cast<T*>(reinterpret_cast<unsigned char*>(h) + offset);
 }
 
-// Makes `f` an empty record again, keeping the storage of its text and table.
-void clear_keeping_storage(ElementFields& f) {
-    std::string text = std::move(f.text);
-    std::vector<NONLINEARITY> calibration = std::move(f.calibration);
-    text.clear();
-    calibration.clear();
-    f = ElementFields{};
-    f.text = std::move(text);
-    f.calibration = std::move(calibration);
-}
-
 }  // namespace
 
 const ElementKind* element_kind(UINT32 kind) { return kind < std::size(KINDS) ? &KINDS[kind] : nullptr; }
@@ -131,6 +116,16 @@ const ElementKind& describe(UINT32 kind) {
 }
 
 const char* element_kind_name(UINT32 kind) { return describe(kind).name; }
+
+void clear_keeping_storage(ElementFields& f) {
+    std::string text = std::move(f.text);
+    std::vector<NONLINEARITY> calibration = std::move(f.calibration);
+    text.clear();
+    calibration.clear();
+    f = ElementFields{};
+    f.text = std::move(text);
+    f.calibration = std::move(calibration);
+}
 
 void NativeRecords::read_into(std::size_t element, ElementFields& f) const {
     ELEMENT_HEADER* h = elements_[element];
@@ -206,164 +201,5 @@ void NativeRecords::end_text(std::size_t element) {
     ELEMENT_HEADER* h = elements_[element];
     if (h->kind == ELEMENT_TYPE_STRING) reinterpret_cast<ELEMENT_STRING*>(h)->text[STRING_TEXT_CAPACITY - 1] = '\0';
 }
-
-// ---- The 32-bit layout: the same records with 4-byte pointers, in a module's
-// emulated address space. The offsets follow the layout checks of records.h
-// for 4-byte pointers: MODULE_VAR is 32 bytes (value at 16, previous at 24),
-// the element header 40.
-
-#ifdef VORTANE_EMULATION
-
-namespace {
-
-namespace guest {
-constexpr std::uint32_t VAR_VALUE = 16;
-constexpr std::uint32_t VAR_PREVIOUS = 24;
-constexpr std::uint32_t VAR_SIZE = 32;
-constexpr std::uint32_t KIND = 0;
-constexpr std::uint32_t BITMAP = 4;
-constexpr std::uint32_t POSITION = 8;
-constexpr std::uint32_t REFERENCE = 16;
-constexpr std::uint32_t IMAGE_FLAGS = 32;
-constexpr std::uint32_t NONE = 0xFFFFFFFF;
-
-struct Layout {
-    std::array<std::uint32_t, MAX_CHANNELS> sources;    // MODULE_VARs
-    std::array<std::uint32_t, MAX_CHANNELS> callbacks;  // 4-byte callback pointers
-    std::array<std::uint32_t, MAX_CHANNELS> results;
-    std::array<std::uint32_t, MAX_CHANNELS> scales;
-    std::array<std::uint32_t, MAX_CHANNELS> bounds;
-};
-
-// clang-format off
-constexpr Layout LAYOUTS[] = {
-    // static image
-    {{NONE, NONE, NONE}, {NONE, NONE, NONE}, {NONE, NONE, NONE}, {NONE, NONE, NONE}, {NONE, NONE, NONE}},
-    // needle: source 40, callback 72, calibration 76, count 80, result 88
-    {{40, NONE, NONE}, {72, NONE, NONE}, {88, NONE, NONE}, {NONE, NONE, NONE}, {NONE, NONE, NONE}},
-    // string: sources 40, 72, 104, callback 136, result 184, text 192
-    {{40, 40 + VAR_SIZE, 40 + 2 * VAR_SIZE}, {136, NONE, NONE}, {184, NONE, NONE}, {NONE, NONE, NONE},
-     {NONE, NONE, NONE}},
-    // slider: source_x 40, scale_x 72, callback_x 80, source_y 88, scale_y 120, callback_y 128, results 136, 144
-    {{40, 88, NONE}, {80, 128, NONE}, {136, 144, NONE}, {72, 120, NONE}, {NONE, NONE, NONE}},
-    // icon: source 40, callback 72, switch mode 76, images 80, result 88
-    {{40, NONE, NONE}, {72, NONE, NONE}, {88, NONE, NONE}, {NONE, NONE, NONE}, {NONE, NONE, NONE}},
-    // moving image: source_x 40, min_x 72, callback_x 88, source_y 96, min_y 128, callback_y 144, results 152, 160
-    {{40, 96, NONE}, {88, 144, NONE}, {152, 160, NONE}, {NONE, NONE, NONE}, {72, 128, NONE}},
-    // sprite: texture scales 40, 44; x: 48, 80, 88; y: 96, 128, 136; rotation: 144, 176, 184; results 192, 200, 208
-    {{48, 96, 144}, {88, 136, 184}, {192, 200, 208}, {80, 128, 176}, {NONE, NONE, NONE}},
-};
-// clang-format on
-
-constexpr std::uint32_t NEEDLE_CALIBRATION = 76;
-constexpr std::uint32_t NEEDLE_CALIBRATION_COUNT = 80;
-constexpr std::uint32_t STRING_BOX = 140;
-constexpr std::uint32_t STRING_COLOUR = 148;
-constexpr std::uint32_t STRING_SECOND_COLOUR = 152;
-constexpr std::uint32_t STRING_FONT = 160;
-constexpr std::uint32_t STRING_WEIGHT = 164;
-constexpr std::uint32_t STRING_TEXT = 192;
-constexpr std::uint32_t ICON_IMAGES = 80;
-constexpr std::uint32_t SPRITE_TEXTURE_SCALE = 40;
-// A calibration table longer than this is a record fault, not a table.
-constexpr std::uint32_t MAX_CALIBRATION = 4096;
-}  // namespace guest
-
-static_assert(std::size(guest::LAYOUTS) == std::size(KINDS));
-static_assert(sizeof(NONLINEARITY) == 24, "a calibration point has no pointer: the same 24 bytes in both layouts");
-
-}  // namespace
-
-UINT32 EmulatedRecords::kind(std::size_t element) const { return module_.read_u32(elements_[element] + guest::KIND); }
-
-UINT32 EmulatedRecords::flags(std::size_t element) const {
-    return module_.read_u32(elements_[element] + guest::IMAGE_FLAGS);
-}
-
-void EmulatedRecords::read_into(std::size_t element, ElementFields& f) const {
-    const std::uint32_t e = elements_[element];
-    const auto s32 = [&](std::uint32_t at) { return static_cast<SINT32>(module_.read_u32(e + at)); };
-    clear_keeping_storage(f);
-    f.kind = module_.read_u32(e + guest::KIND);
-    f.bitmap = module_.read_u32(e + guest::BITMAP);
-    f.position = {s32(guest::POSITION), s32(guest::POSITION + 4)};
-    f.reference = {s32(guest::REFERENCE), s32(guest::REFERENCE + 4)};
-    f.flags = module_.read_u32(e + guest::IMAGE_FLAGS);
-    const ElementKind* kind = element_kind(f.kind);
-    if (kind == nullptr) return;
-    const guest::Layout& layout = guest::LAYOUTS[f.kind];
-    for (std::size_t s = 0; s < kind->sources; ++s) f.tokens[s] = module_.read_u32(e + layout.sources[s]);
-    for (std::size_t c = 0; c < kind->channels; ++c) {
-        f.results[c] = module_.read_f64(e + layout.results[c]);
-        if (layout.scales[c] != guest::NONE) f.scales[c] = module_.read_f64(e + layout.scales[c]);
-        if (layout.bounds[c] != guest::NONE)
-            f.bounds[c] = {module_.read_f64(e + layout.bounds[c]), module_.read_f64(e + layout.bounds[c] + 8)};
-    }
-    switch (f.kind) {
-        case ELEMENT_TYPE_NEEDLE: {
-            const std::uint32_t table = module_.read_u32(e + guest::NEEDLE_CALIBRATION);
-            const std::uint32_t count = module_.read_u32(e + guest::NEEDLE_CALIBRATION_COUNT);
-            if (table != 0 && count <= guest::MAX_CALIBRATION) {
-                const auto bytes = module_.read_bytes(table, count * sizeof(NONLINEARITY));
-                f.calibration.resize(count);
-                std::memcpy(f.calibration.data(), bytes.data(), bytes.size());
-            }
-            break;
-        }
-        case ELEMENT_TYPE_STRING: {
-            f.box = {s32(guest::STRING_BOX), s32(guest::STRING_BOX + 4)};
-            const std::uint32_t font = module_.read_u32(e + guest::STRING_FONT);
-            if (font != 0) f.font = module_.read_cstring(font);
-            f.weight = s32(guest::STRING_WEIGHT);
-            f.colour = module_.read_u32(e + guest::STRING_COLOUR);
-            f.second_colour = module_.read_u32(e + guest::STRING_SECOND_COLOUR);
-            const auto text = module_.read_bytes(e + guest::STRING_TEXT, STRING_TEXT_CAPACITY);
-            const auto* chars = reinterpret_cast<const char*>(text.data());
-            f.text.assign(chars, strnlen(chars, text.size()));
-            break;
-        }
-        case ELEMENT_TYPE_ICON:
-            f.image_count = module_.read_u32(e + guest::ICON_IMAGES);
-            break;
-        case ELEMENT_TYPE_SPRITE: {
-            const auto bytes = module_.read_bytes(e + guest::SPRITE_TEXTURE_SCALE, 2 * sizeof(FLOAT32));
-            std::memcpy(&f.texture_scale_x, bytes.data(), sizeof(FLOAT32));
-            std::memcpy(&f.texture_scale_y, bytes.data() + sizeof(FLOAT32), sizeof(FLOAT32));
-            break;
-        }
-        default:
-            break;
-    }
-}
-
-UINT32 EmulatedRecords::token(std::size_t element, std::size_t source) const {
-    const std::uint32_t e = elements_[element];
-    return module_.read_u32(e + guest::LAYOUTS[kind(element)].sources[source]);
-}
-
-void EmulatedRecords::refresh(std::size_t element, std::size_t source, FLOAT64 value) {
-    const std::uint32_t var = elements_[element] + guest::LAYOUTS[kind(element)].sources[source];
-    module_.write_f64(var + guest::VAR_PREVIOUS, module_.read_f64(var + guest::VAR_VALUE));
-    module_.write_f64(var + guest::VAR_VALUE, value);
-}
-
-FLOAT64 EmulatedRecords::run(std::size_t element, std::size_t channel) {
-    const std::uint32_t e = elements_[element];
-    const std::uint32_t callback = module_.read_u32(e + guest::LAYOUTS[kind(element)].callbacks[channel]);
-    if (callback == 0) return 0.0;
-    const std::uint32_t args[] = {e};
-    return module_.call_f64(callback, args);
-}
-
-void EmulatedRecords::keep(std::size_t element, std::size_t channel, FLOAT64 result) {
-    module_.write_f64(elements_[element] + guest::LAYOUTS[kind(element)].results[channel], result);
-}
-
-void EmulatedRecords::end_text(std::size_t element) {
-    if (kind(element) == ELEMENT_TYPE_STRING)
-        module_.write_u8(elements_[element] + guest::STRING_TEXT + STRING_TEXT_CAPACITY - 1, 0);
-}
-
-#endif  // VORTANE_EMULATION
 
 }  // namespace host

@@ -10,8 +10,7 @@
 // The host never casts an element record itself: it asks an ElementRecords
 // for an element's kind, flags, position, sources, results and kind fields.
 // NativeRecords reads the modules' records as this host's compiler lays them
-// out; EmulatedRecords reads those of a 32-bit module in its emulated address
-// space, where pointer fields are 4 bytes.
+// out; the emulated 32-bit modules have their own (host/win32).
 #pragma once
 
 #include <array>
@@ -22,10 +21,6 @@
 #include <vector>
 
 #include "frame/records.h"
-
-namespace vortane::win32 {
-class EmulatedModule;
-}
 
 namespace host {
 
@@ -103,6 +98,10 @@ struct ElementFields {
     FLOAT32 texture_scale_y = 0;
 };
 
+// Makes `fields` an empty record again, keeping the storage of its text and
+// table.
+void clear_keeping_storage(ElementFields& fields);
+
 // The element records of one gauge, in chain order.
 class ElementRecords {
 public:
@@ -146,27 +145,6 @@ public:
 
 private:
     std::vector<ELEMENT_HEADER*> elements_;
-};
-
-// The records of a 32-bit module run under emulation, by guest address. The
-// callbacks run in the emulator; a fault in one throws the loader's Fault.
-class EmulatedRecords final : public ElementRecords {
-public:
-    EmulatedRecords(vortane::win32::EmulatedModule& module, std::vector<std::uint32_t> elements)
-        : module_(module), elements_(std::move(elements)) {}
-    [[nodiscard]] std::size_t size() const override { return elements_.size(); }
-    [[nodiscard]] UINT32 kind(std::size_t element) const override;
-    [[nodiscard]] UINT32 flags(std::size_t element) const override;
-    void read_into(std::size_t element, ElementFields& fields) const override;
-    [[nodiscard]] UINT32 token(std::size_t element, std::size_t source) const override;
-    void refresh(std::size_t element, std::size_t source, FLOAT64 value) override;
-    FLOAT64 run(std::size_t element, std::size_t channel) override;
-    void keep(std::size_t element, std::size_t channel, FLOAT64 result) override;
-    void end_text(std::size_t element) override;
-
-private:
-    vortane::win32::EmulatedModule& module_;
-    std::vector<std::uint32_t> elements_;
 };
 
 }  // namespace host

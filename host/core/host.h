@@ -18,65 +18,33 @@
 
 #include "host/core/element_kinds.h"
 #include "host/model/model.h"
-#include "host/core/module_file.h"
+#include "host/core/gauge_backend.h"
+#include "host/core/native_gauge.h"
 #include "host/core/named_variables.h"
 #include "host/model/values.h"
 
 namespace host {
 
-// One operation a module asked of the host, in call order.
-struct Operation {
-    enum class Kind {
-        lookup_var,
-        trigger_key_event,
-        register_var_by_name,
-        initialize_var_by_name,
-        unregister_var_by_name,
-        play_sound
-    };
-    Kind kind;
-    std::size_t gauge;  // index into Host::gauges() at the time of the call
-    UINT32 number = 0;  // token, event id, type code or sound flags
-    UINT32 param = 0;   // event parameter
-    std::string text;   // name or sound path
-};
-
-// What the host keeps of a gauge whose module runs under emulation: the guest
-// addresses it calls, and host copies of the records "info" and clicks read
-// (the header and the child areas, which the gauges declare constant).
-struct GuestGauge {
-    std::uint32_t header = 0;                   // GAUGEHDR
-    std::uint32_t callback = 0;                 // the gauge callback, 0 for none
-    std::vector<std::uint32_t> area_callbacks;  // per child area, 0 for none
-    std::uint32_t point = 0;                    // the PIXPOINT handed to mouse callbacks
-    std::string name;                           // the header's name
-    GAUGEHDR header_record{};
-    std::vector<MOUSERECT> area_records;
-};
-
-// Which modules a host loads: this platform's own, or the 32-bit Windows
-// files run under emulation (Linux hosts).
-enum class ModuleFormat { native, win32 };
-
 struct Gauge {
     std::string name;
     std::size_t index = 0;  // place in Host::gauges(), load order
-    std::unique_ptr<Module> module;
-    GAUGEHDR* header = nullptr;
-    std::vector<ELEMENT_HEADER*> elements;    // chain order, 0 = root; native modules only
-    std::unique_ptr<ElementRecords> records;  // the same elements, read and run through their kinds
-    std::vector<UINT32> declared_flags;       // image flags as loaded
-    std::vector<MOUSERECT*> areas;            // child areas, 1 = areas[0]
-    std::filesystem::path bitmaps;            // folder of the module's bitmaps
-    int width = 0;                            // background bitmap size, 0 when unknown
+    std::unique_ptr<GaugeModule> module;
+    GAUGEHDR* header = nullptr;              // the header as the host reads it (version, name, default width)
+    std::vector<ELEMENT_HEADER*> elements;   // chain order, 0 = root; native modules only
+    ElementRecords* records = nullptr;       // the module's elements, read and run through their kinds
+    std::vector<UINT32> declared_flags;      // image flags as loaded
+    std::vector<const MOUSERECT*> areas;     // child areas, 1 = areas[0]
+    std::filesystem::path bitmaps;           // folder of the module's bitmaps
+    int width = 0;                           // background bitmap size, 0 when unknown
     int height = 0;
-    std::optional<GuestGauge> guest;  // set for an emulated module
-    bool drawn = false;               // has been through a host frame (its first draw is behind it)
+    bool drawn = false;  // has been through a host frame (its first draw is behind it)
 };
 
-class Host {
+class Host final : private GaugeServices {
 public:
-    explicit Host(std::filesystem::path module_dir, ModuleFormat format = ModuleFormat::native);
+    // The modules of `module_dir`, opened by `backend` (null: this platform's
+    // own modules, NativeBackend).
+    explicit Host(std::filesystem::path module_dir, std::unique_ptr<GaugeBackend> backend = nullptr);
     ~Host();
     Host(const Host&) = delete;
     Host& operator=(const Host&) = delete;
@@ -120,7 +88,7 @@ public:
 
     // Plays the sound cues the gauges ask for, besides recording them (on
     // Windows; the native host records only).
-    static void play_sounds(bool on) { Module::receive_sounds(&Host::op_play_sound, on); }
+    static void play_sounds(bool on) { NativeBackend::play_sounds(on); }
     // The first area in list order containing the point, 1-based.
     [[nodiscard]] static std::optional<std::size_t> hit(const Gauge& gauge, int x, int y);
 
@@ -139,36 +107,17 @@ public:
 private:
     template <class Fn>
     auto call(Gauge& gauge, Fn&& fn);
-    void record(Operation op);
-    Gauge& caller();
-    void refresh(MODULE_VAR& var) const;
-    std::unique_ptr<Gauge> open_gauge(const std::string& name) const;
-    std::unique_ptr<Gauge> open_emulated_gauge(const std::string& name) const;
-    [[nodiscard]] std::string module_extension() const;
-    // After a call into an emulated gauge: the named variables it publishes
-    // copied to their cells, those it binds copied back to their publishers.
-    void exchange_named(const Gauge& gauge) noexcept;
+    std::unique_ptr<Gauge> open_gauge(const std::string& name);
 
-    // Host operations installed in every module's import table.
-    static SINT32 op_trigger_key_event(UINT32 event_id, UINT32 param);
-    static SINT32 op_register_var_by_name(SINT32* var, SINT32 type, const char* name);
-    static void op_initialize_var_by_name(MODULE_VAR* var, const char* name);
-    static void op_lookup_var(MODULE_VAR* var);
-    static void op_unregister_var_by_name(const char* name);
-    static void op_play_sound(const char* path, UINT32 flags);
-    static PANELS panels_;
-    static Host* active_;           // the host whose module is being called
-    friend struct GuestOperations;  // the same operations for emulated modules
+    // What the gauges ask of the host (GaugeServices).
+    [[nodiscard]] bool calling() const override { return caller_ != nullptr; }
+    [[nodiscard]] const std::string& caller_name() const override { return caller_->name; }
+    void record(Operation op) override;
+    SINT32 trigger_key_event(UINT32 event_id, UINT32 param) override;
+    [[nodiscard]] FLOAT64 value(UINT32 token) const override { return values_.read(token); }
+    NamedVariables& named_variables() override { return named_; }
 
-    // A named variable an emulated gauge publishes: its integer in the guest.
-    struct GuestPublication {
-        const Gauge* gauge;
-        std::uint32_t address;
-        std::string name;
-    };
-    std::vector<GuestPublication> guest_published_;
-    ModuleFormat format_;
-
+    std::unique_ptr<GaugeBackend> backend_;
     std::filesystem::path module_dir_;
     std::vector<std::unique_ptr<Gauge>> gauges_;
     Gauge* caller_ = nullptr;

@@ -10,10 +10,6 @@
 
 #include "frame/records.h"
 
-namespace vortane::win32 {
-class EmulatedModule;
-}
-
 namespace host {
 
 class Module {
@@ -21,14 +17,6 @@ public:
     // Loads the file and finds both exports; throws HostError naming the file
     // and what is wrong.
     static std::unique_ptr<Module> open(const std::filesystem::path& file);
-#ifdef VORTANE_EMULATION
-    // A 32-bit module run under emulation: its LINKAGE as the host reads it
-    // (the fields without pointers), and its BITMAP resources written as the
-    // files of a bitmap folder of its own, removed with the module.
-    static std::unique_ptr<Module> emulated(std::unique_ptr<vortane::win32::EmulatedModule> module,
-                                            const LINKAGE& linkage);
-    [[nodiscard]] vortane::win32::EmulatedModule* emulated() const { return emulated_.get(); }
-#endif
     ~Module();
     Module(const Module&) = delete;
     Module& operator=(const Module&) = delete;
@@ -59,13 +47,6 @@ private:
     LINKAGE* linkage_;
     IMPORT_ENTRY* imports_;
     std::filesystem::path bitmaps_;
-#ifdef VORTANE_EMULATION
-    struct EmulatedDeleter {
-        void operator()(vortane::win32::EmulatedModule* module) const;
-    };
-    std::unique_ptr<vortane::win32::EmulatedModule, EmulatedDeleter> emulated_;
-    LINKAGE linkage_record_{};
-#endif
 };
 
 }  // namespace host

@@ -30,12 +30,6 @@ std::unique_ptr<Module> Module::open(const std::filesystem::path& file) {
 
 Module::~Module() {
     if (handle_ != nullptr) dlclose(handle_);
-#ifdef VORTANE_EMULATION
-    if (emulated_) {  // the bitmap folder is the module's own
-        std::error_code ec;
-        std::filesystem::remove_all(bitmaps_, ec);
-    }
-#endif
 }
 
 std::optional<std::pair<int, int>> Module::bitmap_size(UINT32 id) const {

@@ -4,16 +4,21 @@
 //   panelhost serve ...       the live panel in the browser (host/web/)
 // The Windows host has no drawing: only `script`.
 //   panelhost --win32 DIR ... runs DIR/<deliverable>.gau, the 32-bit Windows
-//   modules, under x86-32 emulation instead of the native modules.
+//   modules, under x86-32 emulation instead of the native modules (the
+//   backends of a build: backends.h).
 #include <CLI/CLI.hpp>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "host/core/host.h"
 #include "host/base/paths.h"
 #include "host/protocol/scenario.h"
+#include "tools/panelhost/backends.h"
 #ifdef VORTANE_RENDER
 #include <unistd.h>
 
@@ -125,12 +130,15 @@ int main(int argc, char** argv) {
     std::string modules;
     app.add_option("--modules", modules, "folder of the gauge modules (default: the installed ones, or modules/ beside this program in a build tree)");
 
-#ifdef VORTANE_EMULATION
-    std::string win32_dir;
-    auto* win32_opt =
-        app.add_option("--win32", win32_dir, "run the 32-bit Windows modules (.gau) of this folder under emulation");
-    app.get_option("--modules")->excludes(win32_opt);
-#endif
+    const auto backends = panelhost::backend_options();
+    std::vector<std::string> backend_dirs(backends.size());
+    std::vector<CLI::Option*> backend_opts;
+    for (std::size_t i = 0; i < backends.size(); ++i) {
+        CLI::Option* opt = app.add_option(backends[i].option, backend_dirs[i], backends[i].description);
+        app.get_option("--modules")->excludes(opt);
+        for (CLI::Option* other : backend_opts) other->excludes(opt);
+        backend_opts.push_back(opt);
+    }
 #ifdef _WIN32
     bool play_sounds = false;
     app.add_flag("--play-sounds", play_sounds, "play the gauges' sound cues too (they are always recorded)");
@@ -177,14 +185,13 @@ int main(int argc, char** argv) {
 
     std::filesystem::path module_dir =
         modules.empty() ? host::default_module_dir(argv[0]) : std::filesystem::path(modules);
-    host::ModuleFormat format = host::ModuleFormat::native;
-#ifdef VORTANE_EMULATION
-    if (!win32_dir.empty()) {
-        module_dir = win32_dir;
-        format = host::ModuleFormat::win32;
-    }
-#endif
-    host::Host panel_host(module_dir, format);
+    std::unique_ptr<host::GaugeBackend> backend;  // null: the native modules
+    for (std::size_t i = 0; i < backends.size(); ++i)
+        if (!backend_dirs[i].empty()) {
+            module_dir = backend_dirs[i];
+            backend = backends[i].make();
+        }
+    host::Host panel_host(module_dir, std::move(backend));
 #ifdef _WIN32
     host::Host::play_sounds(play_sounds);
 #endif
