@@ -89,6 +89,12 @@ public:
     // with `point` relative to the area (the callback may write through it).
     [[nodiscard]] virtual bool has_mouse_callback(std::size_t index) const = 0;
     virtual void mouse(std::size_t index, PIXPOINT& point, UINT32 flags) = 0;
+    // A host frame begins (a backend that counts a module's processor time
+    // counts it a frame at a time).
+    virtual void start_frame() {}
+    // Why the module was stopped (it faulted or overran its budget), empty
+    // while it runs: frames pass a stopped module by.
+    [[nodiscard]] virtual std::string stop_reason() const { return {}; }
     // After every call into the gauge: the named variables the module keeps
     // in memory of its own brought up to date with the host's.
     virtual void after_call() noexcept {}

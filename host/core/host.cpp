@@ -126,11 +126,7 @@ void Host::service(Gauge& gauge, SINT32 id) {
 }
 
 void Host::run_frame() {
-#ifdef VORTANE_EMULATION
-    // Each emulated module's processor time is counted a frame at a time.
-    for (auto& g : gauges_)
-        if (g->module && g->module->emulated() != nullptr) g->module->emulated()->start_frame();
-#endif
+    for (auto& g : gauges_) g->module->start_frame();
     if (model_.active()) model_.frame(values_);  // the aircraft moves by one frame first
     for (auto& g : gauges_)
         if (!stopped(*g)) service(*g, PANEL_SERVICE_PRE_UPDATE);
@@ -151,12 +147,7 @@ void Host::run_frame() {
 bool Host::stopped(const Gauge& gauge) { return !stop_reason(gauge).empty(); }
 
 std::string Host::stop_reason(const Gauge& gauge) {
-#ifdef VORTANE_EMULATION
-    if (gauge.module && gauge.module->emulated() != nullptr && gauge.module->emulated()->faulted())
-        return gauge.module->emulated()->fault_message();
-#endif
-    (void)gauge;
-    return {};
+    return gauge.module ? gauge.module->stop_reason() : std::string();
 }
 
 void Host::evaluate(Gauge& gauge) {

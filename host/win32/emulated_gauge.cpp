@@ -52,6 +52,8 @@ public:
         const std::uint32_t args[] = {point_, flags};
         module_->call(callback, args);
     }
+    void start_frame() override { module_->start_frame(); }
+    std::string stop_reason() const override { return module_->faulted() ? module_->fault_message() : std::string(); }
     void after_call() noexcept override { backend_.exchange(*this, services_.named_variables()); }
 
     std::optional<std::pair<int, int>> bitmap_size(UINT32 id) const override {
