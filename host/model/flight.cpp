@@ -4,6 +4,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+// Windows has none of these: there a flight file is opened as given.
+#ifndef O_NOFOLLOW
+#define O_NOFOLLOW 0
+#endif
+#ifndef O_NONBLOCK
+#define O_NONBLOCK 0
+#endif
+#ifndef O_CLOEXEC
+#define O_CLOEXEC 0
+#endif
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -56,7 +67,7 @@ std::string hex(UINT32 token) {
 
 Flight Flight::read(const std::filesystem::path& file, bool regular_file_only) {
     if (regular_file_only) {
-        const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        const int fd = ::open(file.string().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
             throw HostError(errno == ELOOP ? file.string() + ": a flight file is a regular file, not a link"
                                            : "cannot read flight file " + file.string());
@@ -239,7 +250,7 @@ std::string flight_number(UINT32 token, double value) {
 void FlightRecorder::start(const std::filesystem::path& file, std::vector<UINT32> tokens, bool new_file_only) {
     std::ofstream out;
     if (new_file_only) {
-        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        const int fd = ::open(file.string().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (fd < 0)
             throw HostError(errno == EEXIST ? file.string() + ": a recording does not replace a file (nor a link)"
                                             : "cannot write flight file " + file.string());
