@@ -501,6 +501,8 @@ void GaugeRenderer::draw_string(cairo_t* cr, const ElementFields& e) {
             count = 0;
         layout.glyphs.assign(glyphs, glyphs + count);
         cairo_glyph_free(glyphs);
+        if (e.font && is_segment_family(font_family(*e.font)) && layout.text.size() == layout.glyphs.size())
+            place_in_segment_cells(cr, layout.glyphs, layout.text, size * layout.font->width);
         cairo_text_extents_t extents;
         cairo_glyph_extents(cr, layout.glyphs.data(), count, &extents);
         // The text's natural width: from the pen's start to the last ink or

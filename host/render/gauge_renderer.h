@@ -11,7 +11,9 @@
 //   string        the visible text (below) read as Latin-1, in the element's
 //                 font ("Arial" -> Liberation Sans, "Arial Narrow" -> Liberation
 //                 Sans Narrow, "Quartz" -> DSEG7 Classic at QUARTZ_WIDTH of its
-//                 width; other names go to fontconfig as they are), bold from
+//                 width, in the cells of a segment display: SEGMENT_GAP,
+//                 SEGMENT_POINT_CELL, always bold; other names go to
+//                 fontconfig as they are), bold from
 //                 weight 600 up, in the text
 //                 colour, fitted to its room: the box, as far as it lies inside
 //                 the gauge and before the next text on its line (a shown

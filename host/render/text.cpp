@@ -27,6 +27,8 @@ constexpr FontMapping FONTS[] = {
     {"Arial Narrow", "Liberation Sans Narrow", 1},
     {"Quartz", "DSEG7 Classic", QUARTZ_WIDTH},
 };
+// The family of the segment display's font.
+constexpr std::string_view SEGMENT_FAMILY = "DSEG7 Classic";
 const FontMapping* mapping(const std::string& gauge_font) {
     for (const FontMapping& f : FONTS)
         if (equal_ignoring_case(f.name, gauge_font)) return &f;
@@ -67,9 +69,33 @@ double font_width(const std::string& gauge_font) {
     return f != nullptr ? f->width : 1.0;
 }
 
+bool is_segment_family(std::string_view family) { return family == SEGMENT_FAMILY; }
+
+void place_in_segment_cells(cairo_t* cr, std::vector<cairo_glyph_t>& glyphs, std::string_view text, double em) {
+    double shift = 0;
+    for (std::size_t i = 0; i < glyphs.size() && i < text.size(); ++i) {
+        if (text[i] == '.') {
+            // The point's ink in the middle of its own cell.
+            cairo_glyph_t alone = glyphs[i];
+            alone.x = 0;
+            alone.y = 0;
+            cairo_text_extents_t ink;
+            cairo_glyph_extents(cr, &alone, 1, &ink);
+            glyphs[i].x += shift + SEGMENT_POINT_CELL * em / 2 - (ink.x_bearing + ink.width / 2);
+            shift += SEGMENT_POINT_CELL * em;
+            continue;
+        }
+        if (i > 0 && text[i - 1] != '.') shift += SEGMENT_GAP * em;
+        glyphs[i].x += shift;
+    }
+}
+
 GaugeRenderer::Font& GaugeRenderer::font(const char* name, SINT32 weight) {
-    const bool bold = weight >= 600;
-    auto key = std::make_pair(font_family(name != nullptr ? name : "Arial"), bold);
+    std::string family = font_family(name != nullptr ? name : "Arial");
+    // A segment display's lit segments are bold whatever the weight: thin ones
+    // read as unlit at a display's size.
+    const bool bold = weight >= 600 || is_segment_family(family);
+    auto key = std::make_pair(std::move(family), bold);
     auto found = fonts_.find(key);
     if (found == fonts_.end()) {
         Font f;

@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace host {
 
@@ -17,6 +19,12 @@ inline constexpr double FONT_SIZE_OF_BOX = 0.8;
 // display (DSEG7's are 0.83 of the font size wide; these 0.58), as the
 // gauges' display windows are drawn for.
 inline constexpr double QUARTZ_WIDTH = 0.7;
+// A segment display's cells: "Quartz" digits keep SEGMENT_GAP of the font's
+// width between them, and a point takes a cell of its own, SEGMENT_POINT_CELL
+// wide, as on the display (the font draws its point in no width over the digit
+// before it, where at a display's size it cannot be seen: "9.0" read "90").
+inline constexpr double SEGMENT_GAP = 0.12;
+inline constexpr double SEGMENT_POINT_CELL = 0.32;
 // Pixels a text's room keeps clear before the next text on its line.
 inline constexpr double TEXT_GAP = 1;
 // A run of this many spaces ends a string's visible text: the padding of a
@@ -32,6 +40,12 @@ std::size_t visible_text_length(const char* text, std::size_t capacity);
 std::string font_family(const std::string& gauge_font);
 // How wide that family's glyphs are drawn, as a fraction of their own width.
 double font_width(const std::string& gauge_font);
+// Whether a font family is the segment display's.
+bool is_segment_family(std::string_view family);
+// Places a segment display's glyphs in their cells (SEGMENT_GAP,
+// SEGMENT_POINT_CELL); `em` is the font's size along x. The glyphs are those of
+// `text`, one a character, as `cr`'s font shapes them.
+void place_in_segment_cells(cairo_t* cr, std::vector<cairo_glyph_t>& glyphs, std::string_view text, double em);
 // The text buffer up to its NUL (at most `capacity` bytes), its bytes read as
 // Latin-1, as UTF-8.
 std::string utf8_text(const char* text, std::size_t capacity);
