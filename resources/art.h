@@ -37,6 +37,16 @@ inline constexpr Rgb AMBER{1.0, 0.69, 0.0};
 // A display's screen: near-black but not pure black, so it is opaque.
 inline constexpr Rgb SCREEN_BLACK{10 / 255.0, 11 / 255.0, 13 / 255.0};
 
+// The flight deck's panels: one dark grey plate with a lighter bevel, light
+// grey screw heads; legends engraved in light grey.
+inline constexpr Rgb PANEL_GREY{0.29, 0.31, 0.33};
+inline constexpr Rgb PANEL_EDGE{0.43, 0.45, 0.48};
+inline constexpr Rgb ENGRAVING{0.80, 0.81, 0.83};
+
+// A screen drawn unlit (at 60 %, as an element without its bright flag is):
+// it then shows as SCREEN_BLACK.
+inline constexpr Rgb UNLIT_SCREEN{17 / 255.0, 18.5 / 255.0, 22 / 255.0};
+
 // Paints the whole bitmap as a display's opaque near-black screen.
 void screen(cairo_t* cr, int width, int height);
 

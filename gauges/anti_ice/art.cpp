@@ -1,4 +1,4 @@
-// Anti-ice panel: a tan panel with a bevel and screws, two push buttons in dark
+// Anti-ice panel: a dark grey panel with a bevel and screws, two push buttons in dark
 // frames, each with a dark window for its bar; the amber bar with rounded ends.
 #include "resources/art.h"
 
@@ -9,8 +9,8 @@ namespace {
 
 using namespace anti_ice;
 
-constexpr Rgb PANEL{0.55, 0.50, 0.41};
-constexpr Screw SCREW{2, 1.4, {0.70, 0.67, 0.60}, {0.25, 0.23, 0.20}, 0.8};
+constexpr Rgb PANEL = PANEL_GREY;
+constexpr Screw SCREW{2, 1.4, {0.62, 0.63, 0.65}, {0.20, 0.20, 0.21}, 0.8};
 
 // A push button filling `box`: dark frame, raised grey cap, a dark window
 // where its bar lights (`bar` in gauge pixels).
@@ -34,7 +34,7 @@ void button(cairo_t* cr, PIXBOX box, PIXPOINT bar) {
 }
 
 void background(cairo_t* cr, int w, int h) {
-    plate(cr, w, h, PANEL, Rgb{0.66, 0.61, 0.52}, 1.5);
+    plate(cr, w, h, PANEL, PANEL_EDGE, 1.5);
     screw(cr, 4, 4, SCREW);
     screw(cr, w - 4.0, h - 4.0, SCREW);
     button(cr, LEFT_BUTTON, LEFT_BAR);

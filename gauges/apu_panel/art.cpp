@@ -1,4 +1,4 @@
-// APU panel: a plain black background; the selector knob in its three
+// APU panel: a dark grey plate; the selector knob in its three
 // positions, with its white pointer. The knob has no index marks: its OFF, ON
 // and START labels stand where they would, so close that marks would run
 // into them.
@@ -12,11 +12,13 @@ namespace {
 using namespace apu_panel;
 using namespace named::apu;
 
-constexpr double CX = KNOB_SIZE / 2.0;
-constexpr double CY = KNOB_SIZE / 2.0;
-constexpr double SKIRT = 9.5;
+// The knob stands low and right in its image, clear of the OFF legend at its
+// left and of the gauge's bottom edge.
+constexpr double CX = KNOB_SIZE / 2.0 + 1.5;
+constexpr double CY = KNOB_SIZE / 2.0 + 3;
+constexpr double SKIRT = 8.5;
 
-void background(cairo_t* /*cr*/, int /*w*/, int /*h*/) {}  // plain black
+void background(cairo_t* cr, int w, int h) { plate(cr, w, h, PANEL_GREY, PANEL_EDGE, 1.5); }
 
 void knob(cairo_t* cr, double pointer_degrees) { bar_knob(cr, CX, CY, SKIRT, pointer_degrees); }
 

@@ -59,7 +59,7 @@ void case_and_face(cairo_t* cr, int w, int h) {
     arrow_key(cr, {107, 114, 12, 21}, false);
     arrow_key(cr, {125, 115, 14, 21}, true);
     set(cr, WHITE);
-    centred_text(cr, 21, 104, 7, "CHR");
+    centred_text(cr, 19, 106, 7, "CHR");
 }
 
 // Numerals 1 to 12 and minute ticks, white on transparent black.
@@ -93,27 +93,29 @@ void second_hand(cairo_t* cr, int w, int /*h*/) {
     cairo_fill(cr);
 }
 
+// The start/stop button, small and low at the left of its image so that it
+// stays clear of the dial's rim and its 7 o'clock mark.
 void button(cairo_t* cr, int w, int h, bool running) {
-    const double cx = w / 2.0;
-    const double cy = h / 2.0;
+    const double cx = w / 2.0 - 2;
+    const double cy = h / 2.0 + 1.5;
     cairo_set_source_rgb(cr, 0.18, 0.19, 0.20);
-    cairo_arc(cr, cx, cy, 12.5, 0, 2 * PI);
+    cairo_arc(cr, cx, cy, 10, 0, 2 * PI);
     cairo_fill(cr);
     if (running)
         cairo_set_source_rgb(cr, 0.2, 0.95, 0.3);
     else
         cairo_set_source_rgb(cr, 0.30, 0.31, 0.33);
-    cairo_arc(cr, cx, cy, 11, 0, 2 * PI);
+    cairo_arc(cr, cx, cy, 8.8, 0, 2 * PI);
     cairo_fill(cr);
-    cairo_pattern_t* cap = cairo_pattern_create_radial(cx - 3, cy - 3, 1, cx, cy, 9);
+    cairo_pattern_t* cap = cairo_pattern_create_radial(cx - 2.5, cy - 2.5, 1, cx, cy, 7.2);
     cairo_pattern_add_color_stop_rgb(cap, 0, 0.70, 0.71, 0.73);
     cairo_pattern_add_color_stop_rgb(cap, 1, 0.38, 0.39, 0.41);
     cairo_set_source(cr, cap);
-    cairo_arc(cr, cx, cy, 9, 0, 2 * PI);
+    cairo_arc(cr, cx, cy, 7.2, 0, 2 * PI);
     cairo_fill(cr);
     cairo_pattern_destroy(cap);
     set(cr, WHITE);
-    centred_text(cr, cx, cy, 6, "S/S", true);
+    centred_text(cr, cx, cy, 5, "S/S", true);
 }
 void button_stopped(cairo_t* cr, int w, int h) { button(cr, w, h, false); }
 void button_running(cairo_t* cr, int w, int h) { button(cr, w, h, true); }

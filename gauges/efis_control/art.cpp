@@ -14,7 +14,7 @@ namespace {
 
 using namespace efis_control;
 
-constexpr Rgb PANEL{0.42, 0.44, 0.46};
+constexpr Rgb PANEL = PANEL_GREY;
 constexpr Rgb SLOT{0.06, 0.06, 0.07};
 constexpr double PI = std::numbers::pi;
 
@@ -39,14 +39,15 @@ void knob_seat(cairo_t* cr, PIXPOINT c) {
     arrow(cr, x + KNOB_SIZE / 2.0 + 5, y, 1);   // increase side
 }
 
+// The lever's round seat round its nut, between its two labels and clear of
+// their letters.
 void lever_slot(cairo_t* cr, PIXPOINT at) {
     set(cr, SLOT);
-    cairo_rectangle(cr, at.x - 1, at.y + 2, LEVER_W + 2, LEVER_H - 4);
-    cairo_fill(cr);
+    disc(cr, at.x + LEVER_W / 2.0, at.y + LEVER_H / 2.0, LEVER_W / 2.0 + 1);
 }
 
 void background(cairo_t* cr, int w, int h) {
-    plate(cr, w, h, PANEL, Rgb{0.55, 0.57, 0.59}, 2);
+    plate(cr, w, h, PANEL, PANEL_EDGE, 2);
     for (const double x : {6.0, w - 6.0})
         for (const double y : {h - 6.0}) screw(cr, x, y, SCREW);
     knob_seat(cr, BARO_KNOB);

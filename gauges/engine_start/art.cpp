@@ -1,4 +1,4 @@
-// Engine start panel: a tan panel with a dark raised frame for each start
+// Engine start panel: a dark grey panel with a dark raised frame for each start
 // button and a white centre mark above the selector; the selector knob
 // pointing up (centre), up and left ("1") and up and right ("2"); the amber
 // starter bar.
@@ -14,33 +14,27 @@ namespace {
 
 using namespace engine_start;
 
-constexpr Rgb TAN{0.70, 0.62, 0.47};
 constexpr double PI = std::numbers::pi;
 constexpr double CX = KNOB_SIZE / 2.0;
 constexpr double CY = KNOB_SIZE / 2.0;
 constexpr double SKIRT = 9.5;
 
-// A start button in its tan-coloured surround.
+// A start button in its dark surround.
 void button(cairo_t* cr, PIXBOX b) {
-    cairo_set_source_rgb(cr, 0.50, 0.44, 0.33);
+    cairo_set_source_rgb(cr, 0.17, 0.18, 0.19);
     rounded_rect(cr, b.x - 1, b.y - 2, b.w + 2, b.h + 6, 3);
     cairo_fill(cr);
     push_button(cr, b.x, b.y - 1, b.w, b.h + 4);
 }
 
 void background(cairo_t* cr, int w, int h) {
-    set(cr, TAN);
-    cairo_paint(cr);
-    cairo_set_source_rgb(cr, 0.80, 0.73, 0.58);  // bevel
-    cairo_set_line_width(cr, 2);
-    cairo_rectangle(cr, 1, 1, w - 2, h - 2);
-    cairo_stroke(cr);
+    plate(cr, w, h, PANEL_GREY, PANEL_EDGE, 2);
     button(cr, LEFT_BUTTON);
     button(cr, RIGHT_BUTTON);
     // The selector's seat and the centre mark above it.
     const double kx = KNOB_AT.x + CX;
     const double ky = KNOB_AT.y + CY;
-    cairo_set_source_rgb(cr, 0.45, 0.40, 0.30);
+    cairo_set_source_rgb(cr, 0.17, 0.18, 0.19);
     cairo_arc(cr, kx, ky, SKIRT + 2, 0, 2 * PI);
     cairo_fill(cr);
     set(cr, WHITE);

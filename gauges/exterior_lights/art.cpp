@@ -1,4 +1,4 @@
-// Exterior lights panel: a tan panel with a bevel, the base of each lever with
+// Exterior lights panel: a dark grey panel with a bevel, the base of each lever with
 // its "OFF" and "ON" markings; the lever thrown up (off) and down (on).
 #include "resources/art.h"
 
@@ -10,10 +10,10 @@ namespace {
 
 using namespace exterior_lights;
 
-constexpr Rgb PANEL{0.55, 0.50, 0.41};
+constexpr Rgb PANEL = PANEL_GREY;
 
 void background(cairo_t* cr, int w, int h) {
-    plate(cr, w, h, PANEL, Rgb{0.66, 0.61, 0.52}, 1.5);
+    plate(cr, w, h, PANEL, PANEL_EDGE, 1.5);
     for (const PIXPOINT at : {TAXI_LEVER, BEACON_LEVER, STROBE_LEVER})
         lever_base(cr, at.x + LEVER_W / 2.0, at.y + LEVER_H / 2.0, 5);
     // One pair of markings in each gap between two levers, for both of them.

@@ -1,4 +1,4 @@
-// Landing lights panel: a tan panel with a bevel, the base of each lever with
+// Landing lights panel: a dark grey panel with a bevel, the base of each lever with
 // its "OFF" and "ON" markings; the small panel light lever and the large landing
 // light lever, each thrown up (off) and down (on).
 #include "resources/art.h"
@@ -11,14 +11,14 @@ namespace {
 
 using namespace landing_lights;
 
-constexpr Rgb PANEL{0.55, 0.50, 0.41};
+constexpr Rgb PANEL = PANEL_GREY;
 
 // The middle of a lever image placed at `at`, where its nut turns.
 constexpr double pivot_x(PIXPOINT at, int w) { return at.x + w / 2.0; }
 constexpr double pivot_y(PIXPOINT at, int h) { return at.y + h / 2.0; }
 
 void background(cairo_t* cr, int w, int h) {
-    plate(cr, w, h, PANEL, Rgb{0.66, 0.61, 0.52}, 1.5);
+    plate(cr, w, h, PANEL, PANEL_EDGE, 1.5);
     // Markings right of each lever, above and below the label row.
     for (const PIXPOINT at : {LEFT_LANDING, RIGHT_LANDING}) {
         const double x = pivot_x(at, LANDING_LEVER_W);

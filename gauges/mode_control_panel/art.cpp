@@ -14,8 +14,8 @@ namespace {
 
 using namespace mode_control_panel;
 
-constexpr Rgb PANEL{0.40, 0.42, 0.44};
-constexpr Rgb PANEL_LIGHT{0.55, 0.57, 0.59};
+constexpr Rgb PANEL = PANEL_GREY;
+constexpr Rgb PANEL_LIGHT = PANEL_EDGE;
 constexpr Rgb CAP{0.22, 0.23, 0.24};
 constexpr Rgb WINDOW{0.05, 0.05, 0.06};
 constexpr double PI = std::numbers::pi;

@@ -14,7 +14,7 @@ namespace {
 
 using namespace radio_panel;
 
-constexpr Rgb PANEL{0.42, 0.44, 0.46};
+constexpr Rgb PANEL = PANEL_GREY;
 constexpr Rgb YELLOW{1.0, 0.92, 0.15};
 constexpr double PI = std::numbers::pi;
 
@@ -41,6 +41,22 @@ void push_button(cairo_t* cr, PIXBOX b) {
     cairo_pattern_destroy(cap);
 }
 
+// A select key: a dark cap with a lighter rim round its white legend (the
+// legends are the gauge's strings; each cap encloses its legend's letters).
+void key(cairo_t* cr, PIXBOX b) {
+    cairo_set_source_rgb(cr, 0.46, 0.47, 0.50);
+    rounded_rect(cr, b.x - 0.5, b.y - 0.5, b.w + 1, b.h + 1, 2);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, 0.14, 0.14, 0.15);
+    rounded_rect(cr, b.x + 0.5, b.y + 0.5, b.w - 1, b.h - 1, 1.5);
+    cairo_fill(cr);
+}
+
+// The keys' caps round their legends: NAV 1, NAV 2, COM 1, COM 2, ADF, then
+// the VOR 1 and ADF keys; the click areas lie inside them.
+constexpr PIXBOX KEY_CAPS[] = {{27, 40, 22, 10}, {51, 40, 22, 10}, {27, 56, 22, 10}, {51, 56, 22, 10},
+                               {78, 56, 18, 10}, {3, 30, 20, 9},   {101, 28, 18, 8}};
+
 // The dark slot in which an indicator bar lights.
 void slot(cairo_t* cr, PIXPOINT at) {
     set(cr, FACE_BLACK);
@@ -65,7 +81,7 @@ void cap(cairo_t* cr, double x, double y, double r) {
 }
 
 void background(cairo_t* cr, int w, int h) {
-    plate(cr, w, h, PANEL, Rgb{0.55, 0.57, 0.59}, 2);
+    plate(cr, w, h, PANEL, PANEL_EDGE, 2);
     window(cr, ACTIVE_WINDOW);
     window(cr, STANDBY_WINDOW);
     push_button(cr, TRANSFER_BUTTON);  // the transfer button with its double arrow
@@ -85,8 +101,7 @@ void background(cairo_t* cr, int w, int h) {
         cairo_fill(cr);
     }
     for (const PIXPOINT at : {NAV1_BAR, NAV2_BAR, COM1_BAR, COM2_BAR, ADF_BAR}) slot(cr, at);
-    for (const PIXBOX b : {NAV1_BUTTON, NAV2_BUTTON, COM1_BUTTON, COM2_BUTTON, ADF_BUTTON, VOR1_KEY, ADF_KEY})
-        push_button(cr, b);
+    for (const PIXBOX b : KEY_CAPS) key(cr, b);
     // On/off knob: a round knob with its white pointer, OFF and ON marks.
     const double px = POWER_KNOB.x + POWER_KNOB.w / 2.0;
     const double py = POWER_KNOB.y + POWER_KNOB.h / 2.0;

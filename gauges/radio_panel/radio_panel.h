@@ -42,8 +42,8 @@ inline constexpr PIXBOX STANDBY_WINDOW{76, 10, 56, 17};
 // The concentric tuning knob over the four columns of tuning areas.
 inline constexpr double TUNING_X = 114.5;
 inline constexpr double TUNING_Y = 52.5;
-inline constexpr double TUNING_OUTER = 17;
-inline constexpr double TUNING_INNER = 9.5;
+inline constexpr double TUNING_OUTER = 15;  // clear of the ADF key above it
+inline constexpr double TUNING_INNER = 8.5;
 
 // Element numbers, in chain order (frame::at holds the chain to them).
 namespace element {

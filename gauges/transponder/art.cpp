@@ -14,7 +14,7 @@ namespace {
 
 using namespace transponder;
 
-constexpr Rgb PANEL{0.42, 0.44, 0.46};
+constexpr Rgb PANEL = PANEL_GREY;
 constexpr double PI = std::numbers::pi;
 
 constexpr Screw SCREW{2.5, 1.5};
@@ -57,7 +57,7 @@ void double_knob(cairo_t* cr, PIXPOINT c) {
 }
 
 void background(cairo_t* cr, int w, int h) {
-    plate(cr, w, h, PANEL, Rgb{0.55, 0.57, 0.59}, 2);
+    plate(cr, w, h, PANEL, PANEL_EDGE, 2);
     for (const double x : {5.0, w - 5.0}) screw(cr, x, 5.0, SCREW);
     cairo_set_source_rgb(cr, 0.22, 0.23, 0.24);  // window frame
     cairo_rectangle(cr, WINDOW_AT.x - 2, WINDOW_AT.y - 2, WINDOW_W + 4, WINDOW_H + 4);
@@ -67,9 +67,12 @@ void background(cairo_t* cr, int w, int h) {
     cairo_fill(cr);
     cairo_set_source_rgb(cr, 0.20, 0.21, 0.22);  // the switch's seat
     disc(cr, SWITCH_AT.x + SWITCH_W / 2.0, SWITCH_AT.y + SWITCH_H / 2.0, SWITCH_W / 2.0 + 1);
-    set(cr, WHITE);
-    centred_text(cr, SWITCH_AT.x - 6, SWITCH_AT.y + 4, 5.5, "OFF");
-    centred_text(cr, SWITCH_AT.x + SWITCH_W + 6, SWITCH_AT.y + 4, 5.5, "ON");
+    // OFF and ON under the switch, where its pointer turns, clear of the
+    // switch and of the TRANSP label beside it.
+    set(cr, ENGRAVING);
+    const double legend_y = SWITCH_AT.y + SWITCH_H + 4.5;
+    centred_text(cr, SWITCH_AT.x - 1, legend_y, 5.5, "OFF");
+    centred_text(cr, SWITCH_AT.x + SWITCH_W + 2, legend_y, 5.5, "ON");
     double_knob(cr, LEFT_KNOB);
     double_knob(cr, RIGHT_KNOB);
 }

@@ -15,7 +15,7 @@ namespace {
 
 using namespace upper_panel_lights;
 
-constexpr Rgb PANEL{0.42, 0.44, 0.46};
+constexpr Rgb PANEL = PANEL_GREY;
 constexpr Rgb SLOT{0.06, 0.06, 0.07};
 constexpr double PI = std::numbers::pi;
 
@@ -38,11 +38,13 @@ void button(cairo_t* cr, PIXBOX b) {
 // knob stays below the labels over it ("TAXI BCN STB", "LANDING"), which
 // share the images' top rows; thrown down, it stays inside the panel, whose
 // lower edge cuts the panel light lever's and the landing levers' images.
-constexpr double SMALL_PIVOT_Y = 16.5;
+// Pivots and reaches keep every lever, thrown down, inside the gauge's
+// bottom edge, and thrown up, clear of its label row.
+constexpr double SMALL_PIVOT_Y = 14.5;
 constexpr double SMALL_REACH = 6.5;
 constexpr double SMALL_TIP = 3;
-constexpr double LANDING_PIVOT_Y = 18.5;
-constexpr double LANDING_REACH = 8;
+constexpr double LANDING_PIVOT_Y = 16.5;
+constexpr double LANDING_REACH = 6.5;
 
 void small_lever_base(cairo_t* cr, PIXPOINT at) {
     set(cr, SLOT);
@@ -67,7 +69,7 @@ void text(cairo_t* cr, double x, double y, const char* s) {
 }
 
 void background(cairo_t* cr, int w, int h) {
-    plate(cr, w, h, PANEL, Rgb{0.55, 0.57, 0.59}, 2);
+    plate(cr, w, h, PANEL, PANEL_EDGE, 2);
     cairo_set_source_rgb(cr, 0.30, 0.31, 0.33);  // rule between the two rows
     cairo_set_line_width(cr, 1);
     cairo_move_to(cr, 3, 39.5);
@@ -80,12 +82,12 @@ void background(cairo_t* cr, int w, int h) {
     for (const PIXPOINT& p : LANDING_LEVERS) landing_guard(cr, p);
     // ON and OFF beside the small levers and the landing levers, L and R over
     // the landing switches.
-    text(cr, 63, 56, "OFF");
-    text(cr, 63, 70, "ON");
-    text(cr, 118, 64, "OFF");
-    text(cr, 118, 76, "ON");
-    text(cr, 162, 65, "OFF");
-    text(cr, 162, 78, "ON");
+    text(cr, 63, 54, "OFF");
+    text(cr, 63, 68, "ON");
+    text(cr, 118, 62, "OFF");
+    text(cr, 118, 73, "ON");
+    text(cr, 162, 63, "OFF");
+    text(cr, 162, 76, "ON");
     text(cr, LEFT_LANDING_LEVER.x + 2, LEFT_LANDING_LEVER.y + 3, "L");
     text(cr, RIGHT_LANDING_LEVER.x + LANDING_W - 2, RIGHT_LANDING_LEVER.y + 3, "R");
 }
@@ -122,8 +124,8 @@ void lever(cairo_t* cr, int w, double cy, double reach, int dir, double bat_widt
 
 void small_up(cairo_t* cr, int w, int /*h*/) { lever(cr, w, SMALL_PIVOT_Y, SMALL_REACH, -1, 2.5, SMALL_TIP); }
 void small_down(cairo_t* cr, int w, int /*h*/) { lever(cr, w, SMALL_PIVOT_Y, SMALL_REACH, 1, 2.5, SMALL_TIP); }
-void landing_up(cairo_t* cr, int w, int /*h*/) { lever(cr, w, LANDING_PIVOT_Y, LANDING_REACH, -1, 4, 4.5); }
-void landing_down(cairo_t* cr, int w, int /*h*/) { lever(cr, w, LANDING_PIVOT_Y, LANDING_REACH, 1, 4, 4.5); }
+void landing_up(cairo_t* cr, int w, int /*h*/) { lever(cr, w, LANDING_PIVOT_Y, LANDING_REACH, -1, 4, 4); }
+void landing_down(cairo_t* cr, int w, int /*h*/) { lever(cr, w, LANDING_PIVOT_Y, LANDING_REACH, 1, 4, 4); }
 
 constexpr Bitmap BITMAPS[] = {
     {0x100, WIDTH, HEIGHT, background},
