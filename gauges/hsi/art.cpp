@@ -1,8 +1,10 @@
 // HSI: white compass cards (the large arc card and the rose with N, E, S, W),
-// cyan course pointers with white deviation dots and cyan deviation bars, a
-// white dotted selected-heading line and a red heading mark, yellow
+// cyan course pointers with white deviation dots and cyan deviation bars, the
+// magenta selected-heading bug (in the arc with its dotted line), yellow
 // double-ended bearing pointers, the small white direction arrow, the windows
-// (masks) each sprite shows through, and the dark battery mask. Everything is
+// (masks) each sprite shows through, and the dark battery mask. The screen
+// carries the arc mode's aircraft symbol and half-range arc; the rose card is
+// an opaque disc that hides them in rose mode. Everything is
 // drawn about the sprite's texture middle, which the gauge places on its
 // turning centre; directions are measured clockwise from straight up.
 #include "resources/art.h"
@@ -21,7 +23,8 @@ using namespace hsi;
 constexpr double PI = std::numbers::pi;
 constexpr Rgb CYAN{0.0, 0.9, 0.9};
 constexpr Rgb YELLOW{1.0, 1.0, 0.0};
-constexpr Rgb RED{1.0, 0.0, 0.0};
+constexpr Rgb MAGENTA{1.0, 0.35, 1.0};
+constexpr Rgb RANGE_GREY{0.62, 0.63, 0.66};
 constexpr Rgb MASK_GREY{8 / 255.0, 8 / 255.0, 8 / 255.0};
 
 // The point at `radius` from (cx, cy) in the direction `degrees`.
@@ -67,7 +70,11 @@ void compass(cairo_t* cr, const Polar& p, double radius, double long_mark, doubl
 }
 
 void arc_card(cairo_t* cr, int w, int h) { compass(cr, middle(w, h), ARC_RADIUS, 10, 13, false); }
-void rose_card(cairo_t* cr, int w, int h) { compass(cr, middle(w, h), ROSE_RADIUS, 8, 12, true); }
+void rose_card(cairo_t* cr, int w, int h) {
+    set(cr, SCREEN_BLACK);  // opaque: the arc mode's symbols on the screen stay hidden
+    disc(cr, w / 2.0, h / 2.0, w / 2.0);
+    compass(cr, middle(w, h), ROSE_RADIUS, 8, 12, true);
+}
 
 // A course pointer: an arrow head at the outer end, the shaft down to the
 // deviation zone, the tail beyond it, and two white dots on each side of the
@@ -114,18 +121,11 @@ void deviation(cairo_t* cr, const Polar& p, double half_length) {
 void arc_deviation(cairo_t* cr, int w, int h) { deviation(cr, middle(w, h), 2.5 * ARC_DOT_SPACING - 4); }
 void rose_deviation(cairo_t* cr, int w, int h) { deviation(cr, middle(w, h), 2.5 * ROSE_DOT_SPACING - 4); }
 
-// The dotted selected-heading line, from the centre straight up to the card.
-void arc_heading_line(cairo_t* cr, int w, int h) {
-    const Polar p = middle(w, h);
-    set(cr, WHITE);
-    for (double r = 12; r < ARC_RADIUS; r += 8) disc(cr, p.cx, p.cy - r, 1.3);
-}
-
-// The heading mark at the top of the rose: a notched bug astride the ring.
-void rose_heading_mark(cairo_t* cr, int w, int h) {
-    const Polar p = middle(w, h);
-    const double top = p.cy - ROSE_RADIUS - 5;
-    set(cr, RED);
+// The selected-heading bug: a notched magenta bug astride the card's ring at
+// `radius` above the centre.
+void heading_bug(cairo_t* cr, const Polar& p, double radius) {
+    const double top = p.cy - radius - 5;
+    set(cr, MAGENTA);
     cairo_move_to(cr, p.cx - 7, top);
     cairo_line_to(cr, p.cx - 3, top);
     cairo_line_to(cr, p.cx, top + 4);
@@ -136,6 +136,17 @@ void rose_heading_mark(cairo_t* cr, int w, int h) {
     cairo_close_path(cr);
     cairo_fill(cr);
 }
+
+// The arc's selected heading: the bug on the card and a dotted magenta line
+// from the aircraft up to it.
+void arc_heading_line(cairo_t* cr, int w, int h) {
+    const Polar p = middle(w, h);
+    set(cr, MAGENTA);
+    for (double r = 14; r < ARC_RADIUS - 8; r += 8) disc(cr, p.cx, p.cy - r, 1.2);
+    heading_bug(cr, p, ARC_RADIUS);
+}
+
+void rose_heading_mark(cairo_t* cr, int w, int h) { heading_bug(cr, middle(w, h), ROSE_RADIUS); }
 
 // A bearing pointer: a thin line across the card with an arrow head at the
 // outer end (towards the station) and a forked tail at the other.
@@ -175,9 +186,9 @@ void arrow(cairo_t* cr, int w, int h) {
 
 // ---- Windows: white where the sprite shows --------------------------------------
 
-void arc_window(cairo_t* cr, int w, int h) {
+void arc_window(cairo_t* cr, int w, int /*h*/) {
     set(cr, WHITE);
-    cairo_rectangle(cr, 0, ARC_WINDOW_TOP, w, h - ARC_WINDOW_TOP);
+    cairo_rectangle(cr, 0, ARC_WINDOW_TOP, w, ARC_WINDOW_BOTTOM - ARC_WINDOW_TOP);
     cairo_fill(cr);
 }
 
@@ -190,8 +201,29 @@ void rose_card_window(cairo_t* cr, int /*w*/, int /*h*/) { window_disc(cr, ROSE_
 void rose_window(cairo_t* cr, int /*w*/, int /*h*/) { window_disc(cr, ROSE_CENTRE, ROSE_SIZE / 2.0); }
 void arrow_window(cairo_t* cr, int /*w*/, int /*h*/) { window_disc(cr, ARROW_CENTRE, ARROW_SIZE / 2.0 + 1); }
 
-// The screen: opaque near-black, so the display never shows the panel through it.
-void background(cairo_t* cr, int w, int h) { screen(cr, w, h); }
+// The screen: opaque near-black, so the display never shows the panel through
+// it; on it, about the arc's centre, the dashed half-range arc and the white
+// aircraft symbol (both under the rose card's opaque disc in rose mode).
+void background(cairo_t* cr, int w, int h) {
+    screen(cr, w, h);
+    const double cx = ARC_CENTRE.x + 0.5, cy = ARC_CENTRE.y + 0.5;
+    set(cr, RANGE_GREY);
+    cairo_set_line_width(cr, 1);
+    const double dash[] = {4, 4};
+    cairo_set_dash(cr, dash, 2, 0);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, cx, cy, ARC_RANGE_RADIUS, -PI / 2 - 0.8, -PI / 2 + 0.8);
+    cairo_stroke(cr);
+    cairo_set_dash(cr, nullptr, 0, 0);
+    // The aircraft: a white triangle, its apex on the arc's centre.
+    set(cr, WHITE);
+    cairo_set_line_width(cr, 1.5);
+    cairo_move_to(cr, cx, cy);
+    cairo_line_to(cr, cx - 5.5, cy + 11);
+    cairo_line_to(cr, cx + 5.5, cy + 11);
+    cairo_close_path(cr);
+    cairo_stroke(cr);
+}
 
 void dark_mask(cairo_t* cr, int /*w*/, int /*h*/) {
     set(cr, MASK_GREY);

@@ -18,6 +18,8 @@ inline constexpr int ARC_SIZE = 299;
 inline constexpr PIXPOINT ARC_CENTRE{105, 189};
 inline constexpr double ARC_RADIUS = 140;   // outer edge of the card's marks
 inline constexpr int ARC_WINDOW_TOP = 44;   // the arc shows below the heading readout
+inline constexpr int ARC_WINDOW_BOTTOM = 202;  // and above the radio readouts, ending under the aircraft symbol
+inline constexpr double ARC_RANGE_RADIUS = 70;  // the half-range arc
 
 // Rose compass (map mode 1): a full card centred in the display.
 inline constexpr int ROSE_SIZE = 180;
