@@ -18,6 +18,7 @@ constexpr Rgb SCREEN{8 / 255.0, 8 / 255.0, 8 / 255.0};
 constexpr Rgb SCREEN_SHADE{5 / 255.0, 5 / 255.0, 5 / 255.0};
 constexpr Rgb LIMIT_RED{0.95, 0.1, 0.1};
 constexpr Rgb NEEDLE_GREY{0.85, 0.85, 0.87};
+constexpr Rgb FRAME_GREY{0.62, 0.63, 0.66};
 
 void dark_screen(cairo_t* cr, int w, int h) {
     set(cr, SCREEN);
@@ -50,7 +51,7 @@ void epr_arc(cairo_t* cr, PIXPOINT pivot, const NONLINEARITY* calibration, UINT3
         return std::pair{cx + r * std::cos(a), cy + r * std::sin(a)};
     };
     set(cr, WHITE);
-    cairo_set_line_width(cr, 1.2);
+    cairo_set_line_width(cr, 1.5);
     cairo_new_path(cr);
     bool drawing = false;
     for (int i = 0; i <= 80; ++i) {
@@ -77,31 +78,19 @@ void epr_arc(cairo_t* cr, PIXPOINT pivot, const NONLINEARITY* calibration, UINT3
          1.8);
 }
 
-// A readout frame, with its upright bracket if it has one.
-void window(cairo_t* cr, const lower_eicas::Window& w) {
-    using lower_eicas::Bracket;
-    const double x = w.box.x + 0.5;
-    const double y = w.box.y + 0.5;
-    set(cr, WHITE);
+// A readout frame: one thin grey line round the readout.
+void window(cairo_t* cr, const PIXBOX& b) {
+    set(cr, FRAME_GREY);
     cairo_set_line_width(cr, 1);
-    cairo_rectangle(cr, x, y, w.box.w - 1, w.box.h - 1);
-    cairo_stroke(cr);
-    if (w.bracket == Bracket::none) return;
-    const bool right = w.bracket == Bracket::right;
-    const double bx = right ? x + w.box.w + 1 : x - 2;
-    const double lip = right ? -2 : 2;
-    cairo_move_to(cr, bx + lip, y - 1);
-    cairo_line_to(cr, bx, y - 1);
-    cairo_line_to(cr, bx, y + w.box.h);
-    cairo_line_to(cr, bx + lip, y + w.box.h);
+    cairo_rectangle(cr, b.x + 0.5, b.y + 0.5, b.w - 1, b.h - 1);
     cairo_stroke(cr);
 }
 
 void dial_overlay(cairo_t* cr, int /*w*/, int /*h*/) {
     epr_arc(cr, lower_eicas::LEFT_EPR_PIVOT, lower_eicas::left_epr_calibration,
-            std::size(lower_eicas::left_epr_calibration), lower_eicas::EPR_WINDOWS[0].box);
+            std::size(lower_eicas::left_epr_calibration), lower_eicas::EPR_WINDOWS[0]);
     epr_arc(cr, lower_eicas::RIGHT_EPR_PIVOT, lower_eicas::right_epr_calibration,
-            std::size(lower_eicas::right_epr_calibration), lower_eicas::EPR_WINDOWS[1].box);
+            std::size(lower_eicas::right_epr_calibration), lower_eicas::EPR_WINDOWS[1]);
     for (const auto& w : lower_eicas::EPR_WINDOWS) window(cr, w);
     for (const auto& w : lower_eicas::ENGINE_WINDOWS) window(cr, w);
 }

@@ -57,7 +57,7 @@ using lower_eicas::RIGHT_EPR_PIVOT;
 
 // clang-format off
 ELEMENT_STATIC_IMAGE background = frame::background(0x100);             // 158 x 155 dark screen
-ELEMENT_ICON dial_overlay = frame::indicator(0x1100, {0, 0}, frame::light_own);  // 110 x 150 arcs and frames
+ELEMENT_ICON dial_overlay = frame::indicator(0x1100, {0, 0}, frame::light_own);  // the arcs and frames
 // The host places each EPR needle through its calibration table (1.0 to 1.4).
 ELEMENT_NEEDLE left_epr_needle = frame::needle(0x1200, LEFT_EPR_PIVOT, {2, 2}, tok::left_epr,
     lower_eicas::left_epr_calibration, frame::light_own);              // 25 x 2

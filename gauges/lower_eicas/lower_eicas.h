@@ -11,7 +11,7 @@ namespace lower_eicas {
 
 inline constexpr int WIDTH = 158;
 inline constexpr int HEIGHT = 155;
-inline constexpr int OVERLAY_WIDTH = 110;
+inline constexpr int OVERLAY_WIDTH = WIDTH;
 inline constexpr int OVERLAY_HEIGHT = 150;
 
 // EPR needles: the pivot on the gauge and the calibration from 1.0 to 1.4.
@@ -25,26 +25,14 @@ inline constexpr double EPR_LIMIT = 1.4;  // the red tick at the end of each arc
 inline constexpr int NEEDLE_LENGTH = 25;
 inline constexpr int NEEDLE_WIDTH = 2;
 
-// A readout window framed on the overlay: top left and size in gauge pixels,
-// and where an upright bracket stands beside it, towards the labels between
-// the engines. Each frame holds its readout with a pixel to spare and keeps
-// clear of the labels; the EPR frames close inside the 110-pixel overlay.
-enum class Bracket { none, right, left };
-struct Window {
-    PIXBOX box;
-    Bracket bracket;
-};
-
-inline constexpr Window EPR_WINDOWS[] = {{{30, 18, 25, 14}, Bracket::none}, {{86, 18, 24, 14}, Bracket::none}};
-inline constexpr Window ENGINE_WINDOWS[] = {
-    {{15, 73, 30, 14}, Bracket::none},
-    {{72, 73, 30, 14}, Bracket::none},  // N2
-    {{18, 100, 23, 14}, Bracket::right},
-    {{76, 100, 23, 14}, Bracket::left},  // oil temperature
-    // The right oil pressure frame has no bracket: the label "PRES" reaches
-    // to within a pixel of it.
-    {{15, 128, 23, 14}, Bracket::right},
-    {{74, 128, 22, 14}, Bracket::none},  // oil pressure
+// The readout windows framed on the overlay, top left and size in gauge
+// pixels: each frame holds its readout's widest text ("1.00", "100.0", "150")
+// with a pixel to spare and keeps clear of the labels between the engines.
+inline constexpr PIXBOX EPR_WINDOWS[] = {{30, 18, 28, 14}, {86, 18, 28, 14}};
+inline constexpr PIXBOX ENGINE_WINDOWS[] = {
+    {15, 73, 31, 14}, {72, 73, 31, 14},   // N2
+    {18, 100, 24, 14}, {76, 100, 24, 14},  // oil temperature
+    {15, 128, 24, 14}, {74, 128, 24, 14},  // oil pressure
 };
 
 // Element numbers, in chain order (frame::at holds the chain to them).
