@@ -19,8 +19,9 @@ using namespace upper_eicas;
 
 constexpr Rgb SCALE_WHITE{0.92, 0.92, 0.92};
 constexpr Rgb LIMIT_RED{0.95, 0.1, 0.1};
+constexpr Rgb CAUTION_AMBER{1.0, 0.69, 0.0};
 constexpr Rgb NEEDLE_GREY{0.82, 0.82, 0.84};
-constexpr Rgb FRAME_GREY{0.75, 0.75, 0.78};
+constexpr Rgb FRAME_GREY{0.85, 0.85, 0.88};
 constexpr Rgb MASK_GREY{8 / 255.0, 8 / 255.0, 8 / 255.0};
 constexpr Rgb GEAR_YELLOW{1.0, 0.9, 0.1};
 constexpr Rgb GEAR_RED{0.95, 0.12, 0.1};
@@ -63,7 +64,7 @@ double py(const Dial& d, double v, double r) {
 // The arc from the dial's lowest to its highest mark, following the needle,
 // broken where it would cross the readout frame.
 void arc(cairo_t* cr, const Dial& d) {
-    cairo_set_line_width(cr, 1.2);
+    cairo_set_line_width(cr, 2);
     const int steps = 96;
     bool drawing = false;
     for (int i = 0; i <= steps; ++i) {
@@ -92,7 +93,7 @@ void dial(cairo_t* cr, const Dial& d) {
         const double r0 = d.radius - (major ? 5 : 3);
         if (in_readout(d, px(d, v, r0), py(d, v, r0)) || in_readout(d, px(d, v, d.radius), py(d, v, d.radius)))
             continue;
-        tick(cr, d.pivot.x + 0.5, d.pivot.y + 0.5, angle_of(d, v), r0, d.radius, 1.0);
+        tick(cr, d.pivot.x + 0.5, d.pivot.y + 0.5, angle_of(d, v), r0, d.radius, 1.4);
     }
     // Figures inside the arc, 8 pixels high, bold so they stay legible small,
     // a pixel or two clear of the marks.
@@ -102,8 +103,12 @@ void dial(cairo_t* cr, const Dial& d) {
         if (in_readout(d, x, y)) continue;
         centred_text(cr, x, y, 8, std::to_string(static_cast<int>(std::lround(f / d.figure_scale))), true);
     }
+    // The amber caution mark a step short of the red limit, both standing
+    // out of the arc.
+    set(cr, CAUTION_AMBER);
+    tick(cr, d.pivot.x + 0.5, d.pivot.y + 0.5, angle_of(d, d.limit - d.step / 2), d.radius - 2, d.radius + 3, 1.6);
     set(cr, LIMIT_RED);
-    tick(cr, d.pivot.x + 0.5, d.pivot.y + 0.5, angle_of(d, d.limit), d.radius - 2, d.radius + 4, 1.8);
+    tick(cr, d.pivot.x + 0.5, d.pivot.y + 0.5, angle_of(d, d.limit), d.radius - 2, d.radius + 4, 2.2);
 }
 
 // A readout frame: a thin box around the place where the readout's digits stand.
