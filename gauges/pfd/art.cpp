@@ -292,10 +292,6 @@ void sphere_mask(cairo_t* cr, int /*w*/, int /*h*/) {
     cairo_fill(cr);
     aircraft_symbol_path(cr, 1);
     cairo_fill(cr);
-    // A dark box at the foot of the sphere for the radio altitude readout
-    // (from x 127, row 235 to 257), so it is never drawn over the pitch ladder.
-    rounded_rect(cr, 124, 236, 50, 20, 3);
-    cairo_fill(cr);
 }
 
 void window(cairo_t* cr, int w, int h) { fill_all(cr, WHITE, w, h); }
@@ -311,12 +307,18 @@ void speed_strip(cairo_t* cr, int w, int h) {
     }
 }
 
+// The selected speed and altitude readouts stand above the tapes down to this
+// row (their strings' boxes end at 58): the tapes show below it, so no figure
+// of a strip runs under them.
+constexpr int SELECTED_READOUT_BOTTOM = 60;
+
 // The strip's window, with the airspeed readout's window cut out of it.
 void speed_window(cairo_t* cr, int w, int h) {
     fill_all(cr, WHITE, w, h);
     cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
     const PIXBOX b = SPEED_READOUT_BOX;
     rect(cr, b.x - SPEED_TAPE.position.x, b.y - SPEED_TAPE.position.y, b.w + 6, b.h);
+    rect(cr, 0, 0, w, SELECTED_READOUT_BOTTOM - SPEED_TAPE.position.y);
     cairo_fill(cr);
 }
 
@@ -336,6 +338,7 @@ void altitude_window(cairo_t* cr, int w, int h) {
     cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
     const PIXBOX b = ALTITUDE_READOUT_BOX;
     rect(cr, b.x - ALTITUDE_TAPE.position.x - 6, b.y - ALTITUDE_TAPE.position.y, b.w + 6, b.h);
+    rect(cr, 0, 0, w, SELECTED_READOUT_BOTTOM - ALTITUDE_TAPE.position.y);
     cairo_fill(cr);
 }
 
