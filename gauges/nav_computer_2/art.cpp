@@ -1,7 +1,7 @@
 // Second navigation page: a fully transparent background, and the mask, an
-// opaque near-black screen over the text area, reaching right to the gauge's
-// edge so the closing apostrophes of the coordinates (their boxes run past the
-// text area) are covered too.
+// opaque screen over the whole page (the closing apostrophes of the
+// coordinates run past the text area), drawn unlit in the screen's own colour
+// so that a page switched off is only the empty screen.
 #include "resources/art.h"
 
 #include "gauges/nav_computer_2/nav_computer_2.h"
@@ -12,10 +12,8 @@ namespace {
 void transparent(cairo_t* /*cr*/, int /*w*/, int /*h*/) {}
 
 void mask(cairo_t* cr, int /*w*/, int /*h*/) {
-    constexpr PIXBOX m = nav_computer_2::MASK;
-    cairo_set_source_rgb(cr, 0.05, 0.06, 0.06);
-    cairo_rectangle(cr, m.x, m.y, nav_computer_2::WIDTH - m.x, m.h);
-    cairo_fill(cr);
+    set(cr, UNLIT_SCREEN);
+    cairo_paint(cr);
 }
 
 constexpr Bitmap BITMAPS[] = {
