@@ -8,6 +8,7 @@
 #   package       the Debian packages (scripts/package.sh)
 #   arm64         cross-building for 64-bit ARM and running it under qemu
 #                 (scripts/arm64.sh; adds the arm64 architecture to dpkg)
+#   flightgear    FlightGear to fly the live panel with (scripts/flightgear.sh)
 set -euo pipefail
 
 declare -A groups=(
@@ -34,13 +35,16 @@ declare -A groups=(
   # The arm64 cross compilers, qemu-user to run what they make, and the arm64
   # libraries of the run and test groups from Debian's multiarch.
   [arm64]="crossbuild-essential-arm64 qemu-user libcairo2-dev:arm64 libpixman-1-dev:arm64 libunicorn-dev:arm64 libcpp-httplib-dev:arm64 libpng-dev:arm64 libwebp-dev:arm64 libgtest-dev:arm64"
+  # FlightGear (the c172p is the aircraft in Debian's data) and what runs it
+  # without a screen: Xvfb, a D-Bus session (scripts/flightgear.sh --headless).
+  [flightgear]="flightgear xvfb xauth dbus-bin"
 )
 
 (($#)) || set -- run
 packages=()
 for group in "$@"; do
   if [[ -z "${groups[$group]+set}" ]]; then
-    echo "setup.sh: no package group \"$group\" (groups: run, test, windows, windows-test, package, arm64)" >&2
+    echo "setup.sh: no package group \"$group\" (groups: run, test, windows, windows-test, package, arm64, flightgear)" >&2
     exit 2
   fi
   read -ra listed <<<"${groups[$group]}"

@@ -223,8 +223,10 @@ void Host::record(Operation op) {
 
 SINT32 Host::trigger_key_event(UINT32 event_id, UINT32 param) {
     record({Operation::Kind::trigger_key_event, 0, event_id, param, {}});
-    model_.on_event(event_id, param, values_,
-                    service_ == PANEL_SERVICE_PRE_DRAW ? model::EventSource::start_up : model::EventSource::control);
+    const auto source =
+        service_ == PANEL_SERVICE_PRE_DRAW ? model::EventSource::start_up : model::EventSource::control;
+    model_.on_event(event_id, param, values_, source);
+    if (event_sink_) event_sink_(event_id, param, source);
     return 1;
 }
 

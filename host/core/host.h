@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -59,6 +60,10 @@ public:
     [[nodiscard]] const std::vector<std::unique_ptr<Gauge>>& gauges() const { return gauges_; }
 
     ValueStore& values() { return values_; }
+    // Every event a gauge sends also goes to `sink` (a link to a simulator),
+    // after the model; an empty sink stops that.
+    using EventSink = std::function<void(UINT32 event_id, UINT32 param, model::EventSource source)>;
+    void set_event_sink(EventSink sink) { event_sink_ = std::move(sink); }
     [[nodiscard]] const NamedVariables& named() const { return named_; }
     Model& model() { return model_; }
 
@@ -125,6 +130,7 @@ private:
     ValueStore values_;
     NamedVariables named_;
     Model model_;
+    EventSink event_sink_;
     std::deque<Operation> log_;
     std::size_t log_limit_ = DEFAULT_LOG_LIMIT;
     std::size_t dropped_ = 0;  // operations dropped from the log since it was last taken

@@ -346,6 +346,13 @@ void LivePanel::tick() {
             }
             ++it;
         }
+        if (link_ != nullptr) {
+            link_->frame(host_);
+            if (const std::string state = link_->state(); state != link_state_) {
+                link_state_ = state;
+                note(note_);  // the pages learn the link's state
+            }
+        }
         if (frame_brought_forward_) {
             frame_brought_forward_ = false;  // a press ran this frame already
             for (auto& g : host_.gauges())
@@ -589,6 +596,7 @@ void LivePanel::note(const std::string& text) {
         for (const auto& g : host_.gauges())
             if (host::Host::stopped(*g)) stopped.push_back(g->name);
         if (!stopped.empty()) status["stopped"] = stopped;
+        if (link_ != nullptr) status["link"] = link_->status();
         status_json_ = host::ScenarioRunner::dump(status);
         ++status_version_;
         ++publish_count_;
@@ -603,11 +611,19 @@ json LivePanel::status() {
     json stopped = json::array();
     for (const auto& g : host_.gauges())
         if (host::Host::stopped(*g)) stopped.push_back({{"gauge", g->name}, {"error", host::Host::stop_reason(*g)}});
-    return {{"paused", paused_},
-            {"frames", frames_},
-            {"note", note_},
-            {"model", host_.model().enabled()},
-            {"stopped", stopped}};
+    json s{{"paused", paused_},
+           {"frames", frames_},
+           {"note", note_},
+           {"model", host_.model().enabled()},
+           {"stopped", stopped}};
+    if (link_ != nullptr) s["link"] = link_->status();
+    return s;
+}
+
+void LivePanel::attach_link(host::link::Link* link) {
+    std::lock_guard lock(sim_mutex_);
+    link_ = link;
+    link_state_.clear();
 }
 
 json LivePanel::stats() {

@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "host/core/host.h"
+#include "host/link/link.h"
 #include "host/render/canvas.h"
 #include "host/protocol/scenario.h"
 
@@ -127,6 +128,10 @@ public:
     nlohmann::ordered_json pointer(const nlohmann::ordered_json& request);
     // Sets the note the status shows (for example a preset the host refused).
     void note(const std::string& text);
+    // A simulator flying the panel: its values go in before every frame, its
+    // state is in the status (and pushed to the pages as it changes). Null
+    // detaches it.
+    void attach_link(host::link::Link* link);
 
     // What a reader has seen.
     struct Cursor {
@@ -226,6 +231,8 @@ private:
     std::uint64_t dropped_ops_ = 0;
     std::vector<std::string> new_sounds_;
     std::string note_;
+    host::link::Link* link_ = nullptr;
+    std::string link_state_;
     double frame_cpu_total_ms_ = 0;
     double frame_cpu_max_ms_ = 0;
 

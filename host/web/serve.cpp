@@ -18,6 +18,7 @@
 
 #include "host/base/errors.h"
 #include "host/web/guarded_server.h"
+#include "host/link/link.h"
 #include "host/web/live_panel.h"
 #include "host/panel/panel_file.h"
 #include "host/protocol/render_command.h"
@@ -123,6 +124,20 @@ CLI::App* add_serve_command(CLI::App& app, ServeOptions& o) {
         ->capture_default_str();
     cmd->add_option("--allow-host", o.allow_hosts,
                     "a name the pages may be reached by besides the address listened on (repeatable)");
+    cmd->add_option("--link", o.link,
+                    "fly the panel with a simulator: flightgear[:UDP_PORT:TELNET_PORT] (5501, 5401) or udp[:PORT] "
+                    "(JSON datagrams, docs/link.md)")
+        ->check([](const std::string& spec) {
+            try {
+                host::link::parse_spec(spec);
+            } catch (const std::exception& e) {
+                return std::string(e.what());
+            }
+            return std::string();
+        });
+    cmd->add_option("--link-from", o.link_from,
+                    "the simulator's address: datagrams from it are taken, FlightGear's telnet server is reached "
+                    "there (default 127.0.0.1)");
     return cmd;
 }
 
@@ -195,6 +210,40 @@ int serve(host::Host& panel_host, const ServeOptions& o, std::ostream& out, std:
     for (const std::string& name : o.allow_hosts) site.hosts.push_back(host_form(name));
     if (is_wildcard(address))
         for (const std::string& a : interface_addresses()) site.hosts.push_back(host_form(a));
+
+    // A simulator flies the panel: its datagrams set the tokens, the gauges'
+    // events go back to it.
+    std::unique_ptr<host::link::Link> link;
+    if (!o.link.empty()) {
+        try {
+            host::link::Options link_options = host::link::parse_spec(o.link);
+            if (!o.link_from.empty()) link_options.from = o.link_from;
+            link = std::make_unique<host::link::Link>(link_options);
+        } catch (const std::exception& e) {
+            err << "panelhost serve: " << e.what() << "\n";
+            return 1;
+        }
+        live.attach_link(link.get());
+    }
+    // The host lets go of the link before it goes, whichever way serve returns.
+    struct LetGo {
+        host::Host& host;
+        LivePanel& live;
+        ~LetGo() {
+            host.set_event_sink(nullptr);
+            live.attach_link(nullptr);
+        }
+    } let_go{panel_host, live};
+    if (link) {
+        panel_host.set_event_sink([&panel_host, &link](UINT32 event, UINT32 param, host::model::EventSource source) {
+            link->on_event(panel_host, event, param, source);
+        });
+        const auto& lo = link->options();
+        out << "Linked to " << (lo.kind == host::link::Kind::flightgear ? "FlightGear" : "a simulator") << " at "
+            << lo.from << ": datagrams on UDP port " << link->udp_port();
+        if (lo.kind == host::link::Kind::flightgear) out << ", commands to its telnet port " << lo.telnet_port;
+        out << "\n";
+    }
 
     raise_file_limit();
     GuardedServer server;

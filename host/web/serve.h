@@ -23,6 +23,8 @@ struct ServeOptions {
     int port = 8080;     // 0: any free port
     std::string bind = "127.0.0.1";
     std::vector<std::string> allow_hosts;  // more names a request's Host may give
+    std::string link;       // a simulator flying the panel: flightgear[:UDP:TELNET] or udp[:PORT]
+    std::string link_from;  // the simulator's address (default this machine)
 };
 
 // Adds the subcommand `serve` with its options to the command line.

@@ -2,6 +2,7 @@
 //   panelhost script FILE|-   runs a scenario (one JSON command a line)
 //   panelhost render ...      draws a panel or one gauge to a PNG file
 //   panelhost serve ...       the live panel in the browser (host/web/)
+//   panelhost link-table      the FlightGear link's tables (host/link/)
 // The Windows host has no drawing: only `script`.
 //   panelhost --win32 DIR ... runs DIR/<deliverable>.gau, the 32-bit Windows
 //   modules, under x86-32 emulation instead of the native modules (the
@@ -25,6 +26,7 @@
 #include "host/render/flight_render.h"
 #include "host/render/render.h"
 #include "host/protocol/render_command.h"
+#include "host/link/table.h"
 #include "host/web/serve.h"
 #endif
 
@@ -168,6 +170,9 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(1, 8));
     web::ServeOptions serve_options;
     CLI::App* serve_cmd = web::add_serve_command(app, serve_options);
+    bool protocol_file = false;
+    CLI::App* link_cmd = app.add_subcommand("link-table", "the FlightGear link's tables: tokens read, events sent");
+    link_cmd->add_flag("--protocol", protocol_file, "print FlightGear's protocol file instead (panels/flightgear/vortane.xml)");
 
 #endif
 
@@ -214,6 +219,10 @@ int main(int argc, char** argv) {
     }
 #ifdef VORTANE_RENDER
     if (serve_cmd->parsed()) return web::serve(panel_host, serve_options, std::cout, std::cerr);
+    if (link_cmd->parsed()) {
+        std::cout << (protocol_file ? host::link::protocol_xml() : host::link::describe_tables());
+        return 0;
+    }
     if (render_cmd->parsed()) {
         try {
             render(panel_host, request);

@@ -59,6 +59,10 @@ const JSON_BODY = { 'Content-Type': 'application/json' };
       views.set(id, { view, canvas, context: canvas.getContext('2d'), shown: 0, drawing: Promise.resolve() });
       attachPointer(view, canvas);
     }
+    const flag = document.createElement('div');
+    flag.className = 'linkflag';
+    flag.appendChild(document.createElement('span'));
+    div.appendChild(flag);
     panel.appendChild(div);
   }
 
@@ -302,6 +306,21 @@ const JSON_BODY = { 'Content-Type': 'application/json' };
       note = (note ? note + '; ' : '') + 'stopped: ' + names.join(', ');
     }
     if (note !== undefined) document.getElementById('note').textContent = note;
+    if (status.link) showLink(status.link);
+  }
+  // A simulator flying the panel: its state in the bar, and a failure flag
+  // over the displays while it brings no data.
+  function showLink(link) {
+    live.link = link.state;
+    const name = link.kind === 'flightgear' ? 'FlightGear' : 'Simulator';
+    const badge = document.getElementById('link');
+    badge.hidden = false;
+    badge.className = link.state;
+    badge.textContent = `${name}: ${link.state}`;
+    const down = link.state !== 'receiving';
+    document.body.classList.toggle('link-down', down);
+    const text = link.state === 'lost' ? `${name.toUpperCase()} LINK LOST` : `WAITING FOR ${name.toUpperCase()}`;
+    for (const flag of document.querySelectorAll('.linkflag span')) flag.textContent = text;
   }
   if (single === null) {
     document.getElementById('bar').hidden = false;
