@@ -100,7 +100,8 @@ def status():
 
 def script(*lines):
     body = "".join(json.dumps(l) + "\n" for l in lines).encode()
-    replies = urllib.request.urlopen(urllib.request.Request(url + "api/script", data=body)).read().decode()
+    request = urllib.request.Request(url + "api/script", data=body, headers={"Content-Type": "application/json"})
+    replies = urllib.request.urlopen(request).read().decode()
     return [json.loads(r) for r in replies.splitlines()]
 
 def panel(*tokens):
@@ -124,7 +125,8 @@ class Props:
         self.s.sendall(f"get {path}\r\n".encode())
         return self.f.readline().decode().strip()
     def num(self, path):
-        return float(self.get(path))
+        text = self.get(path)
+        return float(text) if text else 0.0  # a property the aircraft does not have reads ""
 
 fg = Props()
 wait_for("FlightGear flying (airspeed above 50 kt)", lambda: fg.num("/instrumentation/airspeed-indicator/indicated-speed-kt") > 50, 60)
@@ -175,14 +177,14 @@ def press_and_see(what, gauge_clicks, path, expect_fg, token=None, expect_panel=
 
 bug = round(fg.num("/autopilot/settings/heading-bug-deg")) % 360
 press_and_see("MCP heading knob", [("mode_control_panel", 12)], "/autopilot/settings/heading-bug-deg",
-              lambda v: angle(float(v), bug + 1) < 0.01, "0x6b", lambda p: angle(p, bug + 1) < 0.01)
+              lambda v: v != "" and angle(float(v), bug + 1) < 0.01, "0x6b", lambda p: angle(p, bug + 1) < 0.01)
 target = fg.num("/autopilot/settings/target-altitude-ft")
 press_and_see("MCP altitude knob", [("mode_control_panel", 16)], "/autopilot/settings/target-altitude-ft",
-              lambda v: abs(float(v) - (target + 100)) < 0.5, "0x6d", lambda p: abs(p - (target + 100)) < 0.5)
+              lambda v: v != "" and abs(float(v) - (target + 100)) < 0.5, "0x6d", lambda p: abs(p - (target + 100)) < 0.5)
 active = fg.num("/instrumentation/comm[0]/frequencies/selected-mhz")
 standby = fg.num("/instrumentation/comm[0]/frequencies/standby-mhz")
 press_and_see("COM 1 transfer", [("radio_panel", 3), ("radio_panel", 6)],
-              "/instrumentation/comm[0]/frequencies/selected-mhz", lambda v: abs(float(v) - standby) < 0.001)
+              "/instrumentation/comm[0]/frequencies/selected-mhz", lambda v: v != "" and abs(float(v) - standby) < 0.001)
 check("COM 1 standby takes the active frequency",
       abs(fg.num("/instrumentation/comm[0]/frequencies/standby-mhz") - active) < 0.001,
       fg.get("/instrumentation/comm[0]/frequencies/standby-mhz"))
