@@ -67,18 +67,18 @@ public:
 
 struct Site {
     std::unique_ptr<host::ScenarioRunner> runner;
-    std::unique_ptr<web::LivePanel> live;
+    std::unique_ptr<host::web::LivePanel> live;
     FuzzServer server;
 
     Site() {
         host::Host& h = fuzzing::panel_host();
         runner = std::make_unique<host::ScenarioRunner>(h, host::CommandLimits{8, 32, 32});
         host::Panel panel = host::load_panel(VORTANE_PANEL_DIR "/default.ini");
-        live = std::make_unique<web::LivePanel>(h, *runner, panel);
+        live = std::make_unique<host::web::LivePanel>(h, *runner, panel);
         std::vector<int> windows;
         for (const auto& w : panel.windows) windows.push_back(w.number);
         // An idle event stream ends at once instead of waiting for news.
-        web::add_routes(server, web::Site{*live, VORTANE_PANEL_DIR, windows, std::chrono::milliseconds(0)});
+        host::web::add_routes(server, host::web::Site{*live, VORTANE_PANEL_DIR, windows, std::chrono::milliseconds(0)});
     }
 };
 

@@ -28,6 +28,8 @@ TEST(Scenario, BadLinesGetAnErrorNamingTheProblemAndChangeNothing) {
         {R"({"gauge":"standby_airspeed"})", "missing field \"cmd\""},
         {R"({"cmd":7})", "\"cmd\" must be a string"},
         {R"({"cmd":"fly"})", "unknown command \"fly\""},
+        {R"({"cmd":"pause"})", "unknown command \"pause\""},  // the live panel's own
+        {R"({"cmd":"render","gauge":"pfd","path":"x.png"})", "unknown command \"render\""},  // no drawing offered
         {R"({"cmd":"eval","gauge":"pfd"})", "gauge \"pfd\" is not loaded"},
         {R"({"cmd":"eval"})", "missing field \"gauge\""},
         {R"({"cmd":"click","gauge":"standby_airspeed","area":1})", "has no area 1"},

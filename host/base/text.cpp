@@ -1,6 +1,7 @@
 #include "host/base/text.h"
 
 #include <cstdio>
+#include <istream>
 #include <sstream>
 
 namespace host {
@@ -43,6 +44,20 @@ std::string trim_blanks(std::string_view text) {
     const auto a = text.find_first_not_of(" \t\r");
     if (a == std::string_view::npos) return {};
     return std::string(text.substr(a, text.find_last_not_of(" \t\r") - a + 1));
+}
+
+std::optional<std::size_t> read_bounded_line(std::istream& in, std::string& line, std::size_t keep) {
+    line.clear();
+    std::streambuf* buffer = in.rdbuf();
+    std::size_t length = 0;
+    bool any = false;
+    for (int c = buffer->sbumpc(); c != std::char_traits<char>::eof(); c = buffer->sbumpc()) {
+        any = true;
+        if (c == '\n') return length;
+        if (length++ < keep) line.push_back(static_cast<char>(c));
+    }
+    in.setstate(std::ios::eofbit);
+    return any ? std::optional<std::size_t>(length) : std::nullopt;
 }
 
 }  // namespace host

@@ -1,8 +1,10 @@
-// Small text helpers of error messages and replies.
+// Small text helpers of error messages and replies, and reading bounded lines.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,5 +24,10 @@ std::string trim_blanks(std::string_view text);
 
 // "0x..." in lower-case hexadecimal.
 std::string hex_string(std::uint64_t v);
+
+// Reads a line of `in` (without its '\n') into `line`, keeping at most `keep`
+// bytes of it, so a line of any length costs bounded memory; returns the
+// line's whole length, or nothing at the end of the input.
+std::optional<std::size_t> read_bounded_line(std::istream& in, std::string& line, std::size_t keep);
 
 }  // namespace host

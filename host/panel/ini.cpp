@@ -40,29 +40,13 @@ HostError IniReader::error(int line, const std::string& what) const {
 
 namespace {
 
-// Reads a line (without its '\n') into `raw`, keeping at most `keep` bytes of
-// it; returns the line's whole length, or nothing at the end of the input.
-std::optional<std::size_t> read_line(std::istream& in, std::string& raw, std::size_t keep) {
-    raw.clear();
-    std::streambuf* buffer = in.rdbuf();
-    std::size_t length = 0;
-    bool any = false;
-    for (int c = buffer->sbumpc(); c != std::char_traits<char>::eof(); c = buffer->sbumpc()) {
-        any = true;
-        if (c == '\n') return length;
-        if (length++ < keep) raw.push_back(static_cast<char>(c));
-    }
-    in.setstate(std::ios::eofbit);
-    return any ? std::optional<std::size_t>(length) : std::nullopt;
-}
-
 constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 
 }  // namespace
 
 std::optional<IniLine> IniReader::next() {
     std::string raw;
-    while (const auto length = read_line(in_, raw, MAX_LINE_BYTES)) {
+    while (const auto length = read_bounded_line(in_, raw, MAX_LINE_BYTES)) {
         ++line_;
         if (*length > MAX_LINE_BYTES)
             throw error(line_, "line is " + std::to_string(*length) + " bytes long, beyond the limit of " +

@@ -36,26 +36,7 @@ const char* operation_name(Operation::Kind kind) {
     return "unknown";
 }
 
-std::string colour(UINT32 rgb) {
-    char s[8];
-    std::snprintf(s, sizeof s, "#%06x", rgb & 0xFFFFFF);
-    return s;
-}
-
 json point(PIXPOINT p) { return json::array({p.x, p.y}); }
-
-const char* cursor_name(SINT32 cursor) {
-    switch (cursor) {
-        case CURSOR_HAND:
-            return "hand";
-        case CURSOR_UPARROW:
-            return "up";
-        case CURSOR_DOWNARROW:
-            return "down";
-        default:
-            return "none";
-    }
-}
 
 // The calibration points "info" lists at most.
 constexpr std::size_t MAX_CALIBRATION_SHOWN = 64;
@@ -94,14 +75,33 @@ json field_json(const ElementFields& e, const ReportedField& f) {
         case ElementField::weight:
             return e.weight;
         case ElementField::colour:
-            return colour(e.colour);
+            return colour_text(e.colour);
         case ElementField::second_colour:
-            return colour(e.second_colour);
+            return colour_text(e.second_colour);
     }
     return nullptr;
 }
 
 }  // namespace
+
+std::string colour_text(UINT32 rgb) {
+    char s[8];
+    std::snprintf(s, sizeof s, "#%06x", rgb & 0xFFFFFF);
+    return s;
+}
+
+const char* cursor_name(SINT32 cursor) {
+    switch (cursor) {
+        case CURSOR_HAND:
+            return "hand";
+        case CURSOR_UPARROW:
+            return "up";
+        case CURSOR_DOWNARROW:
+            return "down";
+        default:
+            return "none";
+    }
+}
 
 json operations_json(const Host& host, const std::vector<Operation>& ops) {
     json out = json::array();

@@ -18,6 +18,11 @@ namespace host {
 // A number, or "nan", "inf", "-inf" for one that is not finite.
 nlohmann::ordered_json number(double v);
 
+// A colour 0xRRGGBB as "#rrggbb".
+std::string colour_text(UINT32 rgb);
+// The name of a mouse area's cursor, as "info" and the live panel's layout give it.
+const char* cursor_name(SINT32 cursor);
+
 // The recorded operations, each with the name of the gauge that made it.
 nlohmann::ordered_json operations_json(const Host& host, const std::vector<Operation>& ops);
 // Each element's results and flags as the last evaluation left them.

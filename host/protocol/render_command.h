@@ -13,11 +13,11 @@
 
 namespace host {
 
-// Adds {"cmd":"render","gauge":"NAME","path":"out.png"}: evaluates the loaded
+// Offers {"cmd":"render","gauge":"NAME","path":"out.png"}: evaluates the loaded
 // gauge, draws it at its own size over black, writes the PNG and replies
 // {"ok":true,"size":[w,h],"narrowed":[{"i":7,"factor":0.93}]}: the string
 // elements whose text was narrowed to fit its box, an empty list when none.
-void add_render_command(ScenarioRunner& runner, Host& host);
+void add_render_command(ScenarioRunner& runner);
 
 // The narrowed string elements of the renderer's last drawing, as the render
 // reply lists them: [{"i": element index, "factor": drawn / natural width}].

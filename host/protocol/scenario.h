@@ -5,35 +5,18 @@
 #include <functional>
 #include <iosfwd>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 
-#include "host/protocol/command_fields.h"
 #include "host/core/host.h"
+#include "host/protocol/command_fields.h"
+#include "host/protocol/commands.h"
 #include "host/protocol/json_forms.h"
 
 namespace host {
-
-// The work one command may ask for: counts beyond these are refused with an
-// error naming the limit (the host's memory is bounded by its operation log's
-// own limit, Host::DEFAULT_LOG_LIMIT).
-struct CommandLimits {
-    int frames = 10000;   // "frame" "n"
-    int repeats = 10000;  // "click" "repeat"
-    int drags = 10000;    // "click" "drag"
-};
-
-// What one request may do, where the runner serves requests of others (the
-// live server): set before a request's lines run, spent as they run.
-struct RequestRules {
-    long frame_limit = -1;  // frames the request may run in all; -1: no limit but CommandLimits
-    long frames_run = 0;    // frames it ran so far
-    // Flights are read and recordings written only as regular files, opened
-    // without following links (a device or pipe never blocks the host), and
-    // a recording never replaces a file.
-    bool regular_files_only = false;
-};
 
 // The reply written when a line ran out of memory: a fixed text, written
 // without allocating, so the run goes on with the next line.
@@ -52,7 +35,16 @@ public:
     // runs as usual. A line beyond the length limit is not kept in memory.
     void run(std::istream& in, std::ostream& out);
 
-    // Adds a command (for example rendering) beside the protocol's own.
+    // Offers the commands flagged DRAWS (drawing is the render part's).
+    void offer_drawing(std::unique_ptr<GaugeDrawing> drawing) { drawing_ = std::move(drawing); }
+    // Offers the live panel's commands (LIVE_ONLY, and "log" of what it kept)
+    // and takes the lines as coming over HTTP; nullptr ends that.
+    void attach_live(LiveSession* live) { live_ = live; }
+    // Whether this session runs the command of that name (the table's flags).
+    [[nodiscard]] bool offers(std::string_view name) const;
+
+    // Adds a command beside the table's (a test's own, say); it takes the
+    // place of a table command of the same name.
     using Command = std::function<nlohmann::ordered_json(const nlohmann::json&)>;
     void add_command(const std::string& name, Command command);
     // Adds a command on one loaded gauge: the runner finds the gauge named by
@@ -73,8 +65,10 @@ private:
     nlohmann::ordered_json dispatch(const nlohmann::json& command);
     Host& host_;
     CommandLimits limits_;
+    std::unique_ptr<GaugeDrawing> drawing_;
+    LiveSession* live_ = nullptr;
     RequestRules rules_;
-    std::map<std::string, Command> commands_;
+    std::map<std::string, Command, std::less<>> extra_;
 };
 
 }  // namespace host

@@ -12,7 +12,7 @@ endforeach()
 file(WRITE ${OUTPUT} "// Made by host/web/embed.cmake from host/web/page/.
 #include \"host/web/page_files.h\"
 
-namespace web {
+namespace host::web {
 
 const std::map<std::string, std::string_view>& page_files() {
     static const std::map<std::string, std::string_view> files{
@@ -20,5 +20,5 @@ ${body}    };
     return files;
 }
 
-}  // namespace web
+}  // namespace host::web
 ")

@@ -16,7 +16,7 @@
 
 #include "host/base/text.h"
 
-namespace web {
+namespace host::web {
 
 using Clock = std::chrono::steady_clock;
 
@@ -560,4 +560,4 @@ void GuardedServer::work() {
     }
 }
 
-}  // namespace web
+}  // namespace host::web

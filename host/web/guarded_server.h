@@ -28,7 +28,7 @@
 #include <thread>
 #include <vector>
 
-namespace web {
+namespace host::web {
 
 struct ConnectionLimits {
     std::size_t max_head = 16384;    // request line and header fields, bytes (431 beyond)
@@ -90,4 +90,4 @@ private:
     std::vector<std::thread> workers_;
 };
 
-}  // namespace web
+}  // namespace host::web

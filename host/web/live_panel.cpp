@@ -13,7 +13,7 @@
 #include "host/render/encode.h"
 #include "host/web/sounds.h"
 
-namespace web {
+namespace host::web {
 
 using json = nlohmann::ordered_json;
 using Clock = std::chrono::steady_clock;
@@ -27,63 +27,6 @@ double thread_cpu_ms() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
-const char* cursor_name(SINT32 cursor) {
-    switch (cursor) {
-        case CURSOR_HAND:
-            return "hand";
-        case CURSOR_UPARROW:
-            return "up";
-        case CURSOR_DOWNARROW:
-            return "down";
-        default:
-            return "none";
-    }
-}
-
-std::string colour(std::uint32_t rgb) {
-    char s[8];
-    std::snprintf(s, sizeof s, "#%06x", rgb & 0xFFFFFF);
-    return s;
-}
-
-// The operation record in the form of the scenario command "log".
-json ops_json(const host::Host& host, const std::deque<host::Operation>& ops) {
-    using Kind = host::Operation::Kind;
-    json out = json::array();
-    for (const host::Operation& op : ops) {
-        const std::string gauge = op.gauge < host.gauges().size() ? host.gauges()[op.gauge]->name : "";
-        json o;
-        switch (op.kind) {
-            case Kind::lookup_var:
-                o = {{"op", "lookup_var"}, {"gauge", gauge}, {"token", host::hex_string(op.number)}};
-                break;
-            case Kind::trigger_key_event:
-                o = {{"op", "trigger_key_event"},
-                     {"gauge", gauge},
-                     {"event", host::hex_string(op.number)},
-                     {"param", op.param}};
-                break;
-            case Kind::register_var_by_name:
-                o = {{"op", "register_var_by_name"},
-                     {"gauge", gauge},
-                     {"name", op.text},
-                     {"type", host::hex_string(op.number)}};
-                break;
-            case Kind::initialize_var_by_name:
-                o = {{"op", "initialize_var_by_name"}, {"gauge", gauge}, {"name", op.text}};
-                break;
-            case Kind::unregister_var_by_name:
-                o = {{"op", "unregister_var_by_name"}, {"gauge", gauge}, {"name", op.text}};
-                break;
-            case Kind::play_sound:
-                o = {{"op", "play_sound"}, {"gauge", gauge}, {"path", op.text}, {"flags", host::hex_string(op.number)}};
-                break;
-        }
-        out.push_back(std::move(o));
-    }
-    return out;
 }
 
 int read_int(const nlohmann::ordered_json& request, const char* field) {
@@ -131,10 +74,10 @@ std::string confine_files(const std::string& line, const std::filesystem::path& 
     }
     if (!command.is_object() || !command.contains("cmd") || !command["cmd"].is_string()) return line;
     const std::string cmd = command["cmd"].get<std::string>();
-    if (cmd == "load")
-        throw BadRequest(
-            "over HTTP \"load\" is not offered (it loads module code into the server): load the "
-            "gauges with the panel file");
+    // What the command table flags as loading code is not offered over HTTP.
+    if (const host::CommandEntry* entry = host::find_command(cmd); entry && (entry->flags & host::LOADS_CODE))
+        throw BadRequest("over HTTP " + host::in_quotes(cmd) +
+                         " is not offered (it loads module code into the server): load the gauges with the panel file");
     if (cmd == "model" && command.contains("preset") && command["preset"].is_string()) {
         const std::string preset = command["preset"].get<std::string>();
         if (preset.find('/') != std::string::npos || preset.find('\\') != std::string::npos ||
@@ -206,7 +149,7 @@ LivePanel::LivePanel(host::Host& host, host::ScenarioRunner& runner, host::Panel
                 const MOUSERECT& a = *gauge->areas[i];
                 areas.push_back({{"n", i + 1},
                                  {"box", {a.box.x, a.box.y, a.box.w, a.box.h}},
-                                 {"cursor", cursor_name(a.cursor)},
+                                 {"cursor", host::cursor_name(a.cursor)},
                                  {"repeat", (a.flags & MOUSE_DOWN_REPEAT) != 0},
                                  {"drag", (a.flags & MOUSE_LEFTDRAG) != 0}});
             }
@@ -233,7 +176,7 @@ LivePanel::LivePanel(host::Host& host, host::ScenarioRunner& runner, host::Panel
                            {"y", w.y},
                            {"width", w.width},
                            {"height", w.height},
-                           {"background", colour(w.background)},
+                           {"background", host::colour_text(w.background)},
                            {"views", std::move(ids)}});
     }
     layout_ = json{{"panel", {{"width", right}, {"height", bottom}}},
@@ -253,7 +196,7 @@ LivePanel::LivePanel(host::Host& host, host::ScenarioRunner& runner, host::Panel
         shown_[static_cast<std::size_t>(v.id)].assign(
             static_cast<std::size_t>(v.pixel_width) * static_cast<std::size_t>(v.pixel_height), 0);
     status_json_ = json{{"paused", false}, {"note", ""}}.dump();
-    add_commands();
+    runner_.attach_live(this);
     std::lock_guard lock(sim_mutex_);
     for (auto& g : host_.gauges()) host_.evaluate(*g);
     publish_changes();
@@ -267,29 +210,26 @@ LivePanel::LivePanel(host::Host& host, host::ScenarioRunner& runner, host::Panel
     }
 }
 
-LivePanel::~LivePanel() { stop(); }
+LivePanel::~LivePanel() {
+    stop();
+    runner_.attach_live(nullptr);
+}
 
-void LivePanel::add_commands() {
-    // The live host drains the operation record at every step for the sound
-    // cues; "log" replies with what was kept since the last "log".
-    runner_.add_command("log", [this](const nlohmann::json&) {
-        drain_log();
-        json reply{{"ok", true}, {"ops", ops_json(host_, kept_ops_)}};
-        if (dropped_ops_ > 0) reply["dropped"] = dropped_ops_;
-        kept_ops_.clear();
-        dropped_ops_ = 0;
-        return reply;
-    });
-    runner_.add_command("pause", [this](const nlohmann::json&) {
-        paused_ = true;
-        note("");
-        return json{{"ok", true}};
-    });
-    runner_.add_command("resume", [this](const nlohmann::json&) {
-        paused_ = false;
-        note("");
-        return json{{"ok", true}};
-    });
+// The live host drains the operation record at every step for the sound
+// cues; "log" replies with what was kept since the last "log".
+std::vector<host::Operation> LivePanel::take_log(std::size_t& dropped) {
+    drain_log();
+    std::vector<host::Operation> ops(std::make_move_iterator(kept_ops_.begin()),
+                                     std::make_move_iterator(kept_ops_.end()));
+    dropped = dropped_ops_;
+    kept_ops_.clear();
+    dropped_ops_ = 0;
+    return ops;
+}
+
+void LivePanel::pause(bool paused) {
+    paused_ = paused;
+    note("");
 }
 
 void LivePanel::start() {
@@ -846,4 +786,4 @@ void LivePanel::close_stream() {
     --streams_;
 }
 
-}  // namespace web
+}  // namespace host::web

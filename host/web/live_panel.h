@@ -39,7 +39,7 @@
 #include "host/render/canvas.h"
 #include "host/protocol/scenario.h"
 
-namespace web {
+namespace host::web {
 
 // A request the live panel refuses: the message goes back with a 4xx status.
 struct BadRequest : std::runtime_error {
@@ -97,12 +97,13 @@ inline constexpr std::size_t MAX_KEPT_CHANGES = 8;
 // are. Throws BadRequest naming what is refused.
 std::string confine_files(const std::string& line, const std::filesystem::path& flights);
 
-class LivePanel {
+class LivePanel : private host::LiveSession {
 public:
     // The gauges of the panel must be loaded; the host is evaluated and drawn
-    // as it is now. Adds "log", "pause" and "resume" to the runner.
+    // as it is now. Attaches itself to the runner: the lines it runs then get
+    // the live panel's "pause", "resume" and "log" (host/protocol/commands.h).
     LivePanel(host::Host& host, host::ScenarioRunner& runner, host::Panel panel);
-    ~LivePanel();
+    ~LivePanel() override;
     LivePanel(const LivePanel&) = delete;
     LivePanel& operator=(const LivePanel&) = delete;
 
@@ -209,7 +210,9 @@ private:
     // Runs the frame a press brings forward (or evaluates, paused) and
     // publishes what changed, `pressed`'s places first.
     void show_press(const host::Gauge* pressed);
-    void add_commands();
+    // The runner's live commands: under the simulation lock, as every line runs.
+    void pause(bool paused) override;
+    std::vector<host::Operation> take_log(std::size_t& dropped) override;
 
     host::Host& host_;
     host::ScenarioRunner& runner_;
@@ -254,4 +257,4 @@ private:
     std::thread thread_;
 };
 
-}  // namespace web
+}  // namespace host::web

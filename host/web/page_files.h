@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-namespace web {
+namespace host::web {
 
 // File name -> contents.
 const std::map<std::string, std::string_view>& page_files();
 
-}  // namespace web
+}  // namespace host::web

@@ -15,7 +15,7 @@
 #include "host/web/page_files.h"
 #include "host/web/sounds.h"
 
-namespace web {
+namespace host::web {
 
 using json = nlohmann::ordered_json;
 
@@ -224,4 +224,4 @@ void add_routes(httplib::Server& server, const Site& site_in) {
         });
 }
 
-}  // namespace web
+}  // namespace host::web

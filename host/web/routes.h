@@ -14,7 +14,7 @@
 
 #include "host/web/live_panel.h"
 
-namespace web {
+namespace host::web {
 
 // Limits of one request and of the server as a whole.
 inline constexpr std::size_t MAX_BODY = 1 << 20;  // bytes of a request body
@@ -44,4 +44,4 @@ std::string host_name(const std::string& host_header);
 // `site.live` must outlive the server.
 void add_routes(httplib::Server& server, const Site& site);
 
-}  // namespace web
+}  // namespace host::web

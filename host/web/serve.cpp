@@ -24,8 +24,9 @@
 #include "host/protocol/render_command.h"
 #include "host/web/routes.h"
 #include "host/protocol/scenario.h"
+#include "host/protocol/session.h"
 
-namespace web {
+namespace host::web {
 
 using json = nlohmann::ordered_json;
 
@@ -97,17 +98,6 @@ void raise_file_limit() {
     }
 }
 
-// Runs one start-up scenario line; a refusal is printed and kept as the note
-// the pages show, and the panel is served all the same.
-void startup_line(host::ScenarioRunner& runner, const json& command, std::ostream& err, std::string& notes) {
-    const auto reply = runner.handle(host::ScenarioRunner::dump(command));
-    if (reply && !(*reply)["ok"].get<bool>()) {
-        const std::string message = host::ScenarioRunner::dump(command) + ": " + (*reply)["error"].get<std::string>();
-        err << "panelhost serve: " << message << "\n";
-        notes += (notes.empty() ? "" : "; ") + message;
-    }
-}
-
 }  // namespace
 
 CLI::App* add_serve_command(CLI::App& app, ServeOptions& o) {
@@ -151,37 +141,28 @@ int serve(host::Host& panel_host, const ServeOptions& o, std::ostream& out, std:
     pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
     signal(SIGPIPE, SIG_IGN);
 
+    // The panel, then the aircraft: what the model's commands or the state
+    // file refuse is reported and the panel is served as it stands.
     host::ScenarioRunner runner(panel_host);
-    std::optional<host::Panel> panel;
-    std::string notes;
+    host::SessionStart start;
+    start.kind = host::SessionStart::Kind::live;
+    start.panel = o.panel;
+    start.preset = o.preset;
+    start.state = o.state;
+    start.flight = o.flight;
+    host::Session session;
     try {
-        panel = host::load_panel(o.panel);
-        host::load_panel_gauges(panel_host, *panel);
+        session = host::start_session(panel_host, runner, start);
     } catch (const std::exception& e) {
         err << "panelhost serve: " << e.what() << "\n";
         return 1;
     }
-    // The model flies the preset, the state or the flight; the model's own
-    // commands read them, so whatever they refuse is reported and the panel is
-    // served as it stands.
-    if (!o.state.empty() || !o.flight.empty()) {
-        startup_line(runner, {{"cmd", "model"}, {"on", true}}, err, notes);
-        if (!o.preset.empty()) startup_line(runner, {{"cmd", "model"}, {"on", true}, {"preset", o.preset}}, err, notes);
-    } else {
-        startup_line(runner, {{"cmd", "model"}, {"on", true}, {"preset", o.preset.empty() ? "cruise" : o.preset}}, err,
-                     notes);
+    std::string notes;
+    for (const std::string& n : session.notes) {
+        err << "panelhost serve: " << n << "\n";
+        notes += (notes.empty() ? "" : "; ") + n;
     }
-    if (!o.state.empty()) {
-        try {
-            host::apply_state_file(runner, o.state);
-        } catch (const std::exception& e) {
-            err << "panelhost serve: " << e.what() << "\n";
-            notes += (notes.empty() ? "" : "; ") + std::string(e.what());
-        }
-    }
-    if (!o.flight.empty()) startup_line(runner, {{"cmd", "flight"}, {"path", o.flight}}, err, notes);
-    panel_host.run_frame();
-    panel_host.run_frame();
+    const std::optional<host::Panel>& panel = session.panel;
 
     const std::filesystem::path panel_dir = std::filesystem::path(o.panel).parent_path();
     std::vector<int> window_numbers;
@@ -284,4 +265,4 @@ int serve(host::Host& panel_host, const ServeOptions& o, std::ostream& out, std:
     return 0;
 }
 
-}  // namespace web
+}  // namespace host::web

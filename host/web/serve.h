@@ -13,7 +13,7 @@
 
 #include "host/core/host.h"
 
-namespace web {
+namespace host::web {
 
 struct ServeOptions {
     std::string panel = "panels/default.ini";
@@ -36,4 +36,4 @@ CLI::App* add_serve_command(CLI::App& app, ServeOptions& options);
 // address cannot be bound.
 int serve(host::Host& host, const ServeOptions& options, std::ostream& out, std::ostream& err);
 
-}  // namespace web
+}  // namespace host::web

@@ -7,7 +7,7 @@
 #include <functional>
 #include <numbers>
 
-namespace web {
+namespace host::web {
 
 namespace {
 
@@ -124,4 +124,4 @@ std::optional<std::string> cue_wav(const std::string& name) {
     return std::nullopt;
 }
 
-}  // namespace web
+}  // namespace host::web

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace web {
+namespace host::web {
 
 // The file names of the cues, as the gauges name them after "sound\".
 const std::vector<std::string>& cue_names();
@@ -19,4 +19,4 @@ std::optional<std::string> cue_of_path(const std::string& path);
 // The WAV file of a cue name ("CLICK.WAV"), or nothing for another name.
 std::optional<std::string> cue_wav(const std::string& name);
 
-}  // namespace web
+}  // namespace host::web

@@ -14,21 +14,14 @@
 #include "host/render/render.h"
 #include "host/protocol/render_command.h"
 #include "host/protocol/scenario.h"
+#include "render_support.h"
 #include "tokens.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-template <class Fn>
-std::string error_of(Fn&& fn) {
-    try {
-        fn();
-    } catch (const host::HostError& e) {
-        return e.what();
-    }
-    return "";
-}
+using render_support::error_of;
+using render_support::parse_panel_text;
 
 // Every token of the catalogue set to `value` (BCD tokens to their largest),
 // then every gauge drawn. Values that are not finite, huge or at the edge of
@@ -73,11 +66,6 @@ TEST(AbsurdValues, PrimaryFlightDisplayDrawsAttitudeOfTwoToTheThirtyFirst) {
     fs::remove(out);
 }
 
-host::Panel parse(const std::string& text) {
-    std::istringstream in(text);
-    return host::parse_panel(in, "test.ini");
-}
-
 TEST(PictureLimits, PanelFilesBeyondThemAreRefusedByLine) {
     const struct {
         std::string text;
@@ -97,29 +85,29 @@ TEST(PictureLimits, PanelFilesBeyondThemAreRefusedByLine) {
         {"[Window00]\nsize=10,10\ngauge00=pfd!VORTANE,0,0,10\n" + std::string(5000, ';') + "\n",
          "test.ini:4: line is 5000 bytes long, beyond the limit of 4096"},
     };
-    for (const auto& c : cases) EXPECT_EQ(error_of([&] { (void)parse(c.text); }), c.message) << c.text.substr(0, 80);
+    for (const auto& c : cases) EXPECT_EQ(error_of([&] { (void)parse_panel_text(c.text); }), c.message) << c.text.substr(0, 80);
 }
 
 TEST(PictureLimits, GaugeDrawnBeyondThemByItsAspectIsRefusedByLine) {
     host::Host h(VORTANE_MODULE_DIR);
-    host::Panel panel = parse("[Window00]\nsize=100,100\ngauge00=pfd!VORTANE, 0, 0, 8000\n");
+    host::Panel panel = parse_panel_text("[Window00]\nsize=100,100\ngauge00=pfd!VORTANE, 0, 0, 8000\n");
     host::load_panel_gauges(h, panel);
     EXPECT_EQ(error_of([&] { (void)host::PanelLayout::resolve(h, panel); }),
               "test.ini:3: gauge pfd would be drawn 8000 x 11000 pixels, beyond the limit of 8192 pixels a side");
 }
 
 TEST(PanelFileForms, ByteOrderMarkOfWindowsEditorsIsSkipped) {
-    const host::Panel panel = parse("\xEF\xBB\xBF[Window00]\r\nsize=20,10\r\n");
+    const host::Panel panel = parse_panel_text("\xEF\xBB\xBF[Window00]\r\nsize=20,10\r\n");
     ASSERT_EQ(panel.windows.size(), 1u);
     EXPECT_EQ(panel.windows[0].width, 20);
     // Only at the start of the file.
-    EXPECT_EQ(error_of([&] { (void)parse("[Window00]\n\xEF\xBB\xBFsize=20,10\n"); }),
+    EXPECT_EQ(error_of([&] { (void)parse_panel_text("[Window00]\n\xEF\xBB\xBFsize=20,10\n"); }),
               "test.ini:2: unknown key \"\xEF\xBB\xBFsize\" (expected size_mm, position, size, background_color or "
               "gaugeNN)");
 }
 
 TEST(PanelFileForms, NegativeWindowNumberIsNamedPlainly) {
-    const host::Panel panel = parse("[Window00]\nsize=20,10\n");
+    const host::Panel panel = parse_panel_text("[Window00]\nsize=20,10\n");
     EXPECT_EQ(error_of([&] { (void)panel.window(-1); }), "test.ini: no window -1 (windows are numbered 0 to 999)");
     EXPECT_EQ(error_of([&] { (void)panel.window(7); }), "test.ini: no window 7 (no [Window07] section)");
 }
@@ -145,7 +133,7 @@ TEST(HostileStateFiles, AreRefusedWithTheFileNamed) {
 TEST(HostilePaths, RenderPathHoldingNulIsRefusedAndNothingWritten) {
     host::Host h(VORTANE_MODULE_DIR);
     host::ScenarioRunner runner(h);
-    host::add_render_command(runner, h);
+    host::add_render_command(runner);
     ASSERT_EQ(runner.handle(R"({"cmd":"load","gauges":["battery_switch"]})")->value("ok", false), true);
     const fs::path dir = fs::temp_directory_path() / ("nul_path_" + std::to_string(::getpid()));
     fs::create_directories(dir);

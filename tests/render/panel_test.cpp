@@ -17,28 +17,14 @@
 namespace {
 
 namespace fs = std::filesystem;
+using render_support::error_of;
+using render_support::parse_panel_text;
 using render_support::pixel;
-
-host::Panel parse(const std::string& text) {
-    std::istringstream in(text);
-    return host::parse_panel(in, "test.ini");
-}
-
-// A message of HostError, or "" when `fn` throws nothing.
-template <class Fn>
-std::string error_of(Fn&& fn) {
-    try {
-        fn();
-    } catch (const host::HostError& e) {
-        return e.what();
-    }
-    return "";
-}
 
 // ---- Parsing -------------------------------------------------------------------------
 
 TEST(PanelFile, ReadsWindowsAndGauges) {
-    const host::Panel panel = parse(
+    const host::Panel panel = parse_panel_text(
         "; a panel\n"
         "// another comment\n"
         "[Window Titles]\n"
@@ -93,7 +79,7 @@ class BadPanelFile : public ::testing::TestWithParam<BadFile> {};
 
 TEST_P(BadPanelFile, ErrorNamesFileLineAndProblem) {
     const BadFile& b = GetParam();
-    const std::string message = error_of([&] { (void)parse(b.text); });
+    const std::string message = error_of([&] { (void)parse_panel_text(b.text); });
     EXPECT_NE(message.find(b.message), std::string::npos) << "message: \"" << message << "\"";
 }
 
@@ -138,11 +124,11 @@ TEST(PanelFile, MissingFileIsNamed) {
 TEST(PanelGauges, UnknownModuleOrGaugeNameIsNamedWithItsLine) {
     host::Host host(VORTANE_MODULE_DIR);
     const host::Panel unknown =
-        parse("[Window00]\nsize=10,10\ngauge00=battery_switch!VORTANE,0,0\ngauge01=nope!VORTANE,0,0\n");
+        parse_panel_text("[Window00]\nsize=10,10\ngauge00=battery_switch!VORTANE,0,0\ngauge01=nope!VORTANE,0,0\n");
     EXPECT_EQ(error_of([&] { host::load_panel_gauges(host, unknown); }), "test.ini:4: unknown gauge module \"nope\"");
     EXPECT_EQ(host.gauges().size(), 0U);  // nothing loaded
 
-    const host::Panel misnamed = parse("[Window00]\nsize=10,10\n\ngauge00=battery_switch!PANEL,0,0\n");
+    const host::Panel misnamed = parse_panel_text("[Window00]\nsize=10,10\n\ngauge00=battery_switch!PANEL,0,0\n");
     host::load_panel_gauges(host, misnamed);
     EXPECT_EQ(error_of([&] { (void)host::PanelLayout::resolve(host, misnamed); }),
               "test.ini:4: module battery_switch has no gauge \"PANEL\" (its gauge is \"VORTANE\")");
@@ -167,7 +153,7 @@ TEST(PanelDrawing, GaugesArePlacedAndScaledInTheirWindow) {
     using namespace render_gauge;
     using render_art::RED;
     host::Host host(VORTANE_RENDER_TEST_MODULE_DIR);
-    const host::Panel panel = parse(
+    const host::Panel panel = parse_panel_text(
         "[Window00]\nposition=100,50\nsize=400,300\nbackground_color=0,0,255\n"
         "gauge00=render_gauge!VORTANE, 10, 20, 240\n"
         "gauge01=render_gauge!vortane, 260, 200\n");
@@ -208,7 +194,7 @@ TEST(PanelDrawing, GaugesArePlacedAndScaledInTheirWindow) {
 class RenderCommands : public ::testing::Test {
 protected:
     RenderCommands() : host(VORTANE_MODULE_DIR), runner(host) {
-        host::add_render_command(runner, host);
+        host::add_render_command(runner);
         dir = fs::temp_directory_path() / ("render_commands_" + std::to_string(::getpid()));
         fs::create_directories(dir);
     }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 
 namespace render_support {
 
@@ -16,6 +17,11 @@ constexpr int CHANNEL_TOLERANCE = 24;
 // (glyph edges may move by a fraction of a pixel with another FreeType).
 constexpr double DIFFERING_SHARE = 0.002;
 }  // namespace
+
+host::Panel parse_panel_text(const std::string& text) {
+    std::istringstream in(text);
+    return host::parse_panel(in, "test.ini");
+}
 
 host::Surface draw(host::Host& host, const std::string& gauge, const Tokens& tokens) {
     for (const auto& [token, value] : tokens) host.values().set(token, value);

@@ -7,7 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "host/base/errors.h"
 #include "host/core/host.h"
+#include "host/panel/panel_file.h"
 #include "host/render/render.h"
 
 namespace render_support {
@@ -16,6 +18,20 @@ using Tokens = std::vector<std::pair<UINT32, double>>;
 
 // Sets the tokens, runs two host frames and draws `gauge` (loaded) at its own size.
 host::Surface draw(host::Host& host, const std::string& gauge, const Tokens& tokens);
+
+// A panel file's text read as the file "test.ini".
+host::Panel parse_panel_text(const std::string& text);
+
+// The message of the HostError `fn` throws, or "" when it throws nothing.
+template <class Fn>
+std::string error_of(Fn&& fn) {
+    try {
+        fn();
+    } catch (const host::HostError& e) {
+        return e.what();
+    }
+    return "";
+}
 
 // The colour of pixel (x, y), 0xRRGGBB, of an opaque image.
 std::uint32_t pixel(cairo_surface_t* image, int x, int y);

@@ -23,11 +23,12 @@
 #include "host/panel/panel_file.h"
 #include "host/render/render.h"
 #include "host/web/guarded_server.h"
+#include "host/protocol/render_command.h"
 
 namespace {
 
-using web::BadRequest;
-using web::confine_files;
+using host::web::BadRequest;
+using host::web::confine_files;
 
 TEST(ConfineFiles, FlightsAndRecordingsStayInTheFlightsFolder) {
     const std::filesystem::path flights = std::filesystem::temp_directory_path() / "confine_test_flights";
@@ -80,11 +81,12 @@ protected:
         panel_ = host::load_panel(VORTANE_PANEL_DIR "/default.ini");
         host::load_panel_gauges(*host_, panel_);
         runner_ = std::make_unique<host::ScenarioRunner>(*host_);
-        live_ = std::make_unique<web::LivePanel>(*host_, *runner_, panel_);
+        host::add_render_command(*runner_);  // offered to scripts; over HTTP the flags refuse it
+        live_ = std::make_unique<host::web::LivePanel>(*host_, *runner_, panel_);
         std::vector<int> windows;
         for (const auto& w : panel_.windows) windows.push_back(w.number);
-        server_ = std::make_unique<web::GuardedServer>(limits_);
-        web::add_routes(*server_, web::Site{*live_, VORTANE_PANEL_DIR, windows, std::chrono::milliseconds(100)});
+        server_ = std::make_unique<host::web::GuardedServer>(limits_);
+        host::web::add_routes(*server_, host::web::Site{*live_, VORTANE_PANEL_DIR, windows, std::chrono::milliseconds(100)});
         port_ = server_->bind_to_any_port("127.0.0.1");
         ASSERT_GT(port_, 0);
         thread_ = std::thread([this] { server_->listen_after_bind(); });
@@ -100,9 +102,9 @@ protected:
     std::unique_ptr<host::Host> host_;
     host::Panel panel_;
     std::unique_ptr<host::ScenarioRunner> runner_;
-    std::unique_ptr<web::LivePanel> live_;
-    web::ConnectionLimits limits_;
-    std::unique_ptr<web::GuardedServer> server_;
+    std::unique_ptr<host::web::LivePanel> live_;
+    host::web::ConnectionLimits limits_;
+    std::unique_ptr<host::web::GuardedServer> server_;
     int port_ = 0;
     std::thread thread_;
 };
@@ -134,6 +136,10 @@ TEST_F(Routes, RequestsGetTheirPageOrAFourHundredNamingTheProblem) {
          "over HTTP a flight file is a plain name"},
         {"POST", "/api/script", "{\"cmd\":\"flight\",\"path\":\"/dev/zero\"}\n", 200,
          "over HTTP a flight file is a plain name"},
+        // render would write a file anywhere on the server; pause is the live panel's own
+        {"POST", "/api/script", "{\"cmd\":\"render\",\"gauge\":\"pfd\",\"path\":\"/tmp/routes_test.png\"}\n", 200,
+         "{\"ok\":false,\"error\":\"unknown command \\\"render\\\"\"}"},
+        {"POST", "/api/script", "{\"cmd\":\"pause\"}\n{\"cmd\":\"resume\"}\n", 200, "{\"ok\":true}\n{\"ok\":true}\n"},
     };
     for (const auto& k : cases) {
         const auto res = std::string(k.method) == "GET" ? c.Get(k.path) : c.Post(k.path, k.body, "application/json");
@@ -142,6 +148,7 @@ TEST_F(Routes, RequestsGetTheirPageOrAFourHundredNamingTheProblem) {
         EXPECT_NE(res->body.find(k.says), std::string::npos) << k.path << " " << k.body << " -> " << res->body;
     }
     EXPECT_FALSE(std::filesystem::exists("/tmp/routes_test.csv"));
+    EXPECT_FALSE(std::filesystem::exists("/tmp/routes_test.png"));
     // A request runs as one block: its frames are bounded.
     const auto frames =
         c.Post("/api/script",
@@ -248,8 +255,8 @@ TEST_F(Routes, RequestsFromOtherSitesOrForOtherHostsAreRefused) {
         EXPECT_EQ(res->status, k.status) << k.path << " " << k.content_type;
         EXPECT_NE(res->body.find(k.says), std::string::npos) << k.path << " -> " << res->body;
     }
-    EXPECT_EQ(web::host_name("[::1]:8080"), "[::1]");
-    EXPECT_EQ(web::host_name("LocalHost"), "localhost");
+    EXPECT_EQ(host::web::host_name("[::1]:8080"), "[::1]");
+    EXPECT_EQ(host::web::host_name("LocalHost"), "localhost");
 }
 
 // A raw connection from a loopback address of our choosing (127.0.0.2 and

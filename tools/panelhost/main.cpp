@@ -27,6 +27,7 @@
 #include "host/render/render.h"
 #include "host/protocol/render_command.h"
 #include "host/link/table.h"
+#include "host/protocol/session.h"
 #include "host/web/serve.h"
 #endif
 
@@ -60,25 +61,17 @@ host::Surface enlarged(cairo_surface_t* image, int scale) {
     return out;
 }
 
-// Loads the gauges, sets the state, runs two host frames (the first applies
-// each gauge's initial state) and draws.
-void render(host::Host& panel_host, const RenderRequest& request) {
-    std::optional<host::Panel> panel;
-    if (!request.panel.empty()) {
-        panel = host::load_panel(request.panel);
-        if (request.window) (void)panel->window(*request.window);  // a missing window is an error before any work
-        host::load_panel_gauges(panel_host, *panel);
-    } else {
-        panel_host.load({request.gauge});
-    }
-    // The aircraft: a preset with the model on (cruise unless a state file is
-    // given), then the state file's tokens over it.
-    const std::string preset = !request.preset.empty() ? request.preset : request.state.empty() ? "cruise" : "";
-    if (!preset.empty()) {
-        panel_host.model().load_preset(host::read_preset(preset), panel_host.values());
-        panel_host.model().enable(true);
-    }
-    if (!request.state.empty()) host::apply_state_file(panel_host, request.state);
+// Starts the session (host/protocol/session.h) and draws.
+void render(host::Host& panel_host, host::ScenarioRunner& runner, const RenderRequest& request) {
+    const host::Session session = host::start_session(panel_host, runner,
+                                                      {.kind = host::SessionStart::Kind::picture,
+                                                       .panel = request.panel,
+                                                       .window = request.window,
+                                                       .gauge = request.gauge,
+                                                       .preset = request.preset,
+                                                       .state = request.state,
+                                                       .flight = request.flight});
+    const std::optional<host::Panel>& panel = session.panel;
     if (!request.flight.empty()) {
         host::FlightPictures pictures = request.pictures;
         pictures.output = request.output;
@@ -87,8 +80,6 @@ void render(host::Host& panel_host, const RenderRequest& request) {
         std::cout << "panelhost render: " << n << " pictures to " << request.output << "\n";
         return;
     }
-    panel_host.run_frame();
-    panel_host.run_frame();
 
     host::Surface image;
     nlohmann::ordered_json narrowed;
@@ -168,8 +159,8 @@ int main(int argc, char** argv) {
     render_cmd->add_option("--fps", request.pictures.fps, "pictures a second of flight time (default 10)")->needs(flight_opt);
     render_cmd->add_option("--scale", request.scale, "enlarge the image N times, pixel by pixel (default 1)")
         ->check(CLI::Range(1, 8));
-    web::ServeOptions serve_options;
-    CLI::App* serve_cmd = web::add_serve_command(app, serve_options);
+    host::web::ServeOptions serve_options;
+    CLI::App* serve_cmd = host::web::add_serve_command(app, serve_options);
     bool protocol_file = false;
     CLI::App* link_cmd = app.add_subcommand("link-table", "the FlightGear link's tables: tokens read, events sent");
     link_cmd->add_flag("--protocol", protocol_file, "print FlightGear's protocol file instead (panels/flightgear/vortane.xml)");
@@ -202,7 +193,7 @@ int main(int argc, char** argv) {
 #endif
     host::ScenarioRunner runner(panel_host);
 #ifdef VORTANE_RENDER
-    host::add_render_command(runner, panel_host);
+    host::add_render_command(runner);
 #endif
 
     if (script->parsed()) {
@@ -218,14 +209,14 @@ int main(int argc, char** argv) {
         runner.run(in, std::cout);
     }
 #ifdef VORTANE_RENDER
-    if (serve_cmd->parsed()) return web::serve(panel_host, serve_options, std::cout, std::cerr);
+    if (serve_cmd->parsed()) return host::web::serve(panel_host, serve_options, std::cout, std::cerr);
     if (link_cmd->parsed()) {
         std::cout << (protocol_file ? host::link::protocol_xml() : host::link::describe_tables());
         return 0;
     }
     if (render_cmd->parsed()) {
         try {
-            render(panel_host, request);
+            render(panel_host, runner, request);
         } catch (const std::exception& e) {
             std::cerr << "panelhost render: " << e.what() << "\n";
             return 1;
