@@ -41,6 +41,24 @@ struct Lever {
         return s.ok(R"({"cmd":"click","gauge":")" + name + R"(","x":)" + std::to_string(x) + R"(,"y":)" +
                     std::to_string(y) + "}");
     }
+    // A value of the handle's token and the handles it shows.
+    struct Position {
+        const char* position;
+        std::vector<int> shown;
+    };
+    // Each position shows just its handles among `handles`, each unlit with value 0.
+    void expect_positions(const char* token, const std::vector<int>& handles, const std::vector<Position>& cases) {
+        for (const auto& c : cases) {
+            set(token, c.position);
+            update();
+            EXPECT_EQ(shown(handles), c.shown) << c.position;
+            const json e = elements();
+            for (int i : handles) {
+                EXPECT_FALSE(e[i]["bright"]) << c.position;
+                EXPECT_EQ(e[i]["value"], 0.0) << c.position;
+            }
+        }
+    }
     // The indices of the elements among `candidates` that are shown.
     std::vector<int> shown(const std::vector<int>& candidates) {
         const json e = elements();
@@ -368,26 +386,14 @@ struct Flaps : ::testing::Test {
 TEST_F(Flaps, EachPositionShowsTheHandleOfItsBandAndTheGapsShowNone) {
     g.set("0x148", "16383");
     EXPECT_EQ(g.shown(handles), std::vector<int>{8});  // not looked up yet: the module variable holds 0
-    const struct {
-        const char* position;
-        std::vector<int> shown;
-    } cases[] = {
+    const std::vector<Lever::Position> cases = {
         {"0", {8}},      {"2730", {9}},   {"5461", {10}},  {"8192", {11}},  {"10922", {12}},   {"13653", {13}},
         {"16383", {14}}, {"1815", {}},    {"1815.5", {}},  {"1816", {}},    {"4095", {}},      {"4096", {}},
         {"6826", {}},    {"6827", {}},    {"9557", {}},    {"9558", {}},    {"12287", {}},     {"12288", {}},
         {"15018", {}},   {"15019", {}},   {"1814.9", {8}}, {"1816.1", {9}}, {"15019.5", {14}}, {"-500", {8}},
         {"20000", {14}}, {"\"nan\"", {}},
     };
-    for (const auto& c : cases) {
-        g.set("0x148", c.position);
-        g.update();
-        EXPECT_EQ(g.shown(handles), c.shown) << c.position;
-        const json e = g.elements();
-        for (int i : handles) {
-            EXPECT_FALSE(e[i]["bright"]) << c.position;
-            EXPECT_EQ(e[i]["value"], 0.0) << c.position;
-        }
-    }
+    g.expect_positions("0x148", handles, cases);
 }
 
 TEST_F(Flaps, EachDetentClickSendsOneCommandWithItsPosition) {
@@ -451,10 +457,7 @@ struct Spoilers : ::testing::Test {
 TEST_F(Spoilers, EachPositionShowsTheHandlesWhoseBandsHoldIt) {
     g.set("0x145", "16383");
     EXPECT_EQ(g.shown(handles), std::vector<int>{FORWARD});  // not looked up yet: the module variable holds 0
-    const struct {
-        const char* position;
-        std::vector<int> shown;
-    } cases[] = {
+    const std::vector<Lever::Position> cases = {
         {"0", {FORWARD}},
         {"4096", {SECOND}},
         {"8192", {UPRIGHT}},
@@ -476,16 +479,7 @@ TEST_F(Spoilers, EachPositionShowsTheHandlesWhoseBandsHoldIt) {
         {"20000", {BACK}},
         {"\"nan\"", {}},
     };
-    for (const auto& c : cases) {
-        g.set("0x145", c.position);
-        g.update();
-        EXPECT_EQ(g.shown(handles), c.shown) << c.position;
-        const json e = g.elements();
-        for (int i : handles) {
-            EXPECT_FALSE(e[i]["bright"]) << c.position;
-            EXPECT_EQ(e[i]["value"], 0.0) << c.position;
-        }
-    }
+    g.expect_positions("0x145", handles, cases);
 }
 
 TEST_F(Spoilers, ArmingLightShowsOnOnlyForAPositiveArmingValue) {
