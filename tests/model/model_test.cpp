@@ -194,6 +194,51 @@ TEST(Motion, TheAutopilotFliesTheSelectedHeadingAltitudeAndSpeed) {
     EXPECT_NEAR(a.get(tok::airspeed), 266, 6);
 }
 
+// The approach preset: level at 4,400 ft in altitude hold on the localizer,
+// below the glideslope, approach mode armed. The aircraft stays level until
+// the glideslope deviation enters the capture band (20 of 127, about 0.11
+// degrees), leaves altitude hold only then, and follows the glideslope down.
+// Flown by the model itself, frame by frame, so a change of the capture or of
+// the path shows here (a recorded flight cannot show it).
+TEST(Motion, TheApproachCapturesTheGlideslopeInItsBandAndFollowsItDown) {
+    constexpr double CAPTURE_BAND = 20;
+    Flying a("approach");
+    ASSERT_EQ(a.get(tok::altitude_hold), 1);
+    ASSERT_EQ(a.get(tok::approach_mode), 1);
+    a.s.host().run_frame();  // the radios tuned
+    double seen = a.get(tok::glideslope_deviation);  // the deviation the model acts on in the next frame
+    ASSERT_LT(seen, -CAPTURE_BAND) << "the preset starts below the glideslope";
+    int captured = -1;
+    for (int f = 2; f <= 18 * 120 && captured < 0; ++f) {
+        a.s.host().run_frame();
+        if (a.get(tok::altitude_hold) == 1) {
+            EXPECT_NEAR(a.get(tok::altitude), 4400, 5) << "level before the capture, frame " << f;
+            seen = a.get(tok::glideslope_deviation);
+            continue;
+        }
+        captured = f;
+        EXPECT_LT(std::abs(seen), CAPTURE_BAND) << "captured at frame " << f << " with the deviation outside the band";
+    }
+    ASSERT_GT(captured, 18) << "the glideslope was captured at once, far below it";
+    // On the glideslope all the way down to 2,500 ft, about 1,900 ft lower
+    // (within a third of full scale: the model closes on it slowly), and
+    // descending at about 3 degrees.
+    double worst = 0;
+    const int descent = a.frames_until(
+        [&] {
+            worst = std::max(worst, std::abs(a.get(tok::glideslope_deviation)));
+            return a.get(tok::altitude) < 2500;
+        },
+        18 * 240);
+    ASSERT_GT(descent, 0) << "did not descend to 2,500 ft in 4 minutes";
+    EXPECT_LT(worst, 127.0 / 3) << "strayed from the glideslope";
+    EXPECT_EQ(a.get(tok::approach_mode), 1);
+    EXPECT_NEAR(a.get(tok::localizer_deviation), 0, 10);  // still on the localizer
+    const double fpm = a.get(tok::vertical_speed) * 60;
+    EXPECT_LT(fpm, -600);
+    EXPECT_GT(fpm, -1100);
+}
+
 // The autobrake acts from the touchdown on, however the last frame in the air
 // ended (here a hair above the ground, coming down).
 TEST(Motion, TheAutobrakeBrakesAfterTouchdown) {

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -98,6 +99,26 @@ protected:
         live_->stop();
     }
     httplib::Client client() { return httplib::Client("127.0.0.1", port_); }
+    // Scenario lines against the live panel; the replies, one a line.
+    std::vector<nlohmann::json> script(const std::string& lines) {
+        std::vector<nlohmann::json> replies;
+        const auto res = client().Post("/api/script", lines, "application/json");
+        if (!res) return replies;
+        std::istringstream in(res->body);
+        for (std::string line; std::getline(in, line);) replies.push_back(nlohmann::json::parse(line));
+        return replies;
+    }
+    nlohmann::json post_pointer(const nlohmann::json& event) {
+        const auto res = client().Post("/api/pointer", event.dump(), "application/json");
+        return res ? nlohmann::json::parse(res->body) : nlohmann::json();
+    }
+    std::uint64_t frames() { return nlohmann::json::parse(client().Get("/api/status")->body)["frames"].get<std::uint64_t>(); }
+    nlohmann::json view_of(const std::string& gauge) {
+        const auto layout = nlohmann::json::parse(client().Get("/api/layout")->body);
+        for (const auto& v : layout["views"])
+            if (v["gauge"] == gauge) return v;
+        return {};
+    }
 
     std::unique_ptr<host::Host> host_;
     host::Panel panel_;
@@ -451,6 +472,175 @@ TEST(RegularFilesOnly, LinksPipesAndFilesInTheWayAreRefusedUnread) {
     EXPECT_EQ(recorder.stop(), 0u);
     EXPECT_TRUE(std::filesystem::is_regular_file(dir / "new.csv"));
     std::filesystem::remove_all(dir);
+}
+
+// An event stream read over its own connection, as a page reads it.
+class Stream {
+public:
+    explicit Stream(int port, const std::string& path = "/api/events") {
+        fd_ = socket(AF_INET, SOCK_STREAM, 0);
+        timeval timeout{0, 200'000};
+        setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<std::uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (connect(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) return;
+        const std::string request = "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+        if (send(fd_, request.data(), request.size(), MSG_NOSIGNAL) < 0) return;
+        const auto end = read_until("\r\n\r\n", std::chrono::seconds(5));
+        if (end == std::string::npos) return;
+        status_ = std::atoi(text_.substr(text_.find(' ') + 1, 3).c_str());
+        text_.erase(0, end + 4);
+    }
+    ~Stream() {
+        if (fd_ >= 0) close(fd_);
+    }
+    Stream(const Stream&) = delete;
+    Stream& operator=(const Stream&) = delete;
+    // The status of the reply: 200 for a stream, 503 when refused, 0 when no reply.
+    [[nodiscard]] int status() const { return status_; }
+    [[nodiscard]] const std::string& text() const { return text_; }
+    // The data of the next update event (chunk framing skipped), or null
+    // when none came within `wait`.
+    nlohmann::json next_update(std::chrono::milliseconds wait) {
+        const auto until = std::chrono::steady_clock::now() + wait;
+        while (true) {
+            const auto start = text_.find("event: update\ndata: ");
+            const auto end = start == std::string::npos ? start : text_.find('\n', start + 20);
+            if (end != std::string::npos) {
+                auto data = nlohmann::json::parse(text_.substr(start + 20, end - start - 20));
+                text_.erase(0, end + 1);
+                return data;
+            }
+            if (std::chrono::steady_clock::now() >= until || !receive()) return nullptr;
+        }
+    }
+
+private:
+    bool receive() {
+        char buffer[1 << 16];
+        const auto n = recv(fd_, buffer, sizeof buffer, 0);
+        if (n > 0) text_.append(buffer, static_cast<std::size_t>(n));
+        return n != 0;  // a timeout comes back as -1: keep waiting
+    }
+    std::size_t read_until(const std::string& mark, std::chrono::seconds wait) {
+        const auto until = std::chrono::steady_clock::now() + wait;
+        while (text_.find(mark) == std::string::npos && std::chrono::steady_clock::now() < until)
+            if (!receive()) break;
+        return text_.find(mark);
+    }
+
+    int fd_ = -1;
+    int status_ = 0;
+    std::string text_;
+};
+
+// Streams up to the limit are served, the one beyond it refused with 503; a
+// page that goes away makes room for another.
+TEST_F(Routes, EventStreamsAreServedUpToTheLimitExactly) {
+    std::vector<std::unique_ptr<Stream>> streams;
+    for (std::size_t i = 0; i < host::web::MAX_STREAMS; ++i) {
+        streams.push_back(std::make_unique<Stream>(port_));
+        ASSERT_EQ(streams.back()->status(), 200) << "stream " << i + 1;
+        EXPECT_FALSE(streams.back()->next_update(std::chrono::seconds(5)).is_null()) << "stream " << i + 1;
+    }
+    Stream refused(port_);
+    EXPECT_EQ(refused.status(), 503);
+    EXPECT_NE(refused.text().find("too many event streams open (32)"), std::string::npos) << refused.text();
+    streams.pop_back();  // a page closed: the server finds out at its next write
+    int admitted = 0;
+    for (int i = 0; i < 50 && admitted != 200; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        admitted = Stream(port_).status();
+    }
+    EXPECT_EQ(admitted, 200);
+    EXPECT_EQ(client().Get("/api/layout")->status, 200);  // other requests go on meanwhile
+}
+
+// A gauge whose only change is a text (a transponder code set while paused)
+// is sent to the pages again.
+TEST_F(Routes, AChangeOfTextAloneIsSentToThePages) {
+    live_->start();
+    const auto transponder = view_of("transponder");
+    ASSERT_TRUE(transponder.is_object());
+    const int id = transponder["id"].get<int>();
+    // The code window on (its click), then paused: from here on only what the
+    // lines below change changes.
+    script(R"({"cmd":"click","gauge":"transponder","area":5})" "\n" R"({"cmd":"pause"})" "\n");
+    Stream stream(port_, "/api/events?window=" + transponder["window"].dump());
+    ASSERT_EQ(stream.status(), 200);
+    const auto carries = [id](const nlohmann::json& update) {
+        for (const auto& v : update["views"])
+            if (v[0] == id) return true;
+        return false;
+    };
+    ASSERT_TRUE(carries(stream.next_update(std::chrono::seconds(5))));  // the first event: every image
+    // Settled: what the click changed has been sent (at the first paused frame).
+    while (!stream.next_update(std::chrono::milliseconds(400)).is_null()) {
+    }
+    for (const char* code : {"0x4321", "0x7000"}) {
+        const auto replies = script(std::string(R"({"cmd":"set","tokens":{"0x26":")") + code + "\"}}\n");
+        ASSERT_EQ(replies.size(), 1U);
+        ASSERT_TRUE(replies[0]["ok"].get<bool>()) << replies[0];
+        bool sent = false;
+        for (auto u = stream.next_update(std::chrono::seconds(3)); !sent && !u.is_null();
+             u = stream.next_update(std::chrono::seconds(3)))
+            sent = carries(u);
+        EXPECT_TRUE(sent) << "code " << code << " never reached the page";
+    }
+}
+
+// A repeating knob (the heading knob's up arrow): a short press steps once; a
+// held one steps at once, again after 6 frames and then every 2 frames, until
+// let go. Counted against the frames the server ran, so a slow machine holds
+// longer but never gets a different rule.
+TEST_F(Routes, AHeldKnobRepeatsAtTheHostRateAndAShortPressStepsOnce) {
+    live_->start();
+    const auto mcp = view_of("mode_control_panel");
+    ASSERT_TRUE(mcp.is_object());
+    const auto steps = [&] {
+        int n = 0;
+        const auto log = script("{\"cmd\":\"log\"}\n");
+        for (const auto& op : log.at(0)["ops"])
+            if (op["op"] == "trigger_key_event" && op["gauge"] == "mode_control_panel" && op["event"] == "0x10157") ++n;
+        return n;
+    };
+    // Steps a press held for `held` frames gives: the press, then a repeat
+    // at frames 6, 8, 10, ... of the hold.
+    const auto expected = [](long held) {
+        return 1 + (held < host::web::REPEAT_DELAY_FRAMES ? 0 : 1 + (held - host::web::REPEAT_DELAY_FRAMES) / host::web::REPEAT_EVERY_FRAMES);
+    };
+    for (const long hold_frames : {3L, 16L}) {
+        steps();  // clears the record
+        const auto down = post_pointer({{"type", "down"}, {"view", mcp["id"]}, {"x", 210}, {"y", 50}});
+        ASSERT_TRUE(down.contains("hold")) << down;
+        const auto pressed = down["frame"].get<long>();
+        long at = 0;
+        while ((at = static_cast<long>(frames())) < pressed + hold_frames) {
+            post_pointer({{"type", "keep"}, {"hold", down["hold"]}});
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        post_pointer({{"type", "up"}, {"hold", down["hold"]}});
+        const long released = static_cast<long>(frames());  // the up came in before this
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const int n = steps();
+        EXPECT_GE(n, expected(at - pressed - 1)) << "held " << at - pressed << " to " << released - pressed << " frames";
+        EXPECT_LE(n, expected(released - pressed)) << "held " << at - pressed << " to " << released - pressed << " frames";
+        if (hold_frames < host::web::REPEAT_DELAY_FRAMES && released - pressed < host::web::REPEAT_DELAY_FRAMES) {
+            EXPECT_EQ(n, 1) << "a short press";
+        }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(steps(), 0) << "the knob went on stepping after release";
+    // A page that went away renews nothing: its hold is let go.
+    const auto forgotten = post_pointer({{"type", "down"}, {"view", mcp["id"]}, {"x", 210}, {"y", 50}});
+    ASSERT_TRUE(forgotten.contains("hold")) << forgotten;
+    std::this_thread::sleep_for(host::web::HOLD_TIMEOUT + std::chrono::milliseconds(500));
+    EXPECT_GT(steps(), 1) << "it repeated while held";
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(steps(), 0) << "a hold nobody renews went on stepping";
+    EXPECT_EQ(post_pointer({{"type", "keep"}, {"hold", forgotten["hold"]}})["held"], false);
 }
 
 }  // namespace
