@@ -142,6 +142,8 @@ void add_routes(httplib::Server& server, const Site& site_in) {
     });
     for (const auto& [name, text] : page_files())
         if (name != "panel.html") server.Get("/" + name, page(name));
+    // Browsers and tools that ask for the icon by its old name get the page's.
+    server.Get("/favicon.ico", page("favicon.svg"));
     server.Get(R"(/sound/([A-Za-z0-9.\-]+))", [sounds](const httplib::Request& req, httplib::Response& res) {
         const auto it = sounds->find(req.matches[1].str());
         if (it == sounds->end()) return send_error(res, 404, "no sound cue " + req.matches[1].str());

@@ -230,6 +230,53 @@ test('two pages see the same simulation', async () => {
   await b.close();
 });
 
+// What a page kept open shows, after the changes it was sent one by one, is
+// what a page opened afterwards shows from its first images: pixel for pixel,
+// every view of the panel.
+test('a page kept open shows, pixel for pixel, what a page opened now shows', async () => {
+  await script(server.url, [{ cmd: 'pause' }]);
+  const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  const kept = await context.newPage();
+  await kept.goto(server.url);
+  await kept.waitForFunction(() => window.livePanel && window.livePanel.ready);
+  const settle = async (page) => {
+    // Paused: the changes below are the last; wait until their images are drawn.
+    let last = -1;
+    for (let i = 0; i < 100; ++i) {
+      const now = await page.evaluate(() => window.livePanel.images);
+      if (now === last) return;
+      last = now;
+      await page.waitForTimeout(300);
+    }
+  };
+  const steps = [
+    [{ cmd: 'set', tokens: { '0x16c': 0 } }], // the whole panel dark
+    [{ cmd: 'set', tokens: { '0x16c': 1 } }],
+    [{ cmd: 'set', tokens: { '0x26': '0x4321', '0xe': 1, '0x4a': 12345, '0x51': 123 } }],
+    [{ cmd: 'click', gauge: 'mode_control_panel', x: 210, y: 50 }],
+    [{ cmd: 'set', tokens: { '0x3d': 180, '0x50': 12, '0x4e': -4 } }],
+  ];
+  for (const lines of steps) {
+    await script(server.url, lines);
+    await settle(kept);
+  }
+  const fresh = await context.newPage();
+  await fresh.goto(server.url);
+  await fresh.waitForFunction(() => window.livePanel && window.livePanel.ready);
+  await settle(fresh);
+  const differing = [];
+  for (const v of layout.views) {
+    const a = await canvasData(kept, v.id);
+    const b = await canvasData(fresh, v.id);
+    let n = 0;
+    for (let i = 0; i < a.length; ++i) if (a[i] !== b[i]) ++n;
+    if (n > 0) differing.push(`${v.gauge} (view ${v.id}): ${n} values`);
+  }
+  assert.deepEqual(differing, []);
+  await script(server.url, [{ cmd: 'resume' }]);
+  await context.close();
+});
+
 test('a touch press works like a click', async () => {
   await setBattery(true);
   const context = await browser.newContext({ hasTouch: true });

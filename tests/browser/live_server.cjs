@@ -18,13 +18,17 @@ const CHROMIUM_ARGS = [
   '--autoplay-policy=no-user-gesture-required',
 ];
 
-// Runs `PANELHOST serve --port 0 ...extra` in REPO (the repository root) and
-// resolves when it prints its URL: {url, process, output(), stop()}.
-function startServer(extra = []) {
+// Runs `PANELHOST serve --port PORT ...extra` in REPO (the repository root),
+// on any free port unless `port` is given, and resolves when it prints its
+// URL: {url, port, process, output(), stop()}.
+function startServer(extra = [], { port = 0 } = {}) {
   const panelhost = process.env.PANELHOST;
   const repo = process.env.REPO || path.resolve(__dirname, '../..');
   if (!panelhost) throw new Error('set PANELHOST to build/bin/panelhost');
-  const child = spawn(panelhost, ['serve', '--port', '0', ...extra], { cwd: repo, stdio: ['ignore', 'pipe', 'pipe'] });
+  const child = spawn(panelhost, ['serve', '--port', String(port), ...extra], {
+    cwd: repo,
+    stdio: ['ignore', 'pipe', 'pipe'],
+  });
   let stdout = '';
   let stderr = '';
   child.stderr.on('data', (d) => (stderr += d));
@@ -38,6 +42,7 @@ function startServer(extra = []) {
       clearTimeout(timer);
       resolve({
         url: m[0],
+        port: Number(new URL(m[0]).port),
         process: child,
         output: () => ({ stdout, stderr }),
         // SIGINT, as Ctrl-C: resolves with the exit code.

@@ -14,4 +14,4 @@ if ! cmp -s package-lock.json node_modules/.package-lock.json 2>/dev/null; then
   npm ci --no-audit --no-fund --loglevel=error
 fi
 export PANELHOST=$panelhost REPO=$(cd "$here/../.." && pwd)
-exec node --test --test-concurrency=1 live_panel.test.cjs
+exec node --test --test-concurrency=1 live_panel.test.cjs live_display.test.cjs

@@ -2,7 +2,10 @@
 // fit, with a bar; `/window/N` shows window N alone at 1:1 (`?fit=1` scales it
 // to fill the screen). The server pushes each gauge place's image when the
 // gauge's evaluation changed (server-sent events); presses go back as pointer
-// events. `window.livePanel` exposes counters for the tests and benchmark.
+// events. The page comes back by itself when the server or the network goes
+// away, showing a "no data" sign meanwhile; it dims with the panel lights and
+// its own brightness; `?kiosk=1` suits a screen left on. `window.livePanel`
+// exposes counters for the tests and benchmark, and `livePanel.noData`.
 'use strict';
 
 // The server takes a POST only as JSON (a page of another site cannot send it).
@@ -11,7 +14,9 @@ const JSON_BODY = { 'Content-Type': 'application/json' };
 (async function main() {
   const match = location.pathname.match(/^\/window\/(-?\d+)$/);
   const single = match ? Number(match[1]) : null;
-  const fit = single === null || new URLSearchParams(location.search).get('fit') === '1';
+  const query = new URLSearchParams(location.search);
+  const fit = single === null || query.get('fit') === '1';
+  const kiosk = query.get('kiosk') === '1';
   const live = (window.livePanel = {
     ready: false, // every view of the page has its first image
     events: 0, // update events received
@@ -24,7 +29,26 @@ const JSON_BODY = { 'Content-Type': 'application/json' };
     status: null,
   });
 
-  const layout = await (await fetch('/api/layout')).json();
+  // The layout as the server gave it: a page that comes back to a server with
+  // another panel loads itself again.
+  let layoutText = null;
+  let waiting = null; // the sign over the empty page until there is a layout
+  while (layoutText === null) {
+    try {
+      const res = await fetch('/api/layout', { cache: 'no-store' });
+      if (res.ok) layoutText = await res.text();
+    } catch (e) {}
+    if (layoutText !== null) break;
+    if (!waiting) {
+      waiting = makeSign({ width: innerWidth, height: innerHeight });
+      waiting.querySelector('span').textContent = 'waiting for the server';
+      document.getElementById('stage').appendChild(waiting);
+      document.body.classList.add('no-data-shown');
+    }
+    await new Promise((r) => setTimeout(r, 1000));
+  }
+  if (waiting) waiting.remove();
+  const layout = JSON.parse(layoutText);
   document.body.classList.add(single === null ? 'whole' : 'single');
   const panel = document.getElementById('panel');
   const windows = layout.windows.filter((w) => single === null || w.number === single);
@@ -59,10 +83,7 @@ const JSON_BODY = { 'Content-Type': 'application/json' };
       views.set(id, { view, canvas, context: canvas.getContext('2d'), shown: 0, drawing: Promise.resolve() });
       attachPointer(view, canvas);
     }
-    const flag = document.createElement('div');
-    flag.className = 'linkflag';
-    flag.appendChild(document.createElement('span'));
-    div.appendChild(flag);
+    div.appendChild(makeSign(w));
     panel.appendChild(div);
   }
 
@@ -143,17 +164,103 @@ const JSON_BODY = { 'Content-Type': 'application/json' };
     }).catch(() => {});
   }
 
-  // A page of one window takes only that window's images.
-  const events = new EventSource('/api/events' + (single === null ? '' : '?window=' + single));
-  events.addEventListener('update', (event) => {
+  function onUpdate(event) {
     live.events += 1;
     live.bytes += event.data.length;
     const update = JSON.parse(event.data);
     for (const [id, image, x, y] of update.views) show(id, image, update.frame, x, y);
     for (const cue of update.sounds) play(cue);
     if (update.status) showStatus(update.status);
-  });
+  }
   if (views.size === 0) live.ready = true;
+
+  // ---- The "no data" sign ----------------------------------------------------
+  // Over every window of the page while any source of its data is missing:
+  // the connection to the server here, or another feed. Each source sets its
+  // own message (`livePanel.noData(source, message)`) and clears it with
+  // null; the sign shows while any message is set, the latest one on it.
+  // The pictures under it are greyed: a frozen picture must not look alive.
+  const missing = new Map(); // source -> message
+  function makeSign(w) {
+    const sign = document.createElement('div');
+    sign.className = 'no-data';
+    sign.setAttribute('role', 'status');
+    sign.style.fontSize = Math.max(10, Math.min(40, Math.min(w.width, w.height) / 7)) + 'px';
+    sign.innerHTML = '<b>NO DATA</b><span></span>';
+    return sign;
+  }
+  function noData(source, message) {
+    if (message === null || message === undefined) missing.delete(String(source));
+    else {
+      missing.delete(String(source)); // the latest message goes last
+      missing.set(String(source), String(message));
+    }
+    const text = [...missing.values()].pop() || '';
+    document.body.classList.toggle('no-data-shown', missing.size > 0);
+    for (const span of document.querySelectorAll('.no-data span')) span.textContent = text;
+    live.noDataShown = missing.size > 0;
+  }
+  live.noData = noData;
+
+  // ---- The connection ----------------------------------------------------------
+  // The event stream comes back by itself: when it fails (server stopped,
+  // network gone) or the server stops answering, the page shows the sign and
+  // tries again after 0.5 s, then twice as long each time up to 8 s. Before
+  // opening a new stream it reads the layout again and reloads itself when the
+  // panel changed. The sign goes when the first event (every image) arrives.
+  const RETRY_FIRST_MS = 500;
+  const RETRY_MOST_MS = 8000;
+  const CHECK_EVERY_MS = 2000; // the server is asked for the panel lights this often
+  const ANSWER_WITHIN_MS = 4000; // a check not answered this soon means the server is gone
+  let events = null;
+  let retryMs = RETRY_FIRST_MS;
+  let retryTimer = null;
+  let lastHeard = performance.now(); // the last event
+  live.connects = 0; // streams opened
+  function connect() {
+    retryTimer = null;
+    // A page of one window takes only that window's images.
+    events = new EventSource('/api/events' + (single === null ? '' : '?window=' + single));
+    live.connects += 1;
+    let first = true;
+    events.addEventListener('update', (event) => {
+      lastHeard = performance.now();
+      if (first) {
+        first = false;
+        retryMs = RETRY_FIRST_MS;
+        noData('connection', null);
+      }
+      onUpdate(event);
+    });
+    events.addEventListener('error', () => lost('connection to the server lost'));
+  }
+  function lost(why) {
+    if (events) events.close();
+    events = null;
+    if (retryTimer !== null) return;
+    const wait = retryMs;
+    retryMs = Math.min(retryMs * 2, RETRY_MOST_MS);
+    noData('connection', `${why}: trying again`);
+    retryTimer = setTimeout(reconnect, wait);
+  }
+  async function reconnect() {
+    try {
+      const res = await fetch('/api/layout', { cache: 'no-store', signal: AbortSignal.timeout(ANSWER_WITHIN_MS) });
+      if (!res.ok) throw new Error(`HTTP ${res.status}`);
+      if ((await res.text()) !== layoutText) {
+        noData('connection', 'the panel changed: loading it again');
+        location.reload();
+        return;
+      }
+    } catch (e) {
+      retryTimer = null;
+      lost('no answer from the server');
+      return;
+    }
+    connect();
+  }
+  noData('connection', 'waiting for the server');
+  connect();
 
   // ---- Sound cues ----------------------------------------------------------
   // Browsers play sound only after the user touched the page: the first press
@@ -318,9 +425,8 @@ const JSON_BODY = { 'Content-Type': 'application/json' };
     badge.className = link.state;
     badge.textContent = `${name}: ${link.state}`;
     const down = link.state !== 'receiving';
-    document.body.classList.toggle('link-down', down);
     const text = link.state === 'lost' ? `${name.toUpperCase()} LINK LOST` : `WAITING FOR ${name.toUpperCase()}`;
-    for (const flag of document.querySelectorAll('.linkflag span')) flag.textContent = text;
+    noData('link', down ? text : null);
   }
   if (single === null) {
     document.getElementById('bar').hidden = false;
@@ -340,5 +446,111 @@ const JSON_BODY = { 'Content-Type': 'application/json' };
     });
     document.getElementById('pause').addEventListener('click', () => script('{"cmd":"pause"}'));
     document.getElementById('resume').addEventListener('click', () => script('{"cmd":"resume"}'));
+  }
+
+  // ---- Brightness --------------------------------------------------------------
+  // The panel lights switched on (night) turn the displays down to
+  // NIGHT_BRIGHTNESS, as a cockpit's screens are turned down at night. Each
+  // page also has its own brightness: `?brightness=0.6`, or the keys `[`
+  // (darker) and `]` (brighter), remembered by this browser for this page.
+  const NIGHT_BRIGHTNESS = 0.6;
+  const PANEL_LIGHTS = '0xa';
+  const STEP = 0.1;
+  const DARKEST = 0.1;
+  const stored = 'livePanel.brightness ' + location.pathname;
+  const clampBrightness = (b) => Math.round(Math.min(1, Math.max(DARKEST, b)) * 100) / 100;
+  let own = 1;
+  try {
+    own = Number(localStorage.getItem(stored)) || 1;
+  } catch (e) {}
+  if (query.has('brightness')) own = Number(query.get('brightness')) || own;
+  own = clampBrightness(own);
+  let night = false;
+  function applyBrightness() {
+    const b = Math.round(own * (night ? NIGHT_BRIGHTNESS : 1) * 100) / 100;
+    panel.style.filter = b < 1 ? `brightness(${b})` : '';
+    live.brightness = b;
+  }
+  function setOwn(b) {
+    own = clampBrightness(b);
+    try {
+      localStorage.setItem(stored, String(own));
+    } catch (e) {}
+    applyBrightness();
+    const note = document.getElementById('brightness');
+    note.textContent = `brightness ${Math.round(own * 100)} %`;
+    note.hidden = false;
+    clearTimeout(setOwn.timer);
+    setOwn.timer = setTimeout(() => (note.hidden = true), 1500);
+  }
+  if (query.has('brightness')) setOwn(own);
+  applyBrightness();
+  window.addEventListener('keydown', (event) => {
+    if (event.target instanceof HTMLInputElement || event.target instanceof HTMLSelectElement) return;
+    if (event.key === '[') setOwn(own - STEP);
+    else if (event.key === ']') setOwn(own + STEP);
+  });
+  // The panel lights are read with every check of the connection.
+  async function check() {
+    if (!events) return; // reconnecting already
+    try {
+      const res = await fetch('/api/script', {
+        method: 'POST',
+        body: JSON.stringify({ cmd: 'get', tokens: [PANEL_LIGHTS] }) + '\n',
+        signal: AbortSignal.timeout(ANSWER_WITHIN_MS),
+      });
+      const reply = JSON.parse((await res.text()).split('\n')[0] || '{}');
+      if (reply.ok && reply.tokens) {
+        night = reply.tokens[PANEL_LIGHTS] === 1;
+        applyBrightness();
+      }
+    } catch (e) {
+      // No answer at all, or none in time while no event came either (the
+      // server may be busy with a long script: then the pictures are frozen too).
+      const silent = performance.now() - lastHeard > ANSWER_WITHIN_MS;
+      if (e && (e.name === 'TypeError' || (e.name === 'TimeoutError' && silent))) lost('no answer from the server');
+    }
+  }
+  setInterval(check, CHECK_EVERY_MS);
+  check();
+
+  // ---- Kiosk -------------------------------------------------------------------
+  // `?kiosk=1`, for a screen left on: the cursor hides after a few seconds
+  // without movement, the screen is kept awake where the browser offers it,
+  // and the first touch takes the page full screen.
+  const KIOSK_IDLE_MS = 3000;
+  live.kiosk = kiosk;
+  if (kiosk) {
+    document.body.classList.add('kiosk');
+    let idle = null;
+    const stir = () => {
+      document.body.classList.remove('idle');
+      clearTimeout(idle);
+      idle = setTimeout(() => document.body.classList.add('idle'), KIOSK_IDLE_MS);
+    };
+    window.addEventListener('pointermove', stir, true);
+    window.addEventListener('pointerdown', stir, true);
+    stir();
+    live.wakeLock = false;
+    const keepAwake = async () => {
+      if (!navigator.wakeLock || document.visibilityState !== 'visible') return;
+      try {
+        const lock = await navigator.wakeLock.request('screen');
+        live.wakeLock = true;
+        lock.addEventListener('release', () => (live.wakeLock = false));
+      } catch (e) {} // refused (battery saver, no permission): the screen may sleep
+    };
+    // A wake lock ends when the page is hidden; it is asked for again when shown.
+    document.addEventListener('visibilitychange', keepAwake);
+    keepAwake();
+    window.addEventListener(
+      'pointerdown',
+      () => {
+        const root = document.documentElement;
+        if (!document.fullscreenElement && root.requestFullscreen) root.requestFullscreen().catch(() => {});
+      },
+      { capture: true, once: true },
+    );
+    window.addEventListener('contextmenu', (event) => event.preventDefault()); // a long touch
   }
 })();
