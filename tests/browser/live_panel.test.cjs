@@ -264,15 +264,17 @@ test('a page kept open shows, pixel for pixel, what a page opened now shows', as
   await fresh.goto(server.url);
   await fresh.waitForFunction(() => window.livePanel && window.livePanel.ready);
   await settle(fresh);
-  const differing = [];
-  for (const v of layout.views) {
-    const a = await canvasData(kept, v.id);
-    const b = await canvasData(fresh, v.id);
-    let n = 0;
-    for (let i = 0; i < a.length; ++i) if (a[i] !== b[i]) ++n;
-    if (n > 0) differing.push(`${v.gauge} (view ${v.id}): ${n} values`);
-  }
-  assert.deepEqual(differing, []);
+  // A digest of every view's pixels, made in the page.
+  const digests = (page) =>
+    page.evaluate(() =>
+      [...document.querySelectorAll('canvas')].map((c) => {
+        const d = new Uint32Array(c.getContext('2d').getImageData(0, 0, c.width, c.height).data.buffer);
+        let h = 2166136261;
+        for (let i = 0; i < d.length; ++i) h = Math.imul(h ^ d[i], 16777619);
+        return `${c.dataset.gauge} (view ${c.dataset.view}): ${h >>> 0}`;
+      }),
+    );
+  assert.deepEqual(await digests(kept), await digests(fresh));
   await script(server.url, [{ cmd: 'resume' }]);
   await context.close();
 });
