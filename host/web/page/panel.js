@@ -496,6 +496,7 @@ const JSON_BODY = { 'Content-Type': 'application/json' };
     try {
       const res = await fetch('/api/script', {
         method: 'POST',
+        headers: JSON_BODY,
         body: JSON.stringify({ cmd: 'get', tokens: [PANEL_LIGHTS] }) + '\n',
         signal: AbortSignal.timeout(ANSWER_WITHIN_MS),
       });
