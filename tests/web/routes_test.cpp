@@ -735,7 +735,7 @@ TEST_F(Routes, ChangedRectanglesOfViewsAddUpToTheirWholeImages) {
     const std::string press = R"({"type":"down","view":)" + std::to_string(id) + R"(,"x":)" +
                               std::to_string(box[0].get<int>() + box[2].get<int>() / 2) + R"(,"y":)" +
                               std::to_string(box[1].get<int>() + box[3].get<int>() / 2) + "}";
-    const auto drain = [&](web::LivePanel::Cursor& cursor, Screen& screen) {
+    const auto drain = [&](host::web::LivePanel::Cursor& cursor, Screen& screen) {
         int parts = 0;
         for (std::optional<std::string> e; (e = live_->next_event(cursor, std::chrono::milliseconds(0))) && !e->empty();)
             parts += screen.apply(*e);
@@ -770,7 +770,7 @@ TEST_F(Routes, ChangedRectanglesOfViewsAddUpToTheirWholeImages) {
     EXPECT_TRUE(screen.same_as(fresh()));
 
     // A reader further behind than the changes kept gets whole images.
-    for (std::size_t i = 0; i <= web::MAX_KEPT_CHANGES; ++i)
+    for (std::size_t i = 0; i <= host::web::MAX_KEPT_CHANGES; ++i)
         ASSERT_EQ(client().Post("/api/pointer", press, "application/json")->status, 200);
     drain(cursor, screen);
     EXPECT_FALSE(screen.last_[id].first);
