@@ -501,10 +501,14 @@ void GaugeRenderer::draw_string(cairo_t* cr, const ElementFields& e) {
             count = 0;
         layout.glyphs.assign(glyphs, glyphs + count);
         cairo_glyph_free(glyphs);
+        layout.unlit.clear();
         if (e.font && is_segment_family(font_family(*e.font)) && layout.text.size() == layout.glyphs.size())
-            place_in_segment_cells(cr, layout.glyphs, layout.text, size * layout.font->width);
+            layout.unlit = place_in_segment_cells(cr, layout.glyphs, layout.text, size * layout.font->width);
+        // The ink of the text, and of its unlit segments on a segment display.
+        std::vector<cairo_glyph_t> inked = layout.glyphs;
+        inked.insert(inked.end(), layout.unlit.begin(), layout.unlit.end());
         cairo_text_extents_t extents;
-        cairo_glyph_extents(cr, layout.glyphs.data(), count, &extents);
+        cairo_glyph_extents(cr, inked.data(), static_cast<int>(inked.size()), &extents);
         // The text's natural width: from the pen's start to the last ink or
         // the last advance, whichever reaches further.
         const double natural = std::max(extents.x_advance, extents.x_bearing + extents.width);
@@ -540,6 +544,14 @@ void GaugeRenderer::draw_string(cairo_t* cr, const ElementFields& e) {
         } else {
             cairo_set_font_face(c, layout.font->face.get());
             set_font_size(c, size, layout.font->width);
+        }
+        if (!layout.unlit.empty()) {
+            cairo_set_source_rgb(c, SEGMENT_UNLIT * k * (e.colour >> 16 & 0xFF) / 255.0,
+                                 SEGMENT_UNLIT * k * (e.colour >> 8 & 0xFF) / 255.0,
+                                 SEGMENT_UNLIT * k * (e.colour & 0xFF) / 255.0);
+            cairo_show_glyphs(c, layout.unlit.data(), static_cast<int>(layout.unlit.size()));
+            cairo_set_source_rgb(c, k * (e.colour >> 16 & 0xFF) / 255.0, k * (e.colour >> 8 & 0xFF) / 255.0,
+                                 k * (e.colour & 0xFF) / 255.0);
         }
         cairo_show_glyphs(c, layout.glyphs.data(), static_cast<int>(layout.glyphs.size()));
         cairo_restore(c);

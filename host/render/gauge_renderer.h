@@ -12,7 +12,8 @@
 //                 font ("Arial" -> Liberation Sans, "Arial Narrow" -> Liberation
 //                 Sans Narrow, "Quartz" -> DSEG7 Classic at QUARTZ_WIDTH of its
 //                 width, in the cells of a segment display: SEGMENT_GAP,
-//                 SEGMENT_POINT_CELL, always bold; other names go to
+//                 SEGMENT_POINT_CELL, always bold, over the cells' unlit
+//                 segments at SEGMENT_UNLIT of the colour; other names go to
 //                 fontconfig as they are), bold from
 //                 weight 600 up, in the text
 //                 colour, fitted to its room: the box, as far as it lies inside
@@ -180,6 +181,7 @@ private:
         // The ink's box at natural width, from the pen's start on the baseline.
         double ink_x = 0, ink_y = 0, ink_w = 0, ink_h = 0;
         std::vector<cairo_glyph_t> glyphs;
+        std::vector<cairo_glyph_t> unlit;  // a segment display's unlit segments
         ScaledFont scaled;  // the font as drawn into gauge pixels (narrowed), once used
     };
 

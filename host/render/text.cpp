@@ -71,7 +71,19 @@ double font_width(const std::string& gauge_font) {
 
 bool is_segment_family(std::string_view family) { return family == SEGMENT_FAMILY; }
 
-void place_in_segment_cells(cairo_t* cr, std::vector<cairo_glyph_t>& glyphs, std::string_view text, double em) {
+std::vector<cairo_glyph_t> place_in_segment_cells(cairo_t* cr, std::vector<cairo_glyph_t>& glyphs,
+                                                  std::string_view text, double em) {
+    // The glyphs of every segment of a cell and of a point.
+    cairo_glyph_t* all = nullptr;
+    int count = 0;
+    std::vector<cairo_glyph_t> unlit;
+    if (cairo_scaled_font_text_to_glyphs(cairo_get_scaled_font(cr), 0, 0, "8.", 2, &all, &count, nullptr, nullptr,
+                                         nullptr) != CAIRO_STATUS_SUCCESS)
+        count = 0;
+    const bool have_unlit = count == 2;
+    const unsigned long eight = have_unlit ? all[0].index : 0;
+    const unsigned long point = have_unlit ? all[1].index : 0;
+    cairo_glyph_free(all);
     double shift = 0;
     for (std::size_t i = 0; i < glyphs.size() && i < text.size(); ++i) {
         if (text[i] == '.') {
@@ -83,11 +95,14 @@ void place_in_segment_cells(cairo_t* cr, std::vector<cairo_glyph_t>& glyphs, std
             cairo_glyph_extents(cr, &alone, 1, &ink);
             glyphs[i].x += shift + SEGMENT_POINT_CELL * em / 2 - (ink.x_bearing + ink.width / 2);
             shift += SEGMENT_POINT_CELL * em;
+            if (have_unlit) unlit.push_back({point, glyphs[i].x, glyphs[i].y});
             continue;
         }
         if (i > 0 && text[i - 1] != '.') shift += SEGMENT_GAP * em;
         glyphs[i].x += shift;
+        if (have_unlit) unlit.push_back({eight, glyphs[i].x, glyphs[i].y});
     }
+    return unlit;
 }
 
 GaugeRenderer::Font& GaugeRenderer::font(const char* name, SINT32 weight) {

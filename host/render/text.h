@@ -25,6 +25,9 @@ inline constexpr double QUARTZ_WIDTH = 0.7;
 // before it, where at a display's size it cannot be seen: "9.0" read "90").
 inline constexpr double SEGMENT_GAP = 0.12;
 inline constexpr double SEGMENT_POINT_CELL = 0.32;
+// A segment display's unlit segments show faintly, at this fraction of the
+// text colour, as on a lit display.
+inline constexpr double SEGMENT_UNLIT = 0.16;
 // Pixels a text's room keeps clear before the next text on its line.
 inline constexpr double TEXT_GAP = 1;
 // A run of this many spaces ends a string's visible text: the padding of a
@@ -44,8 +47,11 @@ double font_width(const std::string& gauge_font);
 bool is_segment_family(std::string_view family);
 // Places a segment display's glyphs in their cells (SEGMENT_GAP,
 // SEGMENT_POINT_CELL); `em` is the font's size along x. The glyphs are those of
-// `text`, one a character, as `cr`'s font shapes them.
-void place_in_segment_cells(cairo_t* cr, std::vector<cairo_glyph_t>& glyphs, std::string_view text, double em);
+// `text`, one a character, as `cr`'s font shapes them. Returns the unlit
+// segments of those cells: an "8" in each character's cell, a point in each
+// point's.
+std::vector<cairo_glyph_t> place_in_segment_cells(cairo_t* cr, std::vector<cairo_glyph_t>& glyphs,
+                                                  std::string_view text, double em);
 // The text buffer up to its NUL (at most `capacity` bytes), its bytes read as
 // Latin-1, as UTF-8.
 std::string utf8_text(const char* text, std::size_t capacity);

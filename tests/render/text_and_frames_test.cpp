@@ -51,6 +51,48 @@ TEST(StringText, LabelPaddingAndTrailingSpacesAreNotLaidOut) {
     EXPECT_EQ(host::visible_text_length(full.data(), full.size()), full.size());
 }
 
+// A segment display's point takes a cell of its own between the digits (the
+// font draws it in no width over the digit before it: "9.0" read "90"), digits
+// keep a gap, and every cell shows its unlit segments.
+TEST(SegmentText, PointInItsOwnCellDigitsApartUnlitSegmentsBehind) {
+    const host::Surface image(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 8, 8));
+    const std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(image.get()), cairo_destroy);
+    const std::unique_ptr<cairo_font_face_t, decltype(&cairo_font_face_destroy)> face(
+        cairo_toy_font_face_create(host::font_family("Quartz").c_str(), CAIRO_FONT_SLANT_NORMAL,
+                                   CAIRO_FONT_WEIGHT_BOLD),
+        cairo_font_face_destroy);
+    cairo_set_font_face(cr.get(), face.get());
+    constexpr double SIZE = 16;
+    host::set_font_size(cr.get(), SIZE, host::font_width("Quartz"));
+    const auto ink = [&](const cairo_glyph_t& g) {
+        cairo_text_extents_t e;
+        cairo_glyph_extents(cr.get(), &g, 1, &e);
+        return std::pair{e.x_bearing, e.x_bearing + e.width};
+    };
+    for (const std::string text : {"9.0", "43.4", "16.9", "120"}) {
+        cairo_glyph_t* shaped = nullptr;
+        int count = 0;
+        ASSERT_EQ(cairo_scaled_font_text_to_glyphs(cairo_get_scaled_font(cr.get()), 0, 0, text.c_str(),
+                                                   static_cast<int>(text.size()), &shaped, &count, nullptr, nullptr,
+                                                   nullptr),
+                  CAIRO_STATUS_SUCCESS);
+        std::vector<cairo_glyph_t> glyphs(shaped, shaped + count);
+        cairo_glyph_free(shaped);
+        ASSERT_EQ(glyphs.size(), text.size()) << text;
+        const std::vector<cairo_glyph_t> unlit =
+            host::place_in_segment_cells(cr.get(), glyphs, text, SIZE * host::font_width("Quartz"));
+        ASSERT_EQ(unlit.size(), text.size()) << text;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            EXPECT_EQ(unlit[i].x, glyphs[i].x) << text << ": the unlit cell " << i << " under its character";
+            if (i == 0) continue;
+            // Each cell's ink starts clear of the ink before it: the unlit
+            // segments ("8", the widest ink) of neighbouring cells never touch.
+            EXPECT_GT(ink(unlit[i]).first + unlit[i].x, ink(unlit[i - 1]).second + unlit[i - 1].x)
+                << text << ": cell " << i;
+        }
+    }
+}
+
 // A text that would run into the next text on its line is narrowed to end
 // short of it; texts that only reach the next one (the digits of a readout
 // drawn one string each) keep their width.
