@@ -69,11 +69,18 @@ void compass(cairo_t* cr, const Polar& p, double radius, double long_mark, doubl
     }
 }
 
-void arc_card(cairo_t* cr, int w, int h) { compass(cr, middle(w, h), ARC_RADIUS, 10, 13, false); }
+// The cards' marks and figures: the pointers end inside the figures, which
+// stay readable under any course or bearing.
+constexpr double ARC_LONG_MARK = 10, ARC_FIGURE = 13;
+constexpr double ROSE_LONG_MARK = 8, ROSE_FIGURE = 12;
+constexpr double ARC_POINTER_REACH = ARC_RADIUS - ARC_LONG_MARK - 1.5 * ARC_FIGURE - 1;
+constexpr double ROSE_POINTER_REACH = ROSE_RADIUS - ROSE_LONG_MARK - 1.5 * ROSE_FIGURE - 1;
+
+void arc_card(cairo_t* cr, int w, int h) { compass(cr, middle(w, h), ARC_RADIUS, ARC_LONG_MARK, ARC_FIGURE, false); }
 void rose_card(cairo_t* cr, int w, int h) {
     set(cr, SCREEN_BLACK);  // opaque: the arc mode's symbols on the screen stay hidden
     disc(cr, w / 2.0, h / 2.0, w / 2.0);
-    compass(cr, middle(w, h), ROSE_RADIUS, 8, 12, true);
+    compass(cr, middle(w, h), ROSE_RADIUS, ROSE_LONG_MARK, ROSE_FIGURE, true);
 }
 
 // A course pointer: an arrow head at the outer end, the shaft down to the
@@ -103,10 +110,10 @@ void course(cairo_t* cr, const Polar& p, double outer, double inner, double dot_
 }
 
 void arc_course(cairo_t* cr, int w, int h) {
-    course(cr, middle(w, h), ARC_RADIUS - 4, 2.5 * ARC_DOT_SPACING, ARC_DOT_SPACING);
+    course(cr, middle(w, h), ARC_POINTER_REACH, 2.5 * ARC_DOT_SPACING, ARC_DOT_SPACING);
 }
 void rose_course(cairo_t* cr, int w, int h) {
-    course(cr, middle(w, h), ROSE_RADIUS - 4, 2.5 * ROSE_DOT_SPACING, ROSE_DOT_SPACING);
+    course(cr, middle(w, h), ROSE_POINTER_REACH, 2.5 * ROSE_DOT_SPACING, ROSE_DOT_SPACING);
 }
 
 // The deviation bar alone, centred, as long as the gap in the course pointer.
@@ -142,7 +149,7 @@ void heading_bug(cairo_t* cr, const Polar& p, double radius) {
 void arc_heading_line(cairo_t* cr, int w, int h) {
     const Polar p = middle(w, h);
     set(cr, MAGENTA);
-    for (double r = 14; r < ARC_RADIUS - 8; r += 8) disc(cr, p.cx, p.cy - r, 1.2);
+    for (double r = 14; r < ARC_POINTER_REACH; r += 8) disc(cr, p.cx, p.cy - r, 1.2);
     heading_bug(cr, p, ARC_RADIUS);
 }
 
@@ -167,8 +174,8 @@ void bearing(cairo_t* cr, const Polar& p, double length) {
     cairo_stroke(cr);
 }
 
-void arc_bearing(cairo_t* cr, int w, int h) { bearing(cr, middle(w, h), ARC_RADIUS - 16); }
-void rose_bearing(cairo_t* cr, int w, int h) { bearing(cr, middle(w, h), ROSE_RADIUS - 14); }
+void arc_bearing(cairo_t* cr, int w, int h) { bearing(cr, middle(w, h), ARC_POINTER_REACH); }
+void rose_bearing(cairo_t* cr, int w, int h) { bearing(cr, middle(w, h), ROSE_POINTER_REACH); }
 
 void arrow(cairo_t* cr, int w, int h) {
     const Polar p = middle(w, h);
@@ -217,10 +224,11 @@ void background(cairo_t* cr, int w, int h) {
     cairo_set_dash(cr, nullptr, 0, 0);
     // The aircraft: a white triangle, its apex on the arc's centre.
     set(cr, WHITE);
-    cairo_set_line_width(cr, 1.5);
-    cairo_move_to(cr, cx, cy);
-    cairo_line_to(cr, cx - 5.5, cy + 11);
-    cairo_line_to(cr, cx + 5.5, cy + 11);
+    cairo_set_line_width(cr, 2);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+    cairo_move_to(cr, cx, cy + 1);
+    cairo_line_to(cr, cx - 6, cy + 12);
+    cairo_line_to(cr, cx + 6, cy + 12);
     cairo_close_path(cr);
     cairo_stroke(cr);
 }

@@ -30,7 +30,7 @@ inline constexpr Attitude SECOND{0x1300, {12, 45}, {45, 81}, 104};
 inline constexpr Attitude FOURTH{0x1400, {12, 145}, {45, 81}, 170};
 inline constexpr Attitude UPRIGHT{0x1500, {18, 136}, {42, 9}, 140};
 
-inline constexpr int SLOT_X = 40;    // the slot's middle, in gauge pixels
+inline constexpr int SLOT_X = 46;    // the slot's middle, in gauge pixels: right of the SPOILER legend
 inline constexpr int PIVOT_Y = 140;  // the lever stands upright over this row
 
 // Element numbers, in chain order (frame::at holds the chain to them).
