@@ -20,9 +20,10 @@ constexpr double CY = KNOB_POSITION.y + KNOB_SIZE / 2.0;
 void background(cairo_t* /*cr*/, int /*w*/, int /*h*/) {}  // plain black
 
 // art::tick measures clockwise from +x; the pointer directions from straight up.
+// The marks are short enough to end clear of the position figures round them.
 void scale(cairo_t* cr, int /*w*/, int /*h*/) {
     set(cr, WHITE);
-    for (const double d : POINTER_DEGREES) tick(cr, CX, CY, d - 90, KNOB_SIZE / 2.0 + 1, KNOB_SIZE / 2.0 + 5, 1.5);
+    for (const double d : POINTER_DEGREES) tick(cr, CX, CY, d - 90, KNOB_SIZE / 2.0 + 1, KNOB_SIZE / 2.0 + 3.5, 1.5);
 }
 
 void knob(cairo_t* cr, double degrees) {
