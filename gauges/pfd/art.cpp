@@ -386,14 +386,33 @@ void rose_window(cairo_t* cr, int w, int h) {
     cairo_fill(cr);
 }
 
-// The compass card's window: the rose's, with a dark box left for the
-// selected heading readout and its "H" (from x 91 and 128, row 336 to 360),
+// Fills the place kept for the selected heading readout and its "H" (from x
+// 91 and 128, row 336 to 360), inside the ring of the card's figures so that
+// none is ever cut at its edge.
+void fill_heading_readout_place(cairo_t* cr) {
+    cairo_save(cr);
+    cairo_new_path(cr);
+    cairo_arc(cr, ROSE_CENTRE.x, ROSE_CENTRE.y, 93, 0, 2 * PI);
+    cairo_clip(cr);
+    rounded_rect(cr, 87, 337, 58, 22, 3);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+// The compass card's window: the rose's, with the readout's place left out,
 // so the card's figures never run under the digits.
 void compass_window(cairo_t* cr, int w, int h) {
     rose_window(cr, w, h);
     cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-    rounded_rect(cr, 87, 337, 58, 22, 3);
-    cairo_fill(cr);
+    fill_heading_readout_place(cr);
+}
+
+// The lit screen; under the readout's place the card's own grey, so with no
+// selected heading shown the card reads as one piece, not as an empty box.
+void face(cairo_t* cr, int w, int h) {
+    screen(cr, w, h);
+    set(cr, CARD_GREY);
+    fill_heading_readout_place(cr);
 }
 
 void dot(cairo_t* cr, double x, double y, double r) {
@@ -497,7 +516,7 @@ constexpr Bitmap BITMAPS[] = {
     {0x3401, FD_WINDOW_SIZE, FD_WINDOW_SIZE, window},
     {0x3600, 3, 91, magenta_bar},
     {0x3601, FD_WINDOW_SIZE, FD_WINDOW_SIZE, window},
-    {0x3800, WIDTH, HEIGHT, screen},
+    {0x3800, WIDTH, HEIGHT, face},
     {0x3900, ROSE_SIZE, ROSE_SIZE, compass_card},
     {0x3901, ROSE_MASK_WIDTH, ROSE_MASK_HEIGHT, compass_window},
     {0x4000, 24, 2, flap_pointer},
