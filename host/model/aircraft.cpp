@@ -234,7 +234,18 @@ void Aircraft::flight(ValueStore& v, double dt) {
     const bool go_around = on(v, tok::go_around);
     const bool speed_mode = on(v, tok::airspeed_hold) || on(v, tok::mach_hold);
     const double gamma_decel = 32.17 * (vs / 60.0) / tas_fps / FPS_PER_KT;  // knots a second lost to the climb
-    if (go_around || (!ground && on(v, tok::autothrottle_arm) && speed_mode)) {
+    // In the flare of a landing (gear down, below 30 ft, descending) and on
+    // the ground after the touchdown it retards the levers to idle, so the
+    // aircraft lands and rolls out instead of keeping its approach thrust;
+    // with the levers at idle on the ground it disarms (the arm switch trips
+    // off), and the levers are the pilot's again.
+    const double height_now = true_altitude_ft_ - field;
+    const bool retard = !go_around && on(v, tok::autothrottle_arm) && gear > 0.99 &&
+                        ((!ground && height_now < 30 && vs < 0 && speed_mode) || (ground && landed_));
+    if (retard) {
+        for (UINT32 lever : engine::throttle) v.set(lever, toward(v.get(lever), 0.0, LEVER_RATE, dt));
+        if (ground && v.get(tok::left_throttle) == 0 && v.get(tok::right_throttle) == 0) v.set(tok::autothrottle_arm, 0);
+    } else if (go_around || (!ground && on(v, tok::autothrottle_arm) && speed_mode)) {
         double lever_target = 16384 * 0.95;
         if (!go_around) {
             const double target = on(v, tok::airspeed_hold)

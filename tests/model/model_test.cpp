@@ -237,6 +237,31 @@ TEST(Motion, TheApproachCapturesTheGlideslopeInItsBandAndFollowsItDown) {
     const double fpm = a.get(tok::vertical_speed) * 60;
     EXPECT_LT(fpm, -600);
     EXPECT_GT(fpm, -1100);
+
+// The approach preset flown on to the ground: the autothrottle retards the
+// levers in the flare and trips off once they are at idle, and the aircraft
+// rolls out to a stop instead of keeping its approach thrust (it used to
+// accelerate past 500 kt on the runway).
+TEST(Motion, TheApproachLandsAndRollsOutToAStop) {
+    Flying a("approach");
+    ASSERT_EQ(a.get(tok::autothrottle_arm), 1);
+    ASSERT_GT(a.frames_until([&] { return a.get(role::on_ground) == 1; }, 18 * 600), 0) << "never touched down";
+    const double touchdown = a.get(tok::airspeed);
+    EXPECT_LT(touchdown, 170);
+    EXPECT_LT(a.get(tok::left_throttle), 16384 * 0.2) << "landed with thrust";
+    double fastest = 0;
+    const int stopped = a.frames_until(
+        [&] {
+            fastest = std::max(fastest, a.get(tok::airspeed));
+            return a.get(tok::airspeed) < 5;
+        },
+        18 * 120);
+    EXPECT_GT(stopped, 0) << "still rolling at " << a.get(tok::airspeed) << " kt after 2 minutes";
+    EXPECT_LE(fastest, touchdown + 1) << "sped up on the runway";
+    EXPECT_EQ(a.get(tok::left_throttle), 0);
+    EXPECT_EQ(a.get(tok::right_throttle), 0);
+    EXPECT_EQ(a.get(tok::autothrottle_arm), 0) << "the autothrottle still armed on the ground";
+    EXPECT_EQ(a.get(role::on_ground), 1);
 }
 
 // The autobrake acts from the touchdown on, however the last frame in the air
