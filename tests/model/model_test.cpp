@@ -237,6 +237,7 @@ TEST(Motion, TheApproachCapturesTheGlideslopeInItsBandAndFollowsItDown) {
     const double fpm = a.get(tok::vertical_speed) * 60;
     EXPECT_LT(fpm, -600);
     EXPECT_GT(fpm, -1100);
+}
 
 // The approach preset flown on to the ground: the autothrottle retards the
 // levers in the flare and trips off once they are at idle, and the aircraft
