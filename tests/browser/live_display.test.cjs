@@ -159,10 +159,11 @@ test('the no-data sign covers every window while the page has no data, and other
   await page.waitForFunction(() => window.livePanel && window.livePanel.noData);
   await waitSign(page, true);
   assert.equal(await signShown(page), layout.windows.length);
-  // Over the window's own background, not black.
+  // Over the window's own background, hatched, not black (a corner, clear of
+  // the sign's text; the page may be dimmed with the panel lights).
   const w = await page.locator('.window').first().boundingBox();
-  const p = await screenPixel(page, w.x + w.width / 2, w.y + w.height / 2);
-  assert.ok(p[0] + p[1] + p[2] > 60, `sign over black: ${p}`);
+  const p = await screenPixel(page, w.x + 6, w.y + 6);
+  assert.ok(p[0] + p[1] + p[2] > 30, `sign over black: ${p}`);
   await page.unroute('**/api/events*');
   await page.waitForFunction(() => window.livePanel.ready, null, { timeout: 20000 });
   await waitSign(page, false);
