@@ -258,3 +258,54 @@ test('kiosk use: the cursor hides when still, the screen is kept awake, the firs
   assert.ok(!(await plain.evaluate(() => document.body.classList.contains('idle'))));
   await context.close();
 });
+
+// A page slower than the server does not queue images without end: with its
+// decoding held up, a view that has too many images waiting makes the page
+// start its stream again, and once decoding goes on the page shows what a page
+// opened now shows.
+test('a page that cannot keep up starts its stream again instead of queuing without end', async () => {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  const slow = await context.newPage();
+  // Decoding on the page's own thread, held while window.hold is set.
+  await slow.addInitScript(() => {
+    delete window.Worker;
+    const decode = window.createImageBitmap.bind(window);
+    window.hold = null;
+    window.createImageBitmap = async (...args) => {
+      while (window.hold) await window.hold;
+      return decode(...args);
+    };
+  });
+  await slow.goto(server.url);
+  await slow.waitForFunction(() => window.livePanel && window.livePanel.ready);
+  await slow.evaluate(() => {
+    window.hold = new Promise((resolve) => (window.letGo = resolve));
+  });
+  await script(server.url, [{ cmd: 'pause' }]);
+  // Each line changes the standby airspeed indicator and is published at once.
+  for (let i = 0; i < 70; ++i) await script(server.url, [{ cmd: 'set', tokens: { '0x3d': 150 + i } }]);
+  await slow.waitForFunction(() => window.livePanel.resyncs > 0, null, { timeout: 20000 });
+  await slow.evaluate(() => {
+    window.hold = null;
+    window.letGo();
+  });
+  const digests = (page) =>
+    page.evaluate(() =>
+      Array.from(document.querySelectorAll('canvas[data-view]'), (c) => {
+        const d = new Uint32Array(c.getContext('2d').getImageData(0, 0, c.width, c.height).data.buffer);
+        let h = 0;
+        for (const v of d) h = (Math.imul(h, 31) + v) | 0;
+        return [c.dataset.view, h];
+      }),
+    );
+  const fresh = await openPage(context, server.url);
+  let same = false;
+  for (let i = 0; i < 50 && !same; ++i) {
+    await slow.waitForTimeout(200);
+    same = JSON.stringify(await digests(slow)) === JSON.stringify(await digests(fresh));
+  }
+  assert.ok(same, 'the slow page does not show what a fresh page shows');
+  assert.ok((await slow.evaluate(() => window.livePanel.resyncs)) < 5, 'the page kept starting its stream again');
+  await script(server.url, [{ cmd: 'resume' }]);
+  await context.close();
+});

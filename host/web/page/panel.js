@@ -80,7 +80,7 @@ const JSON_BODY = { 'Content-Type': 'application/json' };
         height: view.pixel_height + 'px',
       });
       div.appendChild(canvas);
-      views.set(id, { view, canvas, context: canvas.getContext('2d'), shown: 0, drawing: Promise.resolve() });
+      views.set(id, { view, canvas, context: canvas.getContext('2d'), shown: 0, pending: 0, drawing: Promise.resolve() });
       attachPointer(view, canvas);
     }
     div.appendChild(makeSign(w));
@@ -146,13 +146,31 @@ const JSON_BODY = { 'Content-Type': 'application/json' };
   })();
   const decode = decoder || decodeHere;
 
+  // A page slower than the server (a small tablet, a busy machine) would queue
+  // images without end and show the panel ever later. A view that has more
+  // than MOST_PENDING images waiting makes the page start its stream again:
+  // the images still waiting are dropped undrawn (the new ones wait for none
+  // of them) and the new stream's first event brings every view whole.
+  const MOST_PENDING = 48;
+  let generation = 0; // images of an older generation are dropped
+  live.resyncs = 0;
   function show(id, base64, frame, x, y) {
     const place = views.get(id);
     if (!place) return; // a view of another window
     const whole = x === undefined;
     live.received += 1;
+    if (place.pending >= MOST_PENDING) {
+      resync();
+      return;
+    }
+    place.pending += 1;
+    const drawn = generation;
     const image = decode(base64);
     place.drawing = Promise.all([image, place.drawing]).then(([bitmap]) => {
+      if (drawn !== generation) {
+        bitmap.close();
+        return;
+      }
       if (whole) place.context.clearRect(0, 0, place.canvas.width, place.canvas.height);
       place.context.drawImage(bitmap, whole ? 0 : x, whole ? 0 : y);
       bitmap.close();
@@ -161,7 +179,20 @@ const JSON_BODY = { 'Content-Type': 'application/json' };
       live.drawn[id] = performance.now();
       live.drawnFrame[id] = frame;
       if (!live.ready && [...views.values()].every((p) => p.shown > 0)) live.ready = true;
-    }).catch(() => {});
+    }).catch(() => {}).finally(() => {
+      if (drawn === generation) place.pending -= 1;
+    });
+  }
+  function resync() {
+    generation += 1;
+    live.resyncs += 1;
+    // The new images wait for none of the dropped ones.
+    for (const place of views.values()) {
+      place.pending = 0;
+      place.drawing = Promise.resolve();
+    }
+    if (events) events.close();
+    connect();
   }
 
   function onUpdate(event) {
