@@ -27,7 +27,7 @@ inline constexpr double SEGMENT_GAP = 0.12;
 inline constexpr double SEGMENT_POINT_CELL = 0.32;
 // A segment display's unlit segments show faintly, at this fraction of the
 // text colour, as on a lit display.
-inline constexpr double SEGMENT_UNLIT = 0.16;
+inline constexpr double SEGMENT_UNLIT = 0.08;
 // Pixels a text's room keeps clear before the next text on its line.
 inline constexpr double TEXT_GAP = 1;
 // A run of this many spaces ends a string's visible text: the padding of a
