@@ -260,7 +260,7 @@ test('kiosk use: the cursor hides when still, the screen is kept awake, the firs
 });
 
 // A page slower than the server does not queue images without end: with its
-// decoding held up, a view that has too many images waiting makes the page
+// decoding held up, a view whose oldest image waits too long makes the page
 // start its stream again, and once decoding goes on the page shows what a page
 // opened now shows.
 test('a page that cannot keep up starts its stream again instead of queuing without end', async () => {
@@ -279,12 +279,18 @@ test('a page that cannot keep up starts its stream again instead of queuing with
   await slow.goto(server.url);
   await slow.waitForFunction(() => window.livePanel && window.livePanel.ready);
   await slow.evaluate(() => {
+    window.livePanel.lateMs = 1000;
     window.hold = new Promise((resolve) => (window.letGo = resolve));
   });
   await script(server.url, [{ cmd: 'pause' }]);
   // Each line changes the standby airspeed indicator and is published at once.
-  for (let i = 0; i < 70; ++i) await script(server.url, [{ cmd: 'set', tokens: { '0x3d': 150 + i } }]);
+  const started = Date.now();
+  for (let i = 0; i < 70; ++i) {
+    await script(server.url, [{ cmd: 'set', tokens: { '0x3d': 150 + i } }]);
+    await new Promise((r) => setTimeout(r, 30));
+  }
   await slow.waitForFunction(() => window.livePanel.resyncs > 0, null, { timeout: 20000 });
+  const held = (Date.now() - started) / 1000;
   await slow.evaluate(() => {
     window.hold = null;
     window.letGo();
@@ -305,7 +311,8 @@ test('a page that cannot keep up starts its stream again instead of queuing with
     same = JSON.stringify(await digests(slow)) === JSON.stringify(await digests(fresh));
   }
   assert.ok(same, 'the slow page does not show what a fresh page shows');
-  assert.ok((await slow.evaluate(() => window.livePanel.resyncs)) < 5, 'the page kept starting its stream again');
+  const resyncs = await slow.evaluate(() => window.livePanel.resyncs);
+  assert.ok(resyncs <= held + 1, `the page started its stream again ${resyncs} times in ${held} s, more than once a second`);
   await script(server.url, [{ cmd: 'resume' }]);
   await context.close();
 });

@@ -80,7 +80,7 @@ const JSON_BODY = { 'Content-Type': 'application/json' };
         height: view.pixel_height + 'px',
       });
       div.appendChild(canvas);
-      views.set(id, { view, canvas, context: canvas.getContext('2d'), shown: 0, pending: 0, drawing: Promise.resolve() });
+      views.set(id, { view, canvas, context: canvas.getContext('2d'), shown: 0, waiting: [], drawing: Promise.resolve() });
       attachPointer(view, canvas);
     }
     div.appendChild(makeSign(w));
@@ -144,28 +144,58 @@ const JSON_BODY = { 'Content-Type': 'application/json' };
       return null;
     }
   })();
-  const decode = decoder || decodeHere;
+  // At most MOST_DECODING images are being decoded at once; the others wait
+  // here, undecoded, so that the images a page drops (below) cost nothing.
+  const MOST_DECODING = 8;
+  const queued = []; // {image, dropped, resolve, reject}
+  let decoding = 0;
+  function decode(image, dropped) {
+    return new Promise((resolve, reject) => {
+      queued.push({ image, dropped, resolve, reject });
+      decodeNext();
+    });
+  }
+  function decodeNext() {
+    while (decoding < MOST_DECODING && queued.length > 0) {
+      const job = queued.shift();
+      if (job.dropped()) {
+        job.reject(new Error('dropped'));
+        continue;
+      }
+      decoding += 1;
+      (decoder || decodeHere)(job.image)
+        .then(job.resolve, job.reject)
+        .finally(() => {
+          decoding -= 1;
+          decodeNext();
+        });
+    }
+  }
 
   // A page slower than the server (a small tablet, a busy machine) would queue
-  // images without end and show the panel ever later. A view that has more
-  // than MOST_PENDING images waiting makes the page start its stream again:
-  // the images still waiting are dropped undrawn (the new ones wait for none
-  // of them) and the new stream's first event brings every view whole.
-  const MOST_PENDING = 48;
-  let generation = 0; // images of an older generation are dropped
+  // images without end and show the panel ever later. Once the page is ready,
+  // a view whose oldest image waiting to be drawn came more than
+  // livePanel.lateMs ago (at most once in that time) makes the page start its
+  // stream again: the images still waiting are dropped undrawn (the new ones
+  // wait for none of them) and the new stream's first event brings every view
+  // whole. The backlog is so bounded by that much of the stream.
+  live.lateMs = 5000;
   live.resyncs = 0;
+  let generation = 0; // images of an older generation are dropped
+  let resynced = 0; // when the page last started its stream again
   function show(id, base64, frame, x, y) {
     const place = views.get(id);
     if (!place) return; // a view of another window
     const whole = x === undefined;
     live.received += 1;
-    if (place.pending >= MOST_PENDING) {
+    const now = performance.now();
+    if (live.ready && place.waiting.length > 0 && now - place.waiting[0] > live.lateMs && now - resynced > live.lateMs) {
       resync();
       return;
     }
-    place.pending += 1;
+    place.waiting.push(now);
     const drawn = generation;
-    const image = decode(base64);
+    const image = decode(base64, () => drawn !== generation);
     place.drawing = Promise.all([image, place.drawing]).then(([bitmap]) => {
       if (drawn !== generation) {
         bitmap.close();
@@ -180,15 +210,17 @@ const JSON_BODY = { 'Content-Type': 'application/json' };
       live.drawnFrame[id] = frame;
       if (!live.ready && [...views.values()].every((p) => p.shown > 0)) live.ready = true;
     }).catch(() => {}).finally(() => {
-      if (drawn === generation) place.pending -= 1;
+      if (drawn === generation) place.waiting.shift();
     });
   }
   function resync() {
     generation += 1;
     live.resyncs += 1;
+    resynced = performance.now();
     // The new images wait for none of the dropped ones.
+    for (const job of queued.splice(0)) job.reject(new Error('dropped'));
     for (const place of views.values()) {
-      place.pending = 0;
+      place.waiting = [];
       place.drawing = Promise.resolve();
     }
     if (events) events.close();
