@@ -84,11 +84,13 @@ TEST_F(FrameTest, BcdDigitsAboveNineAreWrittenInFull) {
 }
 
 // The gauges' number formatting writes what snprintf writes, truncation and
-// return value included, for every format and value.
+// return value included, for every format of its shape and every value; a
+// format of another shape writes nothing (the tie table of tests/win32 holds
+// it on every platform).
 TEST(FormatDouble, WritesExactlyWhatSnprintfWrites) {
     const char* formats[] = {"%05.0f", "%3.0f", "%.2f IN", "%+.1f", "% 6.3f", "%-8.1f|", "%08.2f", "%#.0f", "%f",
                              "BAT%100.0f", "VERT/SPEED%600.0f", "L                  R%200.2f", "100%% %4.1f%%",
-                             "no conversion", "%5.1e", "%-+09.3f", "%.40f", "%.41f"};
+                             "no conversion", "%-+09.3f", "%.40f", "%.41f", "%.330f"};
     const double values[] = {0.0, -0.0, 0.5, 1.5, 2.5, -2.5, 999.6, 12345.5, -250, 0.125, 1e21, -1e300, 123456.789,
                              16777216.0, 0.0049999999, 2730.68, 29.92, 1e-7, NAN, INFINITY, -INFINITY};
     std::mt19937_64 random(7);
@@ -112,6 +114,11 @@ TEST(FormatDouble, WritesExactlyWhatSnprintfWrites) {
                 ASSERT_EQ(std::memcmp(got, want, sizeof got), 0) << format << " " << v << " size " << size;
             }
         }
+    }
+    for (const char* other : {"%5.1e", "%g", "%.0f%.0f", "%d", "%5000.0f", "%.5000f", "trailing %"}) {
+        char got[16] = "untouched";
+        EXPECT_EQ(frame::format_double(got, sizeof got, other, 1.5), -1) << other;
+        EXPECT_STREQ(got, "") << other;
     }
 }
 

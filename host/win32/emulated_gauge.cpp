@@ -166,7 +166,7 @@ void EmulatedGauge::read_records(const std::string& deliverable) {
         }
     }
     point_ = m.allocate(sizeof(PIXPOINT));
-    records_ = std::make_unique<EmulatedRecords>(m, std::move(elements));
+    records_ = std::make_unique<EmulatedRecords>(m, services_, std::move(elements));
 }
 
 // The five host operations as the module calls them: the same records and
@@ -175,8 +175,10 @@ void EmulatedGauge::read_records(const std::string& deliverable) {
 void EmulatedGauge::install_operations() {
     EmulatedModule& m = *module_;
     host::GaugeServices& s = services_;
-    const auto trigger_key_event = [&s](const GuestArgs& a) -> std::uint32_t {
-        return s.calling() ? static_cast<std::uint32_t>(s.trigger_key_event(a.u32(0), a.u32(1))) : 0;
+    const auto trigger_key_event = [this, &s](const GuestArgs& a) -> std::uint32_t {
+        if (!s.calling()) return 0;
+        records_->event_triggered();  // the values may change: a chain being evaluated stops here
+        return static_cast<std::uint32_t>(s.trigger_key_event(a.u32(0), a.u32(1)));
     };
     const auto register_var_by_name = [this, &s](const GuestArgs& a) -> std::uint32_t {
         if (!s.calling()) return 0;

@@ -1,5 +1,6 @@
 #include "host/win32/emulated_module.h"
 
+#include <sys/mman.h>
 #include <time.h>
 
 #include <algorithm>
@@ -26,6 +27,19 @@ std::chrono::nanoseconds thread_cpu_time() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+}
+
+// The thread's processor time at the start of a frame, read once for all
+// the modules starting it together: reading it is a system call.
+std::chrono::nanoseconds frame_start_cpu_time() {
+    thread_local std::chrono::steady_clock::time_point read_at{};
+    thread_local std::chrono::nanoseconds value{0};
+    const auto now = std::chrono::steady_clock::now();
+    if (now - read_at > std::chrono::microseconds(500)) {
+        value = thread_cpu_time();
+        read_at = now;
+    }
+    return value;
 }
 
 void check(uc_err err, const std::string& what) {
@@ -63,7 +77,34 @@ double GuestArgs::f64(std::size_t word_index) const {
 // ---- The machine -------------------------------------------------------------
 
 EmulatedModule::Machine::~Machine() {
-    if (uc != nullptr) uc_close(uc);
+    if (uc != nullptr) uc_close(uc);  // before the host memory it maps goes
+}
+
+HostMemory::HostMemory(std::size_t size) : size_(size) {
+    void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) throw LoadError("no host memory for " + std::to_string(size) + " bytes of guest memory");
+    data_ = static_cast<std::uint8_t*>(p);
+}
+
+HostMemory::~HostMemory() { munmap(data_, size_); }
+
+void EmulatedModule::Machine::map(GuestAddress at, std::uint32_t size, std::uint32_t prot) {
+    auto block = std::make_unique<HostMemory>(size);
+    check(uc_mem_map_ptr(uc, at, size, prot, block->data()), image.file_name() + ": mapping " + hex(at));
+    regions.push_back({at, size, block->data()});
+    memory.push_back(std::move(block));
+}
+
+const HostRegion* EmulatedModule::Machine::find(GuestAddress at, std::size_t size) const {
+    for (std::size_t i = 0; i < regions.size(); ++i) {
+        const HostRegion& r = regions[i];
+        const std::uint32_t offset = at - r.begin;
+        if (offset < r.size && size <= r.size - offset) {
+            last_region = i;
+            return &r;
+        }
+    }
+    return nullptr;
 }
 
 std::string EmulatedModule::Machine::where(std::uint32_t eip) const {
@@ -94,6 +135,17 @@ GuestAddress EmulatedModule::Machine::add_thunk(Thunk thunk, CallingConvention c
     return at;
 }
 
+GuestAddress EmulatedModule::Machine::add_routine(std::span<const std::uint8_t> code) {
+    const GuestAddress at = routine_next;
+    if (code.size() > layout::THUNKS + layout::THUNKS_SIZE - at)
+        throw LoadError(image.file_name() + ": no room for more guest routines");
+    std::uint8_t* to = host(at, code.size());
+    if (to == nullptr) throw LoadError(image.file_name() + ": guest routines outside their memory");
+    std::memcpy(to, code.data(), code.size());
+    routine_next = at + static_cast<GuestAddress>((code.size() + 15) & ~std::size_t{15});
+    return at;
+}
+
 GuestAddress EmulatedModule::Machine::heap_allocate(std::size_t size, std::size_t alignment) {
     if (alignment == 0 || (alignment & (alignment - 1)) != 0) alignment = 8;
     const std::uint64_t start = (std::uint64_t{heap_next} + alignment - 1) & ~std::uint64_t{alignment - 1};
@@ -107,6 +159,7 @@ std::uint32_t EmulatedModule::Machine::run(GuestAddress function, std::span<cons
     const std::string& name = image.file_name();
     if (faulted) throw Fault(name + ": faulted earlier, calls refused (" + fault_message + ")", 0);
     if (in_call) throw Fault(name + ": a host operation called back into the module", 0);
+    ++calls;
     std::uint32_t esp = 0;
     uc_reg_read(uc, UC_X86_REG_ESP, &esp);
     const std::uint32_t saved_esp = esp;
@@ -117,14 +170,13 @@ std::uint32_t EmulatedModule::Machine::run(GuestAddress function, std::span<cons
     }();
     if (esp < layout::STACK + 4 * (args.size() + 64)) throw Fault(name + ": guest stack exhausted", 0);
     // Arguments right to left, then the return address: a stop stub.
-    for (auto it = args.rbegin(); it != args.rend(); ++it) {
-        esp -= 4;
-        uc_mem_write(uc, esp, &*it, 4);
-    }
+    esp -= static_cast<std::uint32_t>(4 * (args.size() + 1));
+    std::uint8_t* stack = host(esp, 4 * (args.size() + 1));
+    if (stack == nullptr) throw Fault(name + ": guest stack outside its memory", 0);
     const GuestAddress back = stop_int;
     const GuestAddress until = stop_int;
-    esp -= 4;
-    uc_mem_write(uc, esp, &back, 4);
+    std::memcpy(stack, &back, 4);
+    if (!args.empty()) std::memcpy(stack + 4, args.data(), 4 * args.size());
     uc_reg_write(uc, UC_X86_REG_ESP, &esp);
     const std::uint32_t flags = 0x202;  // interrupts on, direction forward
     uc_reg_write(uc, UC_X86_REG_EFLAGS, &flags);
@@ -132,15 +184,26 @@ std::uint32_t EmulatedModule::Machine::run(GuestAddress function, std::span<cons
     host_error = nullptr;
     access_problem.clear();
     host_work = 0;
-    if (options.frame_time_budget.count() > 0 && std::chrono::steady_clock::now() - frame_start > FRAME) start_frame();
+    const bool budgeted = options.frame_time_budget.count() > 0;
+    const auto wall_before = budgeted ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
+    if (budgeted && wall_before - frame_start > FRAME) start_frame();
     // The first frames translate the module's code for the emulator, which
     // costs more than running it; the instruction budget bounds them.
-    const bool timed = options.frame_time_budget.count() > 0 && frames > WARM_UP_FRAMES;
-    const auto cpu_before = timed ? thread_cpu_time() : std::chrono::nanoseconds{0};
+    const bool timed = budgeted && frames > WARM_UP_FRAMES;
     in_call = true;
     const uc_err err = uc_emu_start(uc, function, until, 0, options.instruction_budget);
     in_call = false;
-    if (timed) frame_time += thread_cpu_time() - cpu_before;
+    if (timed) {
+        // The wall time of the module's calls in this frame, cheap to read,
+        // bounds its processor time from above when nothing else ran; past
+        // the budget, the thread's processor time since the frame began (a
+        // system call, read only then) bounds it too, so a module that
+        // merely waited for the processor is not stopped.
+        frame_wall += std::chrono::steady_clock::now() - wall_before;
+        frame_time = frame_wall;
+        if (frame_wall > options.frame_time_budget)
+            frame_time = std::min(frame_wall, thread_cpu_time() - frame_cpu_start);
+    }
     std::uint32_t eip = 0;
     std::uint32_t eax = 0;
     uc_reg_read(uc, UC_X86_REG_EIP, &eip);
@@ -220,7 +283,7 @@ void on_interrupt(uc_engine* uc, std::uint32_t number, void* user) {
         const GuestArgs args(*m.owner, esp + 4);  // above the return address
         const std::uint32_t eax = thunk.function(args);
         uc_reg_write(uc, UC_X86_REG_EAX, &eax);
-        if (thunk.returns_f64) uc_mem_write(uc, layout::F64_FROM_HOST, &m.f64_result, 8);
+        if (thunk.returns_f64) std::memcpy(m.host(layout::F64_FROM_HOST, 8), &m.f64_result, 8);
     } catch (...) {
         m.host_error = std::current_exception();
         m.failed_thunk = thunk.label;
@@ -293,14 +356,11 @@ std::unique_ptr<EmulatedModule> EmulatedModule::load(const std::filesystem::path
     m.image.relocate(base);
 
     check(uc_open(UC_ARCH_X86, UC_MODE_32, &m.uc), name + ": starting the emulator");
-    auto map = [&](GuestAddress at, std::uint32_t size, std::uint32_t prot) {
-        check(uc_mem_map(m.uc, at, size, prot), name + ": mapping " + hex(at));
-    };
-    map(layout::THUNKS, layout::THUNKS_SIZE, UC_PROT_READ | UC_PROT_EXEC);
-    map(layout::DATA, layout::DATA_SIZE, UC_PROT_READ | UC_PROT_WRITE);
-    map(layout::STACK, layout::STACK_SIZE, UC_PROT_READ | UC_PROT_WRITE);
-    map(layout::HEAP, layout::HEAP_SIZE, UC_PROT_READ | UC_PROT_WRITE);
-    map(base, m.image.size(), UC_PROT_READ);
+    m.map(layout::THUNKS, layout::THUNKS_SIZE, UC_PROT_READ | UC_PROT_EXEC);
+    m.map(layout::DATA, layout::DATA_SIZE, UC_PROT_READ | UC_PROT_WRITE);
+    m.map(layout::STACK, layout::STACK_SIZE, UC_PROT_READ | UC_PROT_WRITE);
+    m.map(layout::HEAP, layout::HEAP_SIZE, UC_PROT_READ | UC_PROT_WRITE);
+    m.map(base, (m.image.size() + 0xFFFu) & ~0xFFFu, UC_PROT_READ);
 
     auto module = std::unique_ptr<EmulatedModule>(new EmulatedModule(std::move(machine)));
     m.owner = module.get();
@@ -400,7 +460,9 @@ void EmulatedModule::start_frame() { m_->start_frame(); }
 void EmulatedModule::Machine::start_frame() {
     ++frames;
     frame_time = std::chrono::nanoseconds{0};
+    frame_wall = std::chrono::nanoseconds{0};
     frame_start = std::chrono::steady_clock::now();
+    if (options.frame_time_budget.count() > 0 && frames > WARM_UP_FRAMES) frame_cpu_start = frame_start_cpu_time();
 }
 
 void EmulatedModule::charge(std::uint64_t bytes) {
@@ -420,7 +482,12 @@ std::vector<std::uint8_t> EmulatedModule::read_bytes(GuestAddress at, std::size_
     check_range(at, size);  // before allocating for it
     const_cast<EmulatedModule*>(this)->charge(size);
     std::vector<std::uint8_t> out(size);
-    if (size > 0 && uc_mem_read(m_->uc, at, out.data(), size) != UC_ERR_OK)
+    if (size == 0) return out;
+    if (const std::uint8_t* p = m_->host(at, size)) {
+        std::memcpy(out.data(), p, size);
+        return out;
+    }
+    if (uc_mem_read(m_->uc, at, out.data(), size) != UC_ERR_OK)
         throw Fault(
             name() + ": host read of " + std::to_string(size) + " bytes at " + hex(at) + " outside the module's memory",
             0);
@@ -446,7 +513,12 @@ void EmulatedModule::check_range(GuestAddress at, std::size_t size) const {
 
 void EmulatedModule::write_bytes(GuestAddress at, std::span<const std::uint8_t> bytes) {
     charge(bytes.size());
-    if (!bytes.empty() && uc_mem_write(m_->uc, at, bytes.data(), bytes.size()) != UC_ERR_OK)
+    if (bytes.empty()) return;
+    if (std::uint8_t* p = m_->host(at, bytes.size())) {
+        std::memcpy(p, bytes.data(), bytes.size());
+        return;
+    }
+    if (uc_mem_write(m_->uc, at, bytes.data(), bytes.size()) != UC_ERR_OK)
         throw Fault(name() + ": host write of " + std::to_string(bytes.size()) + " bytes at " + hex(at) +
                         " outside the module's memory",
                     0);
@@ -454,12 +526,16 @@ void EmulatedModule::write_bytes(GuestAddress at, std::span<const std::uint8_t> 
 
 namespace {
 
-// Reads or writes a fixed-size value without allocating: the host reads
-// arguments and records this way at every trapped call.
+// Reads a fixed-size value without allocating: the host reads arguments and
+// records this way at every trapped call.
 template <typename T>
-T read_value(const EmulatedModule& module, uc_engine* uc, GuestAddress at) {
+T read_value(const EmulatedModule& module, const EmulatedModule::Machine& m, GuestAddress at) {
     T v{};
-    if (uc_mem_read(uc, at, &v, sizeof v) != UC_ERR_OK)
+    if (const std::uint8_t* p = m.host(at, sizeof v)) {
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    }
+    if (uc_mem_read(m.uc, at, &v, sizeof v) != UC_ERR_OK)
         throw Fault(module.name() + ": host read of " + std::to_string(sizeof v) + " bytes at " + hex(at) +
                         " outside the module's memory",
                     0);
@@ -468,9 +544,9 @@ T read_value(const EmulatedModule& module, uc_engine* uc, GuestAddress at) {
 
 }  // namespace
 
-std::uint8_t EmulatedModule::read_u8(GuestAddress at) const { return read_value<std::uint8_t>(*this, m_->uc, at); }
-std::uint32_t EmulatedModule::read_u32(GuestAddress at) const { return read_value<std::uint32_t>(*this, m_->uc, at); }
-double EmulatedModule::read_f64(GuestAddress at) const { return read_value<double>(*this, m_->uc, at); }
+std::uint8_t EmulatedModule::read_u8(GuestAddress at) const { return read_value<std::uint8_t>(*this, *m_, at); }
+std::uint32_t EmulatedModule::read_u32(GuestAddress at) const { return read_value<std::uint32_t>(*this, *m_, at); }
+double EmulatedModule::read_f64(GuestAddress at) const { return read_value<double>(*this, *m_, at); }
 
 std::string EmulatedModule::read_cstring(GuestAddress at, std::size_t limit) const {
     std::string out;
@@ -480,7 +556,9 @@ std::string EmulatedModule::read_cstring(GuestAddress at, std::size_t limit) con
         // Read up to the end of the page so a string ending before unmapped memory is whole.
         const std::size_t page_left = 0x1000 - (at & 0xFFF);
         const std::size_t n = std::min({sizeof chunk, page_left, limit - out.size()});
-        if (uc_mem_read(m_->uc, at, chunk, n) != UC_ERR_OK)
+        if (const std::uint8_t* p = m_->host(at, n))
+            std::memcpy(chunk, p, n);
+        else if (uc_mem_read(m_->uc, at, chunk, n) != UC_ERR_OK)
             throw Fault(name() + ": host read of a string at " + hex(at) + " outside the module's memory", 0);
         const void* nul = std::memchr(chunk, 0, n);
         if (nul != nullptr) {
@@ -516,7 +594,12 @@ GuestAddress EmulatedModule::allocate(std::size_t size, std::size_t alignment) {
 void EmulatedModule::map_host_memory(GuestAddress at, void* memory, std::size_t size) {
     check(uc_mem_map_ptr(m_->uc, at, size, UC_PROT_READ | UC_PROT_WRITE, memory),
           name() + ": mapping host memory at " + hex(at));
+    m_->regions.push_back({at, static_cast<std::uint32_t>(size), static_cast<std::uint8_t*>(memory)});
 }
+
+GuestAddress EmulatedModule::guest_routine(std::span<const std::uint8_t> code) { return m_->add_routine(code); }
+
+std::uint64_t EmulatedModule::calls() const { return m_->calls; }
 
 GuestAddress EmulatedModule::host_thunk(HostFunction function, unsigned arg_count, CallingConvention convention,
                                         std::string label) {

@@ -132,6 +132,12 @@ public:
     // the call as a Fault.
     GuestAddress host_thunk(HostFunction function, unsigned arg_count,
                             CallingConvention convention = CallingConvention::cdecl_, std::string label = {});
+    // Guest code the host provides (position-independent x86-32), callable
+    // with call(); returns its address. Throws LoadError when there is no
+    // more room for such code.
+    GuestAddress guest_routine(std::span<const std::uint8_t> code);
+    // Calls made into the module so far: a change tells that it ran.
+    std::uint64_t calls() const;
 
     // The module's BITMAP resources (language 1033) by numeric id: the DIB as
     // stored, and as a BMP file (with its 14-byte file header).

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <exception>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,28 @@ inline constexpr GuestAddress FALLBACK_BASE = 0x10000000;
 inline constexpr GuestAddress F64_FROM_HOST = DATA;  // a host import's double result
 }  // namespace layout
 
+// Guest memory the host reaches directly: the emulator maps it from host
+// memory, so host reads and writes of records and arguments are plain copies.
+struct HostRegion {
+    GuestAddress begin = 0;
+    std::uint32_t size = 0;
+    std::uint8_t* data = nullptr;
+};
+
+// Anonymous host memory, zeroed, pages taken when first touched.
+class HostMemory {
+public:
+    explicit HostMemory(std::size_t size);
+    ~HostMemory();
+    HostMemory(const HostMemory&) = delete;
+    HostMemory& operator=(const HostMemory&) = delete;
+    std::uint8_t* data() const { return data_; }
+
+private:
+    std::uint8_t* data_ = nullptr;
+    std::size_t size_ = 0;
+};
+
 struct Thunk {
     std::string label;  // "KERNEL32.dll!GetTickCount" or "host operation 3"
     HostFunction function;
@@ -47,6 +70,8 @@ struct EmulatedModule::Machine {
     LoadOptions options;
     std::vector<Thunk> thunks;
     GuestAddress heap_next = layout::HEAP;
+    GuestAddress routine_next = layout::ROUTINES;
+    std::uint64_t calls = 0;  // calls into the module so far
     double f64_result = 0;  // set by a host import returning a double
     bool in_call = false;
     bool faulted = false;
@@ -62,9 +87,31 @@ struct EmulatedModule::Machine {
     std::uint32_t frames = 0;  // frames begun: the budget holds after the first WARM_UP_FRAMES
     std::chrono::steady_clock::time_point frame_start = std::chrono::steady_clock::now();
     uc_hook hooks[3] = {};
+    std::vector<std::unique_ptr<HostMemory>> memory;  // what the regions below point into
+    std::vector<HostRegion> regions;
+    mutable std::size_t last_region = 0;  // where the last lookup found its address
+    // The thread's processor time when the frame began (0: not read yet), and
+    // the wall time the module's calls took in it.
+    std::chrono::nanoseconds frame_cpu_start{0};
+    std::chrono::nanoseconds frame_wall{0};
 
     ~Machine();
+    // Maps [at, at + size) from new host memory (size a multiple of 4 KB).
+    void map(GuestAddress at, std::uint32_t size, std::uint32_t prot);
+    // The host memory of [at, at + size) when it lies in one region, else null.
+    std::uint8_t* host(GuestAddress at, std::size_t size) const {
+        if (last_region < regions.size()) {
+            const HostRegion& r = regions[last_region];
+            const std::uint32_t offset = at - r.begin;
+            if (offset < r.size && size <= r.size - offset) return r.data + offset;
+        }
+        const HostRegion* r = find(at, size);
+        return r != nullptr ? r->data + (at - r->begin) : nullptr;
+    }
+    const HostRegion* find(GuestAddress at, std::size_t size) const;
     GuestAddress add_thunk(Thunk thunk, CallingConvention convention, unsigned arg_words);
+    // Guest code in the routines area; throws LoadError when it is full.
+    GuestAddress add_routine(std::span<const std::uint8_t> code);
     GuestAddress heap_allocate(std::size_t size, std::size_t alignment);
     std::uint32_t run(GuestAddress function, std::span<const std::uint32_t> args, CallingConvention convention,
                       bool f64);

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "host/win32/machine.h"
+#include "host/win32/runtime_format.h"
 
 namespace vortane::win32 {
 
@@ -75,118 +76,31 @@ struct Cursor {
     }
 };
 
-// Formats `format` (a guest string) with the guest arguments at `cursor`,
-// at most `limit` characters. Conversions d i u x X o c s p f e E g G and %%,
-// with flags, width, precision (digits or *) and the sizes h l ll I64 L.
-std::string format_guest(EmulatedModule& module, GuestAddress format, Cursor cursor, std::size_t limit) {
-    const std::string f = module.read_cstring(format, 4096);
-    std::string out;
-    // Widths and precisions up to 4096: a gauge text pads a label to over 600
-    // characters, and the C runtime writes every one of them.
-    constexpr int max_width = 4096;
-    static thread_local std::vector<char> buffer(2 * max_width + 512);  // kept: formatting runs at every evaluation
-    char* const piece = buffer.data();
-    const std::size_t piece_size = buffer.size();
-    for (std::size_t i = 0; i < f.size() && out.size() < limit; ++i) {
-        if (f[i] != '%') {
-            out += f[i];
-            continue;
-        }
-        std::string spec = "%";
-        std::size_t j = i + 1;
-        while (j < f.size() && std::strchr("-+ #0", f[j]) != nullptr) spec += f[j++];
-        auto number = [&] {
-            if (j < f.size() && f[j] == '*') {
-                ++j;
-                const auto n = static_cast<std::int32_t>(cursor.word());
-                spec += std::to_string(std::clamp(n, -max_width, max_width));
-                return;
-            }
-            std::string digits;
-            while (j < f.size() && f[j] >= '0' && f[j] <= '9') digits += f[j++];
-            if (digits.size() > 4 || std::stoi(digits.empty() ? "0" : digits) > max_width)
-                digits = std::to_string(max_width);  // a bounded width
-            spec += digits;
-        };
-        number();
-        if (j < f.size() && f[j] == '.') {
-            spec += f[j++];
-            number();
-        }
-        bool wide = false;  // a 64-bit integer
-        while (j < f.size() && std::strchr("hlLIqjzt", f[j]) != nullptr) {
-            if (f.compare(j, 3, "I64") == 0) {
-                wide = true;
-                j += 3;
-            } else if (f.compare(j, 2, "ll") == 0) {
-                wide = true;
-                j += 2;
-            } else {
-                wide = wide || f[j] == 'q';
-                ++j;
-            }
-        }
-        if (j >= f.size()) break;
-        const char conv = f[j];
-        i = j;
-        int n = 0;
-        switch (conv) {
-            case '%':
-                out += '%';
-                continue;
-            case 'd':
-            case 'i':
-                n = wide ? std::snprintf(piece, piece_size, (spec + "lld").c_str(),
-                                         static_cast<long long>(cursor.dword()))
-                         : std::snprintf(piece, piece_size, (spec + "d").c_str(),
-                                         static_cast<std::int32_t>(cursor.word()));
-                break;
-            case 'u':
-            case 'x':
-            case 'X':
-            case 'o':
-                n = wide ? std::snprintf(piece, piece_size, (spec + "ll" + conv).c_str(),
-                                         static_cast<unsigned long long>(cursor.dword()))
-                         : std::snprintf(piece, piece_size, (spec + conv).c_str(), cursor.word());
-                break;
-            case 'p':
-                n = std::snprintf(piece, piece_size, "%08X", cursor.word());
-                break;
-            case 'c':
-                n = std::snprintf(piece, piece_size, (spec + "c").c_str(), static_cast<int>(cursor.word() & 0xFF));
-                break;
-            case 's': {
-                const GuestAddress s = cursor.word();
-                const std::string text = s == 0 ? std::string("(null)") : module.read_cstring(s, 4096);
-                n = std::snprintf(piece, piece_size, (spec + "s").c_str(), text.c_str());
-                break;
-            }
-            case 'f':
-            case 'F':
-            case 'e':
-            case 'E':
-            case 'g':
-            case 'G':
-            case 'a':
-            case 'A':
-                n = std::snprintf(piece, piece_size, (spec + conv).c_str(), cursor.f64());
-                break;
-            default:
-                out += spec + conv;
-                continue;  // not a conversion: copied as written
-        }
-        if (n > 0) out.append(piece, std::min<std::size_t>(static_cast<std::size_t>(n), piece_size - 1));
+// The guest's arguments to a formatting function.
+struct GuestFormatArguments final : FormatArguments {
+    Cursor cursor;
+    explicit GuestFormatArguments(Cursor c) : cursor(c) {}
+    std::uint32_t word() override { return cursor.word(); }
+    double f64() override { return cursor.f64(); }
+    std::string text(std::uint32_t address, std::size_t limit) override {
+        return cursor.module.read_cstring(address, std::min<std::size_t>(limit, 1u << 16));
     }
-    if (out.size() > limit) out.resize(limit);
-    return out;
+};
+
+// Formats `format` (a guest string) as msvcrt or user32 does, with the guest
+// arguments at `cursor`, at most `limit` characters.
+std::string format_guest(EmulatedModule& module, GuestAddress format, Cursor cursor, std::size_t limit,
+                         Dialect dialect = Dialect::msvcrt) {
+    GuestFormatArguments args(cursor);
+    return format_as(dialect, module.read_cstring(format, 4096), args, limit);
 }
 
 void write_string(EmulatedModule& m, GuestAddress at, const std::string& s) {
     m.write_bytes(at, {reinterpret_cast<const std::uint8_t*>(s.c_str()), s.size() + 1});
 }
 
-// _snprintf / _vsnprintf: at most n characters; -1 and no terminator when the
-// text does not fit, as the C runtime does.
+// _snprintf / _vsnprintf: at most n characters, the terminator only when
+// there is room for it; -1 when the text does not fit, as msvcrt does.
 std::uint32_t bounded_print(EmulatedModule& m, GuestAddress out, std::uint32_t n, GuestAddress format, Cursor args) {
     const std::string s = format_guest(m, format, args, 1u << 16);
     if (s.size() < n) {
@@ -194,7 +108,7 @@ std::uint32_t bounded_print(EmulatedModule& m, GuestAddress out, std::uint32_t n
         return static_cast<std::uint32_t>(s.size());
     }
     m.write_bytes(out, {reinterpret_cast<const std::uint8_t*>(s.data()), n});
-    return static_cast<std::uint32_t>(-1);
+    return s.size() == n ? n : static_cast<std::uint32_t>(-1);
 }
 
 // snprintf / vsnprintf (C99): at most n - 1 characters and the terminator;
@@ -331,7 +245,8 @@ const Provided
                 {"user32.dll", "wsprintfA", CallingConvention::cdecl_, 0, Returns::word,
                  [](Machine&, const GuestArgs& a) -> std::uint32_t {
                      // At most 1024 characters and the terminator; returns the count.
-                     const std::string s = format_guest(mod(a), a.u32(1), {mod(a), a.address(2)}, 1024);
+                     const std::string s =
+                         format_guest(mod(a), a.u32(1), {mod(a), a.address(2)}, 1024, Dialect::user32);
                      write_string(mod(a), a.u32(0), s);
                      return static_cast<std::uint32_t>(s.size());
                  }},
@@ -398,9 +313,16 @@ const Provided
                  }},
                 {"msvcrt.dll", "strncmp", CallingConvention::cdecl_, 0, Returns::word,
                  [](Machine&, const GuestArgs& a) -> std::uint32_t {
-                     return static_cast<std::uint32_t>(std::strncmp(mod(a).read_cstring(a.u32(0), a.u32(2)).c_str(),
-                                                                    mod(a).read_cstring(a.u32(1), a.u32(2)).c_str(),
-                                                                    a.u32(2)));
+                     // The difference of the first bytes that differ, as unsigned bytes.
+                     const std::string x = mod(a).read_cstring(a.u32(0), a.u32(2));
+                     const std::string y = mod(a).read_cstring(a.u32(1), a.u32(2));
+                     const std::size_t n = std::min<std::size_t>(a.u32(2), std::max(x.size(), y.size()) + 1);
+                     for (std::size_t i = 0; i < n; ++i) {
+                         const int cx = i < x.size() ? static_cast<unsigned char>(x[i]) : 0;
+                         const int cy = i < y.size() ? static_cast<unsigned char>(y[i]) : 0;
+                         if (cx != cy || cx == 0) return static_cast<std::uint32_t>(cx - cy);
+                     }
+                     return 0;
                  }},
                 {"msvcrt.dll", "strcpy", CallingConvention::cdecl_, 0, Returns::word,
                  [](Machine&, const GuestArgs& a) -> std::uint32_t {
@@ -486,7 +408,7 @@ const Provided
                 {
                     "msvcrt.dll", "atof", CallingConvention::cdecl_, 0, Returns::f64,
                     [](Machine& m, const GuestArgs& a) {
-                        return f64_result(m, std::atof(mod(a).read_cstring(a.u32(0), 512).c_str()));
+                        return f64_result(m, msvcrt_atof(mod(a).read_cstring(a.u32(0), 512)));
                     }},
                 {"msvcrt.dll", "floor", CallingConvention::cdecl_, 0, Returns::f64,
                  [](Machine& m, const GuestArgs& a) { return f64_result(m, std::floor(a.f64(0))); }},
@@ -569,7 +491,6 @@ std::string lower(std::string_view s) {
 void bind_imports(EmulatedModule::Machine& m) {
     write_runtime_data(*m.owner);
     std::vector<std::string> missing;
-    GuestAddress routine_at = layout::ROUTINES;
     for (const PeImport& import : m.image.imports()) {
         const std::string dll = lower(import.dll);
         GuestAddress target = 0;
@@ -585,10 +506,7 @@ void bind_imports(EmulatedModule::Machine& m) {
         for (const GuestRoutine& r : routines) {
             if (target != 0 || r.dll != dll || r.name != import.name) continue;
             const std::vector<std::uint8_t> code(r.code);
-            if (uc_mem_write(m.uc, routine_at, code.data(), code.size()) != UC_ERR_OK)
-                throw LoadError(m.image.file_name() + ": writing " + import.name);
-            target = routine_at;
-            routine_at += static_cast<GuestAddress>((code.size() + 15) & ~std::size_t{15});
+            target = m.add_routine(code);
         }
         for (const GuestData& d : data_imports) {
             if (target != 0 || d.dll != dll || d.name != import.name) continue;

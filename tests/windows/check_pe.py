@@ -22,10 +22,11 @@ ALLOWED_IMPORTS = {
     "kernel32.dll": {"DeleteCriticalSection", "EnterCriticalSection", "FreeLibrary", "GetLastError",
                      "GetModuleHandleA", "GetProcAddress", "InitializeCriticalSection", "LeaveCriticalSection",
                      "LoadLibraryA", "Sleep", "TlsGetValue", "VirtualProtect", "VirtualQuery"},
-    # Start-up and its error reports; the gauges' own: _snprintf (readouts),
-    # atof (frequency texts), strlen, strncmp.
+    # Start-up and its error reports; the gauges' own: atof (frequency texts),
+    # strlen, strncmp. Readouts print with the project's formatter, no
+    # formatting function of the runtime.
     "msvcrt.dll": {"_amsg_exit", "_initterm", "_iob", "_lock", "_unlock", "abort", "calloc", "free", "fwrite",
-                   "realloc", "vfprintf", "_snprintf", "atof", "strlen", "strncmp"},
+                   "realloc", "vfprintf", "atof", "strlen", "strncmp"},
     "user32.dll": {"wsprintfA"},
     "winmm.dll": {"PlaySoundA"},
 }
