@@ -171,10 +171,14 @@ inline int fixed_digits(double value, int precision, char* digits, int& start) {
         std::uint64_t integer = exponent >= 0 ? mantissa << exponent : mantissa >> shift;
         char backwards[20];
         int whole = 0;
+        for (; integer > 0xFFFFFFFFu; integer /= 10) backwards[whole++] = static_cast<char>('0' + integer % 10);
+        // In 32 bits from here: a 32-bit processor divides them without a
+        // library call.
+        auto small = static_cast<std::uint32_t>(integer);
         do {
-            backwards[whole++] = static_cast<char>('0' + integer % 10);
-            integer /= 10;
-        } while (integer != 0);
+            backwards[whole++] = static_cast<char>('0' + small % 10);
+            small /= 10;
+        } while (small != 0);
         while (whole > 0) digits[n++] = backwards[--whole];
         const std::uint64_t mask = (std::uint64_t{1} << shift) - 1;
         std::uint64_t fraction = exponent >= 0 ? 0 : mantissa & mask;

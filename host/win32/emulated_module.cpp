@@ -4,8 +4,11 @@
 #include <time.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <sstream>
+#include <thread>
 
 #include "host/win32/machine.h"
 
@@ -58,6 +61,60 @@ std::uint64_t segment(std::uint32_t base, std::uint8_t access) {
     return d;
 }
 
+// Stops calls that run past their time limit: one thread for every module,
+// looking at the running calls a few times a second. A call only marks
+// itself running and done, under the lock (no hook in the emulator, no
+// thread per call).
+class Watchdog {
+public:
+    static Watchdog& instance() {
+        static auto* watchdog = new Watchdog;  // never destroyed: modules may outlive any static
+        return *watchdog;
+    }
+    void watch(EmulatedModule::Machine* m) {
+        std::lock_guard lock(mutex_);
+        machines_.push_back(m);
+        if (!started_) {
+            std::thread([this] { loop(); }).detach();
+            started_ = true;
+        }
+    }
+    void forget(EmulatedModule::Machine* m) {
+        std::lock_guard lock(mutex_);
+        std::erase(machines_, m);
+    }
+    void begin(EmulatedModule::Machine& m) {
+        std::lock_guard lock(mutex_);
+        m.running = true;
+        m.overran = false;
+        m.running_since = std::chrono::steady_clock::now();
+    }
+    void end(EmulatedModule::Machine& m) {
+        std::lock_guard lock(mutex_);
+        m.running = false;
+    }
+private:
+    Watchdog() = default;
+    void loop() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait_for(lock, std::chrono::milliseconds(50));
+            const auto now = std::chrono::steady_clock::now();
+            for (EmulatedModule::Machine* m : machines_) {
+                const auto limit = m->options.call_time_limit;
+                if (m->running && !m->overran && limit.count() > 0 && now - m->running_since > limit) {
+                    m->overran = true;
+                    uc_emu_stop(m->uc);  // safe from another thread: it asks the processor to leave its block
+                }
+            }
+        }
+    }
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::vector<EmulatedModule::Machine*> machines_;
+    bool started_ = false;
+};
+
 void on_interrupt(uc_engine* uc, std::uint32_t number, void* user);
 bool on_invalid_access(uc_engine* uc, uc_mem_type type, std::uint64_t address, int size, std::int64_t value,
                        void* user);
@@ -76,7 +133,10 @@ double GuestArgs::f64(std::size_t word_index) const {
 
 // ---- The machine -------------------------------------------------------------
 
+EmulatedModule::Machine::Machine() { Watchdog::instance().watch(this); }
+
 EmulatedModule::Machine::~Machine() {
+    Watchdog::instance().forget(this);
     if (uc != nullptr) uc_close(uc);  // before the host memory it maps goes
 }
 
@@ -191,7 +251,9 @@ std::uint32_t EmulatedModule::Machine::run(GuestAddress function, std::span<cons
     // costs more than running it; the instruction budget bounds them.
     const bool timed = budgeted && frames > WARM_UP_FRAMES;
     in_call = true;
+    Watchdog::instance().begin(*this);
     const uc_err err = uc_emu_start(uc, function, until, 0, options.instruction_budget);
+    Watchdog::instance().end(*this);
     in_call = false;
     if (timed) {
         // The wall time of the module's calls in this frame, cheap to read,
@@ -224,6 +286,9 @@ std::uint32_t EmulatedModule::Machine::run(GuestAddress function, std::span<cons
         problem = access_problem.empty() ? std::string(uc_strerror(err)) : access_problem;
     } else if (!access_problem.empty()) {
         problem = access_problem;
+    } else if (eip != until && overran) {
+        problem = "stopped after running for " + std::to_string(options.call_time_limit.count()) +
+                  " ms (runaway loop?)";
     } else if (eip != until && options.instruction_budget == 0) {
         problem = "stopped before returning";
     } else if (eip != until) {
@@ -469,9 +534,9 @@ void EmulatedModule::charge(std::uint64_t bytes) {
     Machine& m = *m_;
     if (!m.in_call) return;  // the host's own reads
     m.host_work += bytes;
-    if (m.options.instruction_budget != 0 && m.host_work > m.options.instruction_budget)
-        throw Fault(name() + ": host functions worked on more than " + std::to_string(m.options.instruction_budget) +
-                        " bytes for one call, beyond its instruction budget (runaway loop?)",
+    if (m.options.host_work_budget != 0 && m.host_work > m.options.host_work_budget)
+        throw Fault(name() + ": host functions worked on more than " + std::to_string(m.options.host_work_budget) +
+                        " bytes for one call, beyond its budget (runaway loop?)",
                     0);
 }
 const std::string& EmulatedModule::fault_message() const { return m_->fault_message; }

@@ -4,13 +4,12 @@
 // another base and relocated if its preferred base is taken), a stack, a heap
 // for the module's C runtime and for records the host owns, and a page of
 // thunks. Every import is a thunk that traps to a host implementation; an
-// import the loader does not provide refuses the module at load. Calls into
-// the module run under an instruction budget; an invalid memory access, an
-// instruction the emulator cannot run, a run past the budget (host functions'
-// work on guest memory included) or past the module's processor time in one
-// frame stops the call
-// with a Fault naming the module and the address, and marks the module
-// faulted.
+// import the loader does not provide refuses the module at load. An invalid
+// memory access, an instruction the emulator cannot run, a call running past
+// its time limit (or instruction budget), host functions' work on guest memory
+// past its budget, or the module's processor time in one frame past its
+// budget stops the call with a Fault naming the module and the address, and
+// marks the module faulted.
 #pragma once
 
 #include <chrono>
@@ -35,9 +34,16 @@ enum class CallingConvention { cdecl_, stdcall };
 struct LoadOptions {
     // Load here instead of the module's preferred base (64 KB aligned).
     std::optional<GuestAddress> base;
+    // A call running longer than this is stopped as a runaway (a watchdog
+    // thread stops the emulator); 0: no limit.
+    std::chrono::milliseconds call_time_limit{1000};
     // Instructions one call may run before it is stopped as a runaway; 0 runs
-    // without a budget.
-    std::uint64_t instruction_budget = 20'000'000;
+    // without counting. Counting costs a host function at every instruction
+    // (several times slower): for tests and fuzzing, where a stop must not
+    // depend on the machine's speed.
+    std::uint64_t instruction_budget = 0;
+    // Bytes of guest memory host functions may read or write for one call.
+    std::uint64_t host_work_budget = 20'000'000;
     // Processor time the module may use in one frame (from one start_frame()
     // to the next, or within 1/18 s without one), from its 19th frame on
     // (the first translate its code); past it the module is stopped, so that
@@ -96,10 +102,9 @@ public:
     // A new frame: the module's processor time in this frame starts at 0.
     void start_frame();
     // Work the host does for the module within a call (bytes of guest memory
-    // that host functions read or write): it counts against the call's
-    // instruction budget, one byte as one instruction. Throws Fault past it.
+    // that host functions read or write): it counts against the call's host
+    // work budget. Throws Fault past it.
     void charge(std::uint64_t bytes);
-    std::uint64_t instructions_last_call() const;
 
     // Guest memory. Access outside mapped memory throws Fault (the module is
     // not marked faulted: the host asked).

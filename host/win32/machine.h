@@ -82,6 +82,11 @@ struct EmulatedModule::Machine {
     std::string access_problem;
     GuestAddress stop_int = 0;
     std::uint64_t host_work = 0;  // bytes host functions handled in this call
+    // Set under the watchdog's lock: a call runs, since when; the watchdog
+    // stopped it.
+    bool running = false;
+    std::chrono::steady_clock::time_point running_since{};
+    bool overran = false;
     // Processor time used in this frame, and when the frame began.
     std::chrono::nanoseconds frame_time{0};
     std::uint32_t frames = 0;  // frames begun: the budget holds after the first WARM_UP_FRAMES
@@ -95,6 +100,7 @@ struct EmulatedModule::Machine {
     std::chrono::nanoseconds frame_cpu_start{0};
     std::chrono::nanoseconds frame_wall{0};
 
+    Machine();
     ~Machine();
     // Maps [at, at + size) from new host memory (size a multiple of 4 KB).
     void map(GuestAddress at, std::uint32_t size, std::uint32_t prot);

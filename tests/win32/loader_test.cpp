@@ -250,6 +250,29 @@ TEST(Win32Loader, ARunawayLoopIsStoppedAtTheInstructionBudget) {
     EXPECT_TRUE(m->faulted());
 }
 
+// Without an instruction budget (the default, nothing counted), the call's
+// time limit stops a runaway: the watchdog leaves the module's loop.
+TEST(Win32Loader, ARunawayLoopIsStoppedAtTheCallsTimeLimit) {
+    REQUIRE_FIXTURES();
+    LoadOptions options;
+    options.call_time_limit = std::chrono::milliseconds(100);
+    auto m = EmulatedModule::load(fixture("loader_fixture.dll"), options);
+    const GuestAddress function = exported(*m, "spin");
+    try {
+        m->call(function, {});
+        FAIL() << "returned";
+    } catch (const Fault& f) {
+        EXPECT_NE(std::string(f.what()).find("stopped after running for 100 ms (runaway loop?)"), std::string::npos)
+            << f.what();
+        EXPECT_GE(f.eip(), function);
+        EXPECT_LT(f.eip(), function + 64);
+    }
+    EXPECT_TRUE(m->faulted());
+    // Calls of other modules go on, and short calls are not stopped.
+    auto again = EmulatedModule::load(fixture("loader_fixture.dll"), options);
+    for (int i = 0; i < 1000; ++i) EXPECT_EQ(again->call(exported(*again, "read_through_pointer"), {}), 42u);
+}
+
 TEST(Win32Loader, AHostFunctionThatFailsStopsTheCall) {
     REQUIRE_FIXTURES();
     auto m = EmulatedModule::load(fixture("loader_fixture.dll"));
