@@ -9,6 +9,7 @@
 #include <mutex>
 #include <sstream>
 #include <thread>
+#include <tuple>
 
 #include "host/win32/machine.h"
 
@@ -33,16 +34,17 @@ std::chrono::nanoseconds thread_cpu_time() {
 }
 
 // The thread's processor time at the start of a frame, read once for all
-// the modules starting it together: reading it is a system call.
-std::chrono::nanoseconds frame_start_cpu_time() {
+// the modules starting it together (reading it is a system call), and when
+// it was read: up to 0.5 ms before.
+std::pair<std::chrono::nanoseconds, std::chrono::steady_clock::time_point> frame_start_cpu_time(
+    std::chrono::steady_clock::time_point now) {
     thread_local std::chrono::steady_clock::time_point read_at{};
     thread_local std::chrono::nanoseconds value{0};
-    const auto now = std::chrono::steady_clock::now();
     if (now - read_at > std::chrono::microseconds(500)) {
         value = thread_cpu_time();
         read_at = now;
     }
-    return value;
+    return {value, read_at};
 }
 
 void check(uc_err err, const std::string& what) {
@@ -263,8 +265,12 @@ std::uint32_t EmulatedModule::Machine::run(GuestAddress function, std::span<cons
         // merely waited for the processor is not stopped.
         frame_wall += std::chrono::steady_clock::now() - wall_before;
         frame_time = frame_wall;
-        if (frame_wall > options.frame_time_budget)
-            frame_time = std::min(frame_wall, thread_cpu_time() - frame_cpu_start);
+        if (frame_wall > options.frame_time_budget) {
+            // The processor time read before the frame began may count up to
+            // as much as the wall time between, which this leaves out.
+            const auto early = std::chrono::duration_cast<std::chrono::nanoseconds>(frame_start - frame_cpu_read_at);
+            frame_time = std::min(frame_wall, thread_cpu_time() - frame_cpu_start - early);
+        }
     }
     std::uint32_t eip = 0;
     std::uint32_t eax = 0;
@@ -527,7 +533,8 @@ void EmulatedModule::Machine::start_frame() {
     frame_time = std::chrono::nanoseconds{0};
     frame_wall = std::chrono::nanoseconds{0};
     frame_start = std::chrono::steady_clock::now();
-    if (options.frame_time_budget.count() > 0 && frames > WARM_UP_FRAMES) frame_cpu_start = frame_start_cpu_time();
+    if (options.frame_time_budget.count() > 0 && frames > WARM_UP_FRAMES)
+        std::tie(frame_cpu_start, frame_cpu_read_at) = frame_start_cpu_time(frame_start);
 }
 
 void EmulatedModule::charge(std::uint64_t bytes) {

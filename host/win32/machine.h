@@ -98,6 +98,7 @@ struct EmulatedModule::Machine {
     // The thread's processor time when the frame began (0: not read yet), and
     // the wall time the module's calls took in it.
     std::chrono::nanoseconds frame_cpu_start{0};
+    std::chrono::steady_clock::time_point frame_cpu_read_at{};
     std::chrono::nanoseconds frame_wall{0};
 
     Machine();
