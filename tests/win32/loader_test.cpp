@@ -342,7 +342,13 @@ TEST(Win32Loader, WorkHostFunctionsDoCountsAgainstTheBudget) {
 TEST(Win32Loader, AModuleThatOverrunsItsTimeInAFrameIsStopped) {
     REQUIRE_FIXTURES();
     LoadOptions options;
-    options.frame_time_budget = std::chrono::milliseconds(2);
+    // Margins for a build under the sanitizers, where the emulator's calls run
+    // about twenty times slower: a short call takes about a tenth of the
+    // budget there, the long one many times the budget in any build. The long
+    // call must return for the frame's budget to be the rule that stops it,
+    // so the watchdog's limit leaves it room.
+    options.frame_time_budget = std::chrono::milliseconds(10);
+    options.call_time_limit = std::chrono::seconds(60);
     auto m = EmulatedModule::load(fixture("loader_fixture.dll"), options);
     const GuestAddress burn = exported(*m, "burn");
     const std::uint32_t little[] = {1000};
@@ -352,14 +358,14 @@ TEST(Win32Loader, AModuleThatOverrunsItsTimeInAFrameIsStopped) {
         m->start_frame();
         m->call(burn, little);
     }
-    const std::uint32_t much[] = {1'000'000};  // within the instruction budget, beyond 2 ms
+    const std::uint32_t much[] = {2'000'000};  // about 100 ms, 2.5 s under the sanitizers
     try {
         m->start_frame();
         m->call(burn, much);
         FAIL() << "returned";
     } catch (const Fault& f) {
         EXPECT_NE(std::string(f.what()).find("loader_fixture.dll: stopped: used"), std::string::npos) << f.what();
-        EXPECT_NE(std::string(f.what()).find("processor time in one frame, beyond its budget of 2 ms"),
+        EXPECT_NE(std::string(f.what()).find("processor time in one frame, beyond its budget of 10 ms"),
                   std::string::npos)
             << f.what();
     }
