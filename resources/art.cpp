@@ -49,6 +49,17 @@ void rounded_rect(cairo_t* cr, double x, double y, double w, double h, double r)
     cairo_close_path(cr);
 }
 
+void pill(cairo_t* cr, int w, int h, Rgb colour) {
+    constexpr double PI = std::numbers::pi;
+    const double r = h / 2.0 - 0.5;
+    set(cr, colour);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 0.5 + r, h / 2.0, r, PI / 2, 3 * PI / 2);
+    cairo_arc(cr, w - 0.5 - r, h / 2.0, r, -PI / 2, PI / 2);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+}
+
 void centred_text(cairo_t* cr, double x, double y, double size, std::string_view text, bool bold) {
     const std::string s(text);
     cairo_select_font_face(cr, "Liberation Sans", CAIRO_FONT_SLANT_NORMAL,

@@ -68,6 +68,29 @@ struct Screw {
 void screw(cairo_t* cr, double x, double y, const Screw& s);
 // A closed rectangle path with corners rounded by r (not filled).
 void rounded_rect(cairo_t* cr, double x, double y, double w, double h, double r);
+// A bar with round ends filling a w x h bitmap (a lit indicator bar), filled
+// in `colour`.
+void pill(cairo_t* cr, int w, int h, Rgb colour);
+// A line through the points point(0) .. point(steps), left out where a point
+// lies in `skip` (a readout's frame on a dial's arc), stroked as it stands.
+template <class Point, class Skip>
+void broken_line(cairo_t* cr, int steps, Point point, Skip skip) {
+    cairo_new_path(cr);
+    bool drawing = false;
+    for (int i = 0; i <= steps; ++i) {
+        const auto [x, y] = point(i);
+        if (skip(x, y)) {
+            drawing = false;
+            continue;
+        }
+        if (drawing)
+            cairo_line_to(cr, x, y);
+        else
+            cairo_move_to(cr, x, y);
+        drawing = true;
+    }
+    cairo_stroke(cr);
+}
 // Text centred on (x, y) in Liberation Sans (the "Arial" of the gauges).
 void centred_text(cairo_t* cr, double x, double y, double size, std::string_view text, bool bold = false);
 // A white needle with a round hub, pointing right from the pivot.

@@ -51,15 +51,7 @@ void knob_centre(cairo_t* cr, int /*w*/, int /*h*/) { knob(cr, POINTER_DEGREES[C
 void knob_1(cairo_t* cr, int /*w*/, int /*h*/) { knob(cr, POINTER_DEGREES[ENGINE_1]); }
 void knob_2(cairo_t* cr, int /*w*/, int /*h*/) { knob(cr, POINTER_DEGREES[ENGINE_2]); }
 
-void amber_bar(cairo_t* cr, int w, int h) {
-    const double r = h / 2.0 - 0.5;
-    set(cr, AMBER);
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, 0.5 + r, h / 2.0, r, PI / 2, 3 * PI / 2);
-    cairo_arc(cr, w - 0.5 - r, h / 2.0, r, -PI / 2, PI / 2);
-    cairo_close_path(cr);
-    cairo_fill(cr);
-}
+void amber_bar(cairo_t* cr, int w, int h) { pill(cr, w, h, AMBER); }
 
 constexpr Bitmap BITMAPS[] = {
     {0x100, WIDTH, HEIGHT, background},

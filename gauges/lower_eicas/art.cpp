@@ -52,21 +52,9 @@ void epr_arc(cairo_t* cr, PIXPOINT pivot, const NONLINEARITY* calibration, UINT3
     };
     set(cr, WHITE);
     cairo_set_line_width(cr, 1.5);
-    cairo_new_path(cr);
-    bool drawing = false;
-    for (int i = 0; i <= 80; ++i) {
-        const auto [x, y] = at(1.0 + (lower_eicas::EPR_LIMIT - 1.0) * i / 80, radius);
-        if (in_box(readout, x, y)) {
-            drawing = false;
-            continue;
-        }
-        if (drawing)
-            cairo_line_to(cr, x, y);
-        else
-            cairo_move_to(cr, x, y);
-        drawing = true;
-    }
-    cairo_stroke(cr);
+    broken_line(
+        cr, 80, [&](int i) { return at(1.0 + (lower_eicas::EPR_LIMIT - 1.0) * i / 80, radius); },
+        [&](double x, double y) { return in_box(readout, x, y); });
     for (double v = 1.0; v < lower_eicas::EPR_LIMIT - 0.05; v += 0.1) {
         const auto [x0, y0] = at(v, radius - 4);
         const auto [x1, y1] = at(v, radius);

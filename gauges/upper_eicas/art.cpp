@@ -8,6 +8,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <utility>
 
 #include "common/needle_geometry.h"
 #include "gauges/upper_eicas/upper_eicas.h"
@@ -65,22 +66,14 @@ double py(const Dial& d, double v, double r) {
 // broken where it would cross the readout frame.
 void arc(cairo_t* cr, const Dial& d) {
     cairo_set_line_width(cr, 2);
-    const int steps = 96;
-    bool drawing = false;
-    for (int i = 0; i <= steps; ++i) {
-        const double v = d.low + (d.high - d.low) * i / steps;
-        const double x = px(d, v, d.radius), y = py(d, v, d.radius);
-        if (in_readout(d, x, y)) {
-            drawing = false;
-            continue;
-        }
-        if (drawing)
-            cairo_line_to(cr, x, y);
-        else
-            cairo_move_to(cr, x, y);
-        drawing = true;
-    }
-    cairo_stroke(cr);
+    constexpr int STEPS = 96;
+    broken_line(
+        cr, STEPS,
+        [&](int i) {
+            const double v = d.low + (d.high - d.low) * i / STEPS;
+            return std::pair{px(d, v, d.radius), py(d, v, d.radius)};
+        },
+        [&](double x, double y) { return in_readout(d, x, y); });
 }
 
 void dial(cairo_t* cr, const Dial& d) {
@@ -125,52 +118,14 @@ void background(cairo_t* cr, int w, int h) { screen(cr, w, h); }
 void face(cairo_t* cr, int /*w*/, int /*h*/) {
     // N1 sweeps under its pivot from 0 (right) to 90 (left) and on to 114;
     // EGT over the top from -20 (right) to 666 (upper left).
+    // clang-format off
     const Dial dials[] = {
-        {LEFT_N1_PIVOT,
-         left_n1_calibration,
-         3,
-         20,
-         0,
-         110,
-         10,
-         104,
-         {0, 50, 100},
-         10,
-         frame_box(LEFT_N1_READOUT, N1_FRAME_W)},
-        {RIGHT_N1_PIVOT,
-         right_n1_calibration,
-         3,
-         20,
-         0,
-         110,
-         10,
-         104,
-         {0, 50, 100},
-         10,
-         frame_box(RIGHT_N1_READOUT, N1_FRAME_W)},
-        {LEFT_EGT_PIVOT,
-         left_egt_calibration,
-         2,
-         21,
-         0,
-         600,
-         100,
-         640,
-         {0, 300, 600},
-         100,
-         frame_box(LEFT_EGT_READOUT, EGT_FRAME_W)},
-        {RIGHT_EGT_PIVOT,
-         right_egt_calibration,
-         2,
-         21,
-         0,
-         600,
-         100,
-         640,
-         {0, 300, 600},
-         100,
-         frame_box(RIGHT_EGT_READOUT, EGT_FRAME_W)},
+        {LEFT_N1_PIVOT, left_n1_calibration, 3, 20, 0, 110, 10, 104, {0, 50, 100}, 10, frame_box(LEFT_N1_READOUT, N1_FRAME_W)},
+        {RIGHT_N1_PIVOT, right_n1_calibration, 3, 20, 0, 110, 10, 104, {0, 50, 100}, 10, frame_box(RIGHT_N1_READOUT, N1_FRAME_W)},
+        {LEFT_EGT_PIVOT, left_egt_calibration, 2, 21, 0, 600, 100, 640, {0, 300, 600}, 100, frame_box(LEFT_EGT_READOUT, EGT_FRAME_W)},
+        {RIGHT_EGT_PIVOT, right_egt_calibration, 2, 21, 0, 600, 100, 640, {0, 300, 600}, 100, frame_box(RIGHT_EGT_READOUT, EGT_FRAME_W)},
     };
+    // clang-format on
     for (const Dial& d : dials) {
         dial(cr, d);
         readout_frame(cr, d.readout);

@@ -92,15 +92,7 @@ void background(cairo_t* cr, int w, int h) {
     text(cr, RIGHT_LANDING_LEVER.x + LANDING_W - 2, RIGHT_LANDING_LEVER.y + 3, "R");
 }
 
-void amber_bar(cairo_t* cr, int w, int h) {
-    const double r = h / 2.0 - 0.5;
-    set(cr, AMBER);
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, 0.5 + r, h / 2.0, r, PI / 2, 3 * PI / 2);
-    cairo_arc(cr, w - 0.5 - r, h / 2.0, r, -PI / 2, PI / 2);
-    cairo_close_path(cr);
-    cairo_fill(cr);
-}
+void amber_bar(cairo_t* cr, int w, int h) { pill(cr, w, h, AMBER); }
 
 // A toggle lever: its nut at height `cy`, the bat thrown `reach` towards `dir`
 // (-1 up, +1 down) with a round tip of radius `tip_r`.
