@@ -394,8 +394,19 @@ inline void reset_shared(MODULE_VAR& var) {
 
 // ---- Element callbacks, used by name in the element records ----------------------
 
-// A label string's callback for a format given as a static character array.
-template <const char* Format>
+// A format written in place as a template argument, `print_label<"NAV%200.0f">`:
+// the record and its text read on one line, and equal texts share one copy.
+template <std::size_t N>
+struct Text {
+    char chars[N];
+    constexpr Text(const char (&text)[N]) {  // written as a literal
+        for (std::size_t i = 0; i < N; ++i) chars[i] = text[i];
+    }
+    constexpr operator const char*() const { return chars; }
+};
+
+// A label string's callback for its format.
+template <Text Format>
 FLOAT64 print_label(ELEMENT_STRING* e) {
     return label_text(e, Format);
 }
@@ -453,7 +464,7 @@ FLOAT64 mask_while_off(ELEMENT_ICON* e) {
 }
 
 // Former names, kept only for the test gauges until they use the names above.
-template <const char* Format>
+template <Text Format>
 FLOAT64 label(ELEMENT_STRING* e) {
     return label_text(e, Format);
 }

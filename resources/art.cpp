@@ -29,6 +29,15 @@ void disc(cairo_t* cr, double x, double y, double r) {
     cairo_fill(cr);
 }
 
+void shaded_disc(cairo_t* cr, double x, double y, double r, Highlight h, Rgb light, Rgb dark) {
+    cairo_pattern_t* shade = cairo_pattern_create_radial(x - h.up_left_x, y - h.up_left_y, h.spot, x, y, r);
+    cairo_pattern_add_color_stop_rgb(shade, 0, light.r, light.g, light.b);
+    cairo_pattern_add_color_stop_rgb(shade, 1, dark.r, dark.g, dark.b);
+    cairo_set_source(cr, shade);
+    disc(cr, x, y, r);
+    cairo_pattern_destroy(shade);
+}
+
 void screw(cairo_t* cr, double x, double y, const Screw& s) {
     set(cr, s.head);
     disc(cr, x, y, s.radius);
@@ -125,6 +134,16 @@ void tick(cairo_t* cr, double cx, double cy, double degrees, double r0, double r
     cairo_move_to(cr, cx + r0 * std::cos(a), cy + r0 * std::sin(a));
     cairo_line_to(cr, cx + r1 * std::cos(a), cy + r1 * std::sin(a));
     cairo_stroke(cr);
+}
+
+void knurled_knob(cairo_t* cr, double cx, double cy, double r, double rim, Rgb body_light) {
+    cairo_set_source_rgb(cr, 0.62, 0.63, 0.65);
+    disc(cr, cx, cy, r);
+    cairo_set_source_rgb(cr, 0.28, 0.29, 0.30);
+    for (int i = 0; i < 24; ++i) tick(cr, cx, cy, i * 15.0 + 7.5, r - rim, r, 1.2);
+    shaded_disc(cr, cx, cy, r - rim, {3, 3, 1}, body_light, {0.14, 0.14, 0.15});
+    set(cr, WHITE);
+    tick(cr, cx, cy, 0, 2, r, 2);
 }
 
 void bar_knob(cairo_t* cr, double cx, double cy, double skirt, double pointer_degrees) {

@@ -56,6 +56,13 @@ void set(cairo_t* cr, Rgb c);
 void plate(cairo_t* cr, int width, int height, Rgb panel, Rgb edge, double edge_width);
 // A filled circle of radius r about (x, y), in the current source.
 void disc(cairo_t* cr, double x, double y, double r);
+// A knob or cap lit from up and left: a disc of radius r about (x, y), shaded
+// from `light` at a highlight (centre `up_left` above and left of the disc's,
+// radius `spot`) to `dark` at the rim.
+struct Highlight {
+    double up_left_x, up_left_y, spot;
+};
+void shaded_disc(cairo_t* cr, double x, double y, double r, Highlight h, Rgb light, Rgb dark);
 // A slotted screw head: a disc of `radius` in `head`, its slot a line `width`
 // wide in `groove` from `slot` up and left of the centre to `slot` down and right.
 struct Screw {
@@ -107,5 +114,9 @@ void bar_knob(cairo_t* cr, double cx, double cy, double skirt, double pointer_de
 void push_button(cairo_t* cr, double x, double y, double w, double h);
 // A tick from radius r0 to r1 at `degrees` (clockwise from +x) around (cx, cy).
 void tick(cairo_t* cr, double cx, double cy, double degrees, double r0, double r1, double width);
+// A knurled knob of radius r about (cx, cy): a light rim `rim` wide with 24
+// grooves, a dark shaded body (`body_light` at its highlight) and a white
+// index from the middle towards +x, where the gauge's needle turns it.
+void knurled_knob(cairo_t* cr, double cx, double cy, double r, double rim, Rgb body_light);
 
 }  // namespace art

@@ -13,7 +13,6 @@ using namespace anti_ice;
 MODULE_VAR left_anti_ice = frame::var(tok::left_anti_ice);
 MODULE_VAR right_anti_ice = frame::var(tok::right_anti_ice);
 
-constexpr char TITLE_LABEL[] = "ANTI-ICE%200.0f";
 constexpr char SIDES_LABEL[] = "L                  R%200.2f";  // both button letters in one label
 constexpr frame::TextStyle SIDES_STYLE = frame::arial_narrow(frame::text::WHITE, frame::text::YELLOW);
 
@@ -21,7 +20,7 @@ constexpr frame::TextStyle SIDES_STYLE = frame::arial_narrow(frame::text::WHITE,
 ELEMENT_STATIC_IMAGE background = frame::background(0x100);  // 58 x 48 panel with two framed buttons
 ELEMENT_ICON left = frame::indicator(BAR, LEFT_BAR, frame::show_while_on<left_anti_ice>);
 ELEMENT_ICON right = frame::indicator(BAR, RIGHT_BAR, frame::show_while_on<right_anti_ice>);
-ELEMENT_STRING title = frame::string({12, 0}, {48, 12}, frame::NARROW_LABEL, frame::print_label<TITLE_LABEL>);
+ELEMENT_STRING title = frame::string({12, 0}, {48, 12}, frame::NARROW_LABEL, frame::print_label<"ANTI-ICE%200.0f">);
 ELEMENT_STRING sides = frame::string({10, 8}, {50, 12}, SIDES_STYLE, frame::print_label<SIDES_LABEL>);
 namespace el = anti_ice::element;
 frame::Chain chain{frame::at<el::BACKGROUND>(background), frame::at<el::LEFT>(left), frame::at<el::RIGHT>(right),

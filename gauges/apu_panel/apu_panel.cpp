@@ -30,10 +30,6 @@ FLOAT64 amber_on(ELEMENT_STRING* e) { return amber_word(e, apu_selector == ON &&
 FLOAT64 amber_run(ELEMENT_STRING* e) { return amber_word(e, apu_selector == START, "RUN%200.0f"); }
 FLOAT64 selector_knob(ELEMENT_ICON* /*e*/) { return static_cast<UINT32>(apu_selector); }
 
-constexpr char START_LABEL[] = "START%200.0f";
-constexpr char ON_LABEL[] = "ON%200.0f";
-constexpr char OFF_LABEL[] = "OFF%200.0f";
-constexpr char APU_LABEL[] = "APU%200.0f";
 constexpr frame::TextStyle AMBER_ON = frame::arial(0xFD9336);
 constexpr frame::TextStyle AMBER_RUN = frame::arial_narrow(0xFD9336, frame::text::ORANGE);
 
@@ -41,10 +37,10 @@ constexpr frame::TextStyle AMBER_RUN = frame::arial_narrow(0xFD9336, frame::text
 ELEMENT_STATIC_IMAGE background = frame::background(0x100);  // 108 x 40, plain black
 ELEMENT_STRING amber_on_word = frame::string({6, 19}, {104, 12}, AMBER_ON, amber_on);
 ELEMENT_STRING amber_run_word = frame::string({5, 18}, {105, 12}, AMBER_RUN, amber_run);
-ELEMENT_STRING start_label = frame::string({83, 9}, {27, 12}, frame::NARROW_LABEL, frame::print_label<START_LABEL>);
-ELEMENT_STRING on_label = frame::string({70, 2}, {40, 12}, frame::NARROW_LABEL, frame::print_label<ON_LABEL>);
-ELEMENT_STRING off_label = frame::string({51, 9}, {59, 12}, frame::NARROW_LABEL, frame::print_label<OFF_LABEL>);
-ELEMENT_STRING apu_label = frame::string({28, 2}, {82, 14}, frame::LABEL, frame::print_label<APU_LABEL>);
+ELEMENT_STRING start_label = frame::string({83, 9}, {27, 12}, frame::NARROW_LABEL, frame::print_label<"START%200.0f">);
+ELEMENT_STRING on_label = frame::string({70, 2}, {40, 12}, frame::NARROW_LABEL, frame::print_label<"ON%200.0f">);
+ELEMENT_STRING off_label = frame::string({51, 9}, {59, 12}, frame::NARROW_LABEL, frame::print_label<"OFF%200.0f">);
+ELEMENT_STRING apu_label = frame::string({28, 2}, {82, 14}, frame::LABEL, frame::print_label<"APU%200.0f">);
 ELEMENT_ICON knob = frame::icon(KNOB, KNOB_AT, 0, 3, selector_knob);
 namespace el = apu_panel::element;
 frame::Chain chain{frame::at<el::BACKGROUND>(background), frame::at<el::AMBER_ON_WORD>(amber_on_word),

@@ -46,26 +46,19 @@ void command(const Setting& s) {
 
 FLOAT64 knob(ELEMENT_ICON* /*e*/) { return autobrake_position; }
 
-constexpr char MAX_LABEL[] = "MAX%200.0f";
-constexpr char THREE_LABEL[] = "3%200.0f";
-constexpr char TWO_LABEL[] = "2%200.0f";
-constexpr char ONE_LABEL[] = "1%200.0f";
-constexpr char OFF_LABEL[] = "0%200.0f";
-constexpr char RTO_LABEL[] = "RTO%200.0f";
-constexpr char HEADING[] = "AUTOBRAKES%200.0f";
 using frame::print_label;
 
 // Element chain, in draw order.
 ELEMENT_STATIC_IMAGE background = frame::background(0x100);  // 67 x 74, black
 ELEMENT_ICON scale = frame::indicator(SCALE, {0, 0}, frame::light_own);
 ELEMENT_ICON knob_icon = frame::icon(KNOB, KNOB_POSITION, 0, 6, knob);
-ELEMENT_STRING max_label = frame::string({53, 41}, {16, 10}, frame::LABEL, print_label<MAX_LABEL>);
-ELEMENT_STRING three_label = frame::string({48, 21}, {21, 10}, frame::LABEL, print_label<THREE_LABEL>);
-ELEMENT_STRING two_label = frame::string({31, 17}, {38, 10}, frame::LABEL, print_label<TWO_LABEL>);
-ELEMENT_STRING one_label = frame::string({15, 21}, {54, 10}, frame::LABEL, print_label<ONE_LABEL>);
-ELEMENT_STRING off_label = frame::string({7, 41}, {62, 10}, frame::LABEL, print_label<OFF_LABEL>);
-ELEMENT_STRING rto_label = frame::string({9, 61}, {60, 10}, frame::LABEL, print_label<RTO_LABEL>);
-ELEMENT_STRING heading = frame::string({7, 0}, {62, 12}, frame::LABEL, print_label<HEADING>);
+ELEMENT_STRING max_label = frame::string({53, 41}, {16, 10}, frame::LABEL, print_label<"MAX%200.0f">);
+ELEMENT_STRING three_label = frame::string({48, 21}, {21, 10}, frame::LABEL, print_label<"3%200.0f">);
+ELEMENT_STRING two_label = frame::string({31, 17}, {38, 10}, frame::LABEL, print_label<"2%200.0f">);
+ELEMENT_STRING one_label = frame::string({15, 21}, {54, 10}, frame::LABEL, print_label<"1%200.0f">);
+ELEMENT_STRING off_label = frame::string({7, 41}, {62, 10}, frame::LABEL, print_label<"0%200.0f">);
+ELEMENT_STRING rto_label = frame::string({9, 61}, {60, 10}, frame::LABEL, print_label<"RTO%200.0f">);
+ELEMENT_STRING heading = frame::string({7, 0}, {62, 12}, frame::LABEL, print_label<"AUTOBRAKES%200.0f">);
 namespace el = autobrake::element;
 frame::Chain chain{frame::at<el::BACKGROUND>(background), frame::at<el::SCALE>(scale),
                    frame::at<el::KNOB_ICON>(knob_icon), frame::at<el::MAX_LABEL>(max_label),

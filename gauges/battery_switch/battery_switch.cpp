@@ -9,13 +9,11 @@ namespace {
 
 MODULE_VAR battery_master = frame::var(tok::battery_master);
 
-constexpr char BAT_LABEL[] = "BAT%100.0f";
-
 // Element chain, in draw order.
 using namespace battery_switch;
 ELEMENT_STATIC_IMAGE background = frame::background(BACKGROUND_BITMAP);
 ELEMENT_ICON bar = frame::indicator(BAR_BITMAP, BAR_POSITION, frame::show_while_on<battery_master>);
-ELEMENT_STRING label = frame::string({6, 0}, {19, 12}, frame::LABEL, frame::print_label<BAT_LABEL>);
+ELEMENT_STRING label = frame::string({6, 0}, {19, 12}, frame::LABEL, frame::print_label<"BAT%100.0f">);
 namespace el = battery_switch::element;
 frame::Chain chain{frame::at<el::BACKGROUND>(background), frame::at<el::BAR>(bar), frame::at<el::LABEL>(label)};
 

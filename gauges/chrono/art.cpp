@@ -107,13 +107,7 @@ void button(cairo_t* cr, int w, int h, bool running) {
         cairo_set_source_rgb(cr, 0.30, 0.31, 0.33);
     cairo_arc(cr, cx, cy, 8.8, 0, 2 * PI);
     cairo_fill(cr);
-    cairo_pattern_t* cap = cairo_pattern_create_radial(cx - 2.5, cy - 2.5, 1, cx, cy, 7.2);
-    cairo_pattern_add_color_stop_rgb(cap, 0, 0.70, 0.71, 0.73);
-    cairo_pattern_add_color_stop_rgb(cap, 1, 0.38, 0.39, 0.41);
-    cairo_set_source(cr, cap);
-    cairo_arc(cr, cx, cy, 7.2, 0, 2 * PI);
-    cairo_fill(cr);
-    cairo_pattern_destroy(cap);
+    shaded_disc(cr, cx, cy, 7.2, {2.5, 2.5, 1}, {0.70, 0.71, 0.73}, {0.38, 0.39, 0.41});
     set(cr, WHITE);
     centred_text(cr, cx, cy, 5, "S/S", true);
 }

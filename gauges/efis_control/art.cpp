@@ -59,21 +59,7 @@ void background(cairo_t* cr, int w, int h) {
 // The cap turns about its middle; its +x axis points at the calibration point
 // of the value, so the white index line runs from the middle to the right.
 void knob_cap(cairo_t* cr, int w, int h) {
-    const double cx = w / 2.0;
-    const double cy = h / 2.0;
-    const double r = w / 2.0 - 0.5;
-    cairo_set_source_rgb(cr, 0.62, 0.63, 0.65);  // knurled rim
-    disc(cr, cx, cy, r);
-    cairo_set_source_rgb(cr, 0.28, 0.29, 0.30);
-    for (int i = 0; i < 24; ++i) tick(cr, cx, cy, i * 15.0 + 7.5, r - 3, r, 1.2);
-    cairo_pattern_t* body = cairo_pattern_create_radial(cx - 3, cy - 3, 1, cx, cy, r - 3);
-    cairo_pattern_add_color_stop_rgb(body, 0, 0.40, 0.41, 0.43);
-    cairo_pattern_add_color_stop_rgb(body, 1, 0.14, 0.14, 0.15);
-    cairo_set_source(cr, body);
-    disc(cr, cx, cy, r - 3);
-    cairo_pattern_destroy(body);
-    set(cr, WHITE);
-    tick(cr, cx, cy, 0, 2, r, 2);
+    knurled_knob(cr, w / 2.0, h / 2.0, w / 2.0 - 0.5, 3, {0.40, 0.41, 0.43});
 }
 
 // A toggle lever: its pivot nut in the middle, the bat thrown towards `dir`

@@ -14,24 +14,17 @@ SINT32 vor_adf_switch;  // published as "adfvor": 0 VOR (lever up), 1 ADF (lever
 
 FLOAT64 vor_adf_lever(ELEMENT_ICON* /*e*/) { return static_cast<UINT32>(vor_adf_switch); }
 
-constexpr char BARO_LABEL[] = "BARO%200.0f";
-constexpr char VOR_LABEL[] = "VOR%200.0f";
-constexpr char ADF_LABEL[] = "ADF%200.0f";
-constexpr char CRS_LABEL[] = "CRS%200.0f";
-constexpr char NAV_LABEL[] = "NAV%200.0f";
-constexpr char GPS_LABEL[] = "GPS%200.0f";
-
 // Element chain, in draw order.
 ELEMENT_STATIC_IMAGE background = frame::background(0x100);  // 158 x 106 panel
 ELEMENT_NEEDLE baro_knob = frame::needle(KNOB_CAP, BARO_KNOB, KNOB_PIVOT, tok::barometer, baro_calibration, frame::pass_own);
-ELEMENT_STRING baro_label = frame::string({15, 3}, {145, 14}, frame::LABEL, frame::print_label<BARO_LABEL>);
-ELEMENT_STRING vor_label = frame::string({16, 54}, {144, 12}, frame::LABEL, frame::print_label<VOR_LABEL>);
-ELEMENT_STRING adf_label = frame::string({16, 72}, {144, 12}, frame::LABEL, frame::print_label<ADF_LABEL>);
+ELEMENT_STRING baro_label = frame::string({15, 3}, {145, 14}, frame::LABEL, frame::print_label<"BARO%200.0f">);
+ELEMENT_STRING vor_label = frame::string({16, 54}, {144, 12}, frame::LABEL, frame::print_label<"VOR%200.0f">);
+ELEMENT_STRING adf_label = frame::string({16, 72}, {144, 12}, frame::LABEL, frame::print_label<"ADF%200.0f">);
 ELEMENT_ICON vor_adf = frame::icon(LEVER, VOR_ADF_LEVER, 0, 2, vor_adf_lever);
 ELEMENT_NEEDLE crs_knob = frame::needle(KNOB_CAP, CRS_KNOB, KNOB_PIVOT, tok::selected_course, crs_calibration, frame::pass_own);
-ELEMENT_STRING crs_label = frame::string({127, 3}, {33, 14}, frame::LABEL, frame::print_label<CRS_LABEL>);
-ELEMENT_STRING nav_label = frame::string({134, 51}, {26, 12}, frame::LABEL, frame::print_label<NAV_LABEL>);
-ELEMENT_STRING gps_label = frame::string({134, 71}, {26, 12}, frame::LABEL, frame::print_label<GPS_LABEL>);
+ELEMENT_STRING crs_label = frame::string({127, 3}, {33, 14}, frame::LABEL, frame::print_label<"CRS%200.0f">);
+ELEMENT_STRING nav_label = frame::string({134, 51}, {26, 12}, frame::LABEL, frame::print_label<"NAV%200.0f">);
+ELEMENT_STRING gps_label = frame::string({134, 71}, {26, 12}, frame::LABEL, frame::print_label<"GPS%200.0f">);
 ELEMENT_ICON nav_gps = frame::icon(LEVER, NAV_GPS_LEVER, tok::nav_source, 2, frame::pass_own);
 namespace el = efis_control::element;
 frame::Chain chain{frame::at<el::BACKGROUND>(background), frame::at<el::BARO_KNOB>(baro_knob),

@@ -22,11 +22,6 @@ FLOAT64 selector_knob(ELEMENT_ICON* /*e*/) { return engine_selector; }
 
 using frame::show_while_on;
 
-constexpr char ENG_START_LABEL[] = "ENG START%200.0f";
-constexpr char L_LABEL[] = "L%200.0f";
-constexpr char R_LABEL[] = "R%200.0f";
-constexpr char ONE_LABEL[] = "1%200.0f";
-constexpr char TWO_LABEL[] = "2%200.0f";
 constexpr frame::TextStyle ORANGE_LABEL = frame::arial(frame::text::WHITE, frame::text::ORANGE);
 
 // Element chain, in draw order.
@@ -34,11 +29,11 @@ ELEMENT_STATIC_IMAGE background = frame::background(0x100);  // tan panel, butto
 ELEMENT_ICON knob = frame::icon(KNOB, KNOB_AT, 0, 3, selector_knob);
 ELEMENT_ICON left_bar = frame::indicator(BAR, LEFT_BAR, show_while_on<left_starter>);
 ELEMENT_ICON right_bar = frame::indicator(BAR, RIGHT_BAR, show_while_on<right_starter>);
-ELEMENT_STRING title = frame::string({38, 0}, {92, 14}, frame::LABEL, frame::print_label<ENG_START_LABEL>);
-ELEMENT_STRING l_label = frame::string({10, 7}, {120, 12}, frame::LABEL, frame::print_label<L_LABEL>);
-ELEMENT_STRING r_label = frame::string({108, 7}, {22, 12}, ORANGE_LABEL, frame::print_label<R_LABEL>);
-ELEMENT_STRING one_label = frame::string({45, 15}, {85, 12}, frame::LABEL, frame::print_label<ONE_LABEL>);
-ELEMENT_STRING two_label = frame::string({78, 15}, {52, 12}, ORANGE_LABEL, frame::print_label<TWO_LABEL>);
+ELEMENT_STRING title = frame::string({38, 0}, {92, 14}, frame::LABEL, frame::print_label<"ENG START%200.0f">);
+ELEMENT_STRING l_label = frame::string({10, 7}, {120, 12}, frame::LABEL, frame::print_label<"L%200.0f">);
+ELEMENT_STRING r_label = frame::string({108, 7}, {22, 12}, ORANGE_LABEL, frame::print_label<"R%200.0f">);
+ELEMENT_STRING one_label = frame::string({45, 15}, {85, 12}, frame::LABEL, frame::print_label<"1%200.0f">);
+ELEMENT_STRING two_label = frame::string({78, 15}, {52, 12}, ORANGE_LABEL, frame::print_label<"2%200.0f">);
 namespace el = engine_start::element;
 frame::Chain chain{frame::at<el::BACKGROUND>(background), frame::at<el::KNOB>(knob),
                    frame::at<el::LEFT_BAR>(left_bar), frame::at<el::RIGHT_BAR>(right_bar),

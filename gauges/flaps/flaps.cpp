@@ -20,14 +20,6 @@ FLOAT64 handle(ELEMENT_ICON* e) {
     return frame::shown_in_band(e, B, flap_handle.value);
 }
 
-constexpr char LABEL_0[] = "0%100.0f";
-constexpr char LABEL_5[] = "5%100.0f";
-constexpr char LABEL_10[] = "10%100.0f";
-constexpr char LABEL_15[] = "15%100.0f";
-constexpr char LABEL_20[] = "20%100.0f";
-constexpr char LABEL_25[] = "25%100.0f";
-constexpr char LABEL_30[] = "30%100.0f";
-
 constexpr ELEMENT_STRING detent_label(const Detent& d, STRING_CALLBACK callback) {
     return frame::string({LABEL_X, d.label_y}, LABEL_BOX, frame::LABEL, callback);
 }
@@ -38,13 +30,13 @@ using frame::print_label;
 
 // Element chain, in draw order.
 ELEMENT_STATIC_IMAGE background = frame::background(0x100);  // 43 x 299, black
-ELEMENT_STRING label_0 = detent_label(DETENTS[0], print_label<LABEL_0>);
-ELEMENT_STRING label_5 = detent_label(DETENTS[1], print_label<LABEL_5>);
-ELEMENT_STRING label_10 = detent_label(DETENTS[2], print_label<LABEL_10>);
-ELEMENT_STRING label_15 = detent_label(DETENTS[3], print_label<LABEL_15>);
-ELEMENT_STRING label_20 = detent_label(DETENTS[4], print_label<LABEL_20>);
-ELEMENT_STRING label_25 = detent_label(DETENTS[5], print_label<LABEL_25>);
-ELEMENT_STRING label_30 = detent_label(DETENTS[6], print_label<LABEL_30>);
+ELEMENT_STRING label_0 = detent_label(DETENTS[0], print_label<"0%100.0f">);
+ELEMENT_STRING label_5 = detent_label(DETENTS[1], print_label<"5%100.0f">);
+ELEMENT_STRING label_10 = detent_label(DETENTS[2], print_label<"10%100.0f">);
+ELEMENT_STRING label_15 = detent_label(DETENTS[3], print_label<"15%100.0f">);
+ELEMENT_STRING label_20 = detent_label(DETENTS[4], print_label<"20%100.0f">);
+ELEMENT_STRING label_25 = detent_label(DETENTS[5], print_label<"25%100.0f">);
+ELEMENT_STRING label_30 = detent_label(DETENTS[6], print_label<"30%100.0f">);
 ELEMENT_ICON handle_0 = handle_image(DETENTS[0], handle<frame::Band{-NONE, 1815}>);
 ELEMENT_ICON handle_5 = handle_image(DETENTS[1], handle<frame::Band{1816, 4095}>);
 ELEMENT_ICON handle_10 = handle_image(DETENTS[2], handle<frame::Band{4096, 6826}>);

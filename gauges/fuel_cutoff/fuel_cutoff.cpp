@@ -10,17 +10,13 @@ namespace {
 
 using namespace fuel_cutoff;
 
-constexpr char HEADING[] = "L  FUEL CONTROL  R%100.0f";
-constexpr char RUN_LABEL[] = "RUN%100.0f";
-constexpr char CUT_OFF_LABEL[] = "CUT OFF%100.0f";
-
 // Element chain, in draw order. A lever shows its own flag: image 0 down, image 1 up.
 ELEMENT_STATIC_IMAGE background = frame::background(0x100);  // 75 x 50, black
 ELEMENT_ICON left_lever = frame::icon(LEVER, LEFT_LEVER, tok::left_fuel_control, 2, frame::pass_own);
 ELEMENT_ICON right_lever = frame::icon(LEVER, RIGHT_LEVER, tok::right_fuel_control, 2, frame::pass_own);
-ELEMENT_STRING heading = frame::string({5, 2}, {72, 12}, frame::NARROW_LABEL, frame::print_label<HEADING>);
-ELEMENT_STRING run_label = frame::string({30, 16}, {47, 10}, frame::NARROW_LABEL, frame::print_label<RUN_LABEL>);
-ELEMENT_STRING cut_off_label = frame::string({25, 38}, {52, 10}, frame::NARROW_LABEL, frame::print_label<CUT_OFF_LABEL>);
+ELEMENT_STRING heading = frame::string({5, 2}, {72, 12}, frame::NARROW_LABEL, frame::print_label<"L  FUEL CONTROL  R%100.0f">);
+ELEMENT_STRING run_label = frame::string({30, 16}, {47, 10}, frame::NARROW_LABEL, frame::print_label<"RUN%100.0f">);
+ELEMENT_STRING cut_off_label = frame::string({25, 38}, {52, 10}, frame::NARROW_LABEL, frame::print_label<"CUT OFF%100.0f">);
 namespace el = fuel_cutoff::element;
 frame::Chain chain{frame::at<el::BACKGROUND>(background), frame::at<el::LEFT_LEVER>(left_lever),
                    frame::at<el::RIGHT_LEVER>(right_lever), frame::at<el::HEADING>(heading),

@@ -18,23 +18,17 @@ FLOAT64 selection_bar(ELEMENT_ICON* e) {
     return frame::show_lit_if(e, fuel_selection == Selection);
 }
 
-constexpr char FUEL_LABEL[] = "FUEL%200.0f";
-constexpr char XFEED_LABEL[] = "XFEED%200.0f";
-constexpr char R_LABEL[] = "R%200.0f";
-constexpr char C_LABEL[] = "C%200.0f";
-constexpr char L_LABEL[] = "L%200.0f";
-
 // Element chain, in draw order.
 ELEMENT_STATIC_IMAGE background = frame::background(0x100);  // 105 x 69, black
 ELEMENT_ICON left_bar = frame::indicator(BAR, BAR_AT[LEFT], selection_bar<LEFT>);
 ELEMENT_ICON centre_bar = frame::indicator(BAR, BAR_AT[CENTRE], selection_bar<CENTRE>);
 ELEMENT_ICON right_bar = frame::indicator(BAR, BAR_AT[RIGHT], selection_bar<RIGHT>);
 ELEMENT_ICON crossfeed_bar = frame::indicator(BAR, BAR_AT[CROSSFEED], selection_bar<CROSSFEED>);
-ELEMENT_STRING fuel_label = frame::string({44, 0}, {63, 12}, frame::NARROW_LABEL, frame::print_label<FUEL_LABEL>);
-ELEMENT_STRING xfeed_label = frame::string({41, 56}, {66, 12}, frame::NARROW_LABEL, frame::print_label<XFEED_LABEL>);
-ELEMENT_STRING r_label = frame::string({88, 25}, {19, 10}, frame::NARROW_LABEL, frame::print_label<R_LABEL>);
-ELEMENT_STRING c_label = frame::string({50, 25}, {57, 10}, frame::NARROW_LABEL, frame::print_label<C_LABEL>);
-ELEMENT_STRING l_label = frame::string({13, 25}, {94, 10}, frame::NARROW_LABEL, frame::print_label<L_LABEL>);
+ELEMENT_STRING fuel_label = frame::string({44, 0}, {63, 12}, frame::NARROW_LABEL, frame::print_label<"FUEL%200.0f">);
+ELEMENT_STRING xfeed_label = frame::string({41, 56}, {66, 12}, frame::NARROW_LABEL, frame::print_label<"XFEED%200.0f">);
+ELEMENT_STRING r_label = frame::string({88, 25}, {19, 10}, frame::NARROW_LABEL, frame::print_label<"R%200.0f">);
+ELEMENT_STRING c_label = frame::string({50, 25}, {57, 10}, frame::NARROW_LABEL, frame::print_label<"C%200.0f">);
+ELEMENT_STRING l_label = frame::string({13, 25}, {94, 10}, frame::NARROW_LABEL, frame::print_label<"L%200.0f">);
 namespace el = fuel_selector::element;
 frame::Chain chain{frame::at<el::BACKGROUND>(background), frame::at<el::LEFT_BAR>(left_bar),
                    frame::at<el::CENTRE_BAR>(centre_bar), frame::at<el::RIGHT_BAR>(right_bar),

@@ -45,13 +45,7 @@ void handle(cairo_t* cr, int w, int h) {
     cairo_save(cr);
     cairo_translate(cr, cx, knob_y);
     cairo_scale(cr, 1.0, 0.8);
-    cairo_pattern_t* tyre = cairo_pattern_create_radial(-3, -3, 1, 0, 0, 8.5);
-    cairo_pattern_add_color_stop_rgb(tyre, 0, 1, 1, 1);
-    cairo_pattern_add_color_stop_rgb(tyre, 1, 0.70, 0.71, 0.73);
-    cairo_set_source(cr, tyre);
-    cairo_arc(cr, 0, 0, 8.5, 0, 2 * PI);
-    cairo_fill(cr);
-    cairo_pattern_destroy(tyre);
+    shaded_disc(cr, 0, 0, 8.5, {3, 3, 1}, WHITE, {0.70, 0.71, 0.73});
     cairo_set_source_rgb(cr, 0.45, 0.46, 0.48);
     cairo_set_line_width(cr, 1.2);
     cairo_arc(cr, 0, 0, 4.5, 0, 2 * PI);

@@ -9,17 +9,13 @@ namespace {
 
 using namespace gear_lever;
 
-constexpr char GEAR_LABEL[] = "GEAR%200.0f";
-constexpr char UP_LABEL[] = "UP%200.0f";
-constexpr char DN_LABEL[] = "DN%200.0f";
-
 constexpr FLOAT64 PIXELS_PER_UNIT = TRAVEL / 16384.0;  // a gear handle position of 16384: TRAVEL pixels down
 
 // Element chain, in draw order.
 ELEMENT_STATIC_IMAGE background = frame::background(0x100);  // 29 x 130, black with the slot
-ELEMENT_STRING gear_label = frame::string({1, 1}, {30, 14}, frame::LABEL, frame::print_label<GEAR_LABEL>);
-ELEMENT_STRING up_label = frame::string({7, 20}, {24, 14}, frame::LABEL, frame::print_label<UP_LABEL>);
-ELEMENT_STRING dn_label = frame::string({7, 96}, {24, 14}, frame::LABEL, frame::print_label<DN_LABEL>);
+ELEMENT_STRING gear_label = frame::string({1, 1}, {30, 14}, frame::LABEL, frame::print_label<"GEAR%200.0f">);
+ELEMENT_STRING up_label = frame::string({7, 20}, {24, 14}, frame::LABEL, frame::print_label<"UP%200.0f">);
+ELEMENT_STRING dn_label = frame::string({7, 96}, {24, 14}, frame::LABEL, frame::print_label<"DN%200.0f">);
 ELEMENT_SLIDER handle = frame::slider(HANDLE_BITMAP, HANDLE_UP, {0, 0.0}, frame::light_own_x,
                                       {tok::gear_handle, PIXELS_PER_UNIT}, frame::light_own_y);
 namespace el = gear_lever::element;

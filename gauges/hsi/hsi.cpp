@@ -102,19 +102,18 @@ FLOAT64 direction_arrow(ELEMENT_SPRITE* e) {
 // ---- String callbacks ----------------------------------------------------------------
 
 // A readout: the first source value narrowed to single precision, in Format.
-template <const char* Format, Rule Shown = nullptr>
+template <frame::Text Format, Rule Shown = nullptr>
 FLOAT64 readout(ELEMENT_STRING* e) {
     apply(e, Shown);
     return frame::print_lit(e, Format, frame::narrowed(e->source[0].value));
 }
 
 // A label string shown under a rule.
-template <const char* Format, Rule Shown>
+template <frame::Text Format, Rule Shown>
 FLOAT64 label(ELEMENT_STRING* e) {
     frame::show_if(e, Shown());
     return frame::label_text(e, Format);
 }
-
 
 using FrequencyRule = bool (*)(FLOAT32 mhz);
 bool any_frequency(FLOAT32 /*mhz*/) { return rose_mode(); }
@@ -123,7 +122,7 @@ bool vor_frequency(FLOAT32 mhz) { return mhz > 111.95 && rose_mode(); }
 bool nav2_frequency(FLOAT32 /*mhz*/) { return vor_block(); }
 
 // A NAV frequency, or the "ILS"/"CRS" label that it chooses.
-template <const char* Format, FrequencyRule Shown>
+template <frame::Text Format, FrequencyRule Shown>
 FLOAT64 nav_frequency(ELEMENT_STRING* e) {
     const FLOAT32 mhz = frame::bcd_mhz(frame::bcd(e->source[0]));
     frame::light(e);
@@ -140,21 +139,6 @@ FLOAT64 adf_frequency(ELEMENT_STRING* e) {
     return 13.0;
 }
 
-constexpr char HEADING_FORMAT[] = "%03.0f";
-constexpr char FIRST_FIGURE[] = "%03.0f /";
-constexpr char COURSE_FORMAT[] = "CRS  %03.0f";
-constexpr char OAT_FORMAT[] = "OAT %.0f C";
-constexpr char DISTANCE_FORMAT[] = "%.1f Nm";
-constexpr char MHZ_FORMAT[] = "%.2f";
-constexpr char ILS_LABEL[] = "ILS%200.0f";
-constexpr char CRS_LABEL[] = "CRS%200.0f";
-constexpr char VOR2_LABEL[] = "VOR 2%200.0f";
-constexpr char HDG_LABEL[] = "HDG%200.0f";
-constexpr char MAG_LABEL[] = "MAG%200.0f";
-constexpr char ADF_LABEL[] = "ADF%200.0f";
-constexpr char GPS_LABEL[] = "GPS%200.0f";
-constexpr char NAV_LABEL[] = "NAV%200.0f";
-
 constexpr UINT32 WHITE = 0xFFFFFF, CYAN = 0x00E5E5, YELLOW = 0xFFFF00, GREEN = 0x00FF00;
 
 // ---- Element chain, in draw order ---------------------------------------------------------
@@ -167,16 +151,16 @@ constexpr frame::Axis POINTER_ROT{0, -1};
 ELEMENT_STATIC_IMAGE background = frame::background(BACKGROUND);  // 210 x 230, black
 ELEMENT_SPRITE arc_card = frame::sprite(ARC_CARD, {0, 0}, ARC_CENTRE,
     NONE, own_x<not_rose>, NONE, own_y<not_rose>, HEADING_ROT, card<not_rose>);
-ELEMENT_STRING arc_heading = frame::string({95, 25}, {117, 18}, frame::arial(WHITE, 0xFFFF80), readout<HEADING_FORMAT, not_rose>, {tok::heading});
+ELEMENT_STRING arc_heading = frame::string({95, 25}, {117, 18}, frame::arial(WHITE, 0xFFFF80), readout<"%03.0f", not_rose>, {tok::heading});
 ELEMENT_SPRITE arc_course = frame::sprite(ARC_COURSE, {0, 0}, ARC_CENTRE,
     NONE, own_x<not_rose>, NONE, own_y<not_rose>, POINTER_ROT, course_pointer<not_rose>);
 ELEMENT_SPRITE arc_deviation = frame::sprite(ARC_DEVIATION, {0, 0}, ARC_CENTRE,
     {tok::localizer_deviation, ARC_DEVIATION_SCALE}, own_x<not_rose>, NONE, own_y<not_rose>, POINTER_ROT, course_pointer<not_rose>);
 ELEMENT_SPRITE arc_heading_line = frame::sprite(ARC_HEADING_LINE, {0, 0}, ARC_CENTRE,
     NONE, own_x<not_rose>, NONE, own_y<not_rose>, POINTER_ROT, heading_pointer<not_rose>);
-ELEMENT_STRING first_figure = frame::string({2, 2}, {210, 16}, frame::arial(WHITE, 0xFFFF00), readout<FIRST_FIGURE>, {tok::first_figure});
-ELEMENT_STRING direction_figure = frame::string({29, 2}, {183, 16}, frame::arial(WHITE, 0xFF8000), readout<HEADING_FORMAT>, {tok::arrow_direction});
-ELEMENT_STRING course_readout = frame::string({75, 2}, {137, 16}, frame::arial(WHITE, 0xFFFF00), readout<COURSE_FORMAT>, {tok::selected_course});
+ELEMENT_STRING first_figure = frame::string({2, 2}, {210, 16}, frame::arial(WHITE, 0xFFFF00), readout<"%03.0f /">, {tok::first_figure});
+ELEMENT_STRING direction_figure = frame::string({29, 2}, {183, 16}, frame::arial(WHITE, 0xFF8000), readout<"%03.0f">, {tok::arrow_direction});
+ELEMENT_STRING course_readout = frame::string({75, 2}, {137, 16}, frame::arial(WHITE, 0xFFFF00), readout<"CRS  %03.0f">, {tok::selected_course});
 ELEMENT_SPRITE rose_card = frame::sprite(ROSE_CARD, {0, 0}, ROSE_CARD_CENTRE,
     NONE, own_x<rose_mode>, NONE, own_y<rose_mode>, HEADING_ROT, card<rose_mode>);
 ELEMENT_SPRITE rose_course = frame::sprite(ROSE_COURSE, {0, 0}, ROSE_CENTRE,
@@ -187,27 +171,27 @@ ELEMENT_SPRITE rose_heading_mark = frame::sprite(ROSE_HEADING_MARK, {0, 0}, ROSE
     NONE, own_x<rose_mode>, NONE, own_y<rose_mode>, POINTER_ROT, heading_pointer<rose_mode>);
 ELEMENT_SPRITE rose_bearing = frame::sprite(ROSE_BEARING, {0, 0}, ROSE_CENTRE,
     NONE, own_x<rose_mode>, NONE, own_y<rose_mode>, POINTER_ROT, bearing_pointer<rose_mode>);
-ELEMENT_STRING rose_heading = frame::string({95, 17}, {117, 18}, frame::arial(WHITE, 0xFF8040), readout<HEADING_FORMAT, rose_mode>, {tok::heading});
-ELEMENT_STRING nav1_distance_readout = frame::string({1, 216}, {211, 16}, frame::arial(CYAN, 0xFFFF80), readout<DISTANCE_FORMAT, nav1_distance>, {tok::nav1_distance});
-ELEMENT_STRING nav1_frequency = frame::string({1, 203}, {211, 16}, frame::arial(CYAN, 0xFFFF80), nav_frequency<MHZ_FORMAT, any_frequency>, {tok::nav1_active});
-ELEMENT_STRING ils_label = frame::string({1, 190}, {211, 16}, frame::arial(CYAN, 0xFFFF80), nav_frequency<ILS_LABEL, ils_frequency>, {tok::nav1_active});
-ELEMENT_STRING crs_label = frame::string({1, 190}, {211, 16}, frame::arial(CYAN, 0xFF8040), nav_frequency<CRS_LABEL, vor_frequency>, {tok::nav1_active});
-ELEMENT_STRING vor2_label = frame::string({174, 190}, {38, 16}, frame::arial(YELLOW, 0xFFFF80), label<VOR2_LABEL, vor_block>);
-ELEMENT_STRING nav2_frequency_readout = frame::string({174, 203}, {38, 16}, frame::arial(YELLOW, 0xFFFF80), nav_frequency<MHZ_FORMAT, nav2_frequency>, {tok::nav2_active});
-ELEMENT_STRING nav2_distance_readout = frame::string({161, 216}, {51, 16}, frame::arial(YELLOW, 0xFFFF80), readout<DISTANCE_FORMAT, nav2_distance>, {tok::nav2_distance});
-ELEMENT_STRING oat = frame::string({150, 2}, {62, 16}, frame::arial(WHITE, 0xFFFF80), readout<OAT_FORMAT>, {tok::outside_air_temperature});
+ELEMENT_STRING rose_heading = frame::string({95, 17}, {117, 18}, frame::arial(WHITE, 0xFF8040), readout<"%03.0f", rose_mode>, {tok::heading});
+ELEMENT_STRING nav1_distance_readout = frame::string({1, 216}, {211, 16}, frame::arial(CYAN, 0xFFFF80), readout<"%.1f Nm", nav1_distance>, {tok::nav1_distance});
+ELEMENT_STRING nav1_frequency = frame::string({1, 203}, {211, 16}, frame::arial(CYAN, 0xFFFF80), nav_frequency<"%.2f", any_frequency>, {tok::nav1_active});
+ELEMENT_STRING ils_label = frame::string({1, 190}, {211, 16}, frame::arial(CYAN, 0xFFFF80), nav_frequency<"ILS%200.0f", ils_frequency>, {tok::nav1_active});
+ELEMENT_STRING crs_label = frame::string({1, 190}, {211, 16}, frame::arial(CYAN, 0xFF8040), nav_frequency<"CRS%200.0f", vor_frequency>, {tok::nav1_active});
+ELEMENT_STRING vor2_label = frame::string({174, 190}, {38, 16}, frame::arial(YELLOW, 0xFFFF80), label<"VOR 2%200.0f", vor_block>);
+ELEMENT_STRING nav2_frequency_readout = frame::string({174, 203}, {38, 16}, frame::arial(YELLOW, 0xFFFF80), nav_frequency<"%.2f", nav2_frequency>, {tok::nav2_active});
+ELEMENT_STRING nav2_distance_readout = frame::string({161, 216}, {51, 16}, frame::arial(YELLOW, 0xFFFF80), readout<"%.1f Nm", nav2_distance>, {tok::nav2_distance});
+ELEMENT_STRING oat = frame::string({150, 2}, {62, 16}, frame::arial(WHITE, 0xFFFF80), readout<"OAT %.0f C">, {tok::outside_air_temperature});
 ELEMENT_SPRITE arrow = frame::sprite(ARROW, {0, 0}, ARROW_CENTRE,
     NONE, frame::light_own_x, NONE, frame::light_own_y, POINTER_ROT, direction_arrow);
-ELEMENT_STRING arc_hdg = frame::string({63, 25}, {149, 16}, frame::arial(GREEN, 0xFFFF80), label<HDG_LABEL, arc_mode>);
-ELEMENT_STRING arc_mag = frame::string({123, 25}, {89, 16}, frame::arial(GREEN, 0xFFFF80), label<MAG_LABEL, arc_mode>);
-ELEMENT_STRING rose_hdg = frame::string({64, 20}, {148, 16}, frame::arial(GREEN, 0xFF8040), label<HDG_LABEL, rose_mode>);
-ELEMENT_STRING rose_mag = frame::string({123, 20}, {89, 16}, frame::arial(GREEN, 0xFF8040), label<MAG_LABEL, rose_mode>);
+ELEMENT_STRING arc_hdg = frame::string({63, 25}, {149, 16}, frame::arial(GREEN, 0xFFFF80), label<"HDG%200.0f", arc_mode>);
+ELEMENT_STRING arc_mag = frame::string({123, 25}, {89, 16}, frame::arial(GREEN, 0xFFFF80), label<"MAG%200.0f", arc_mode>);
+ELEMENT_STRING rose_hdg = frame::string({64, 20}, {148, 16}, frame::arial(GREEN, 0xFF8040), label<"HDG%200.0f", rose_mode>);
+ELEMENT_STRING rose_mag = frame::string({123, 20}, {89, 16}, frame::arial(GREEN, 0xFF8040), label<"MAG%200.0f", rose_mode>);
 ELEMENT_SPRITE arc_bearing = frame::sprite(ARC_BEARING, {0, 0}, ARC_CENTRE,
     NONE, own_x<arc_mode>, NONE, own_y<arc_mode>, POINTER_ROT, bearing_pointer<arc_mode>);
-ELEMENT_STRING adf_label = frame::string({174, 190}, {38, 16}, frame::arial(YELLOW, 0xFF8040), label<ADF_LABEL, adf_block>);
+ELEMENT_STRING adf_label = frame::string({174, 190}, {38, 16}, frame::arial(YELLOW, 0xFF8040), label<"ADF%200.0f", adf_block>);
 ELEMENT_STRING adf_frequency_readout = frame::string({174, 203}, {38, 16}, frame::arial(YELLOW, 0xFF8040), adf_frequency, {tok::adf_frequency});
-ELEMENT_STRING gps_label = frame::string({177, 20}, {35, 16}, frame::arial(WHITE, 0xFFFF80), label<GPS_LABEL, gps_selected>);
-ELEMENT_STRING nav_label = frame::string({177, 20}, {35, 16}, frame::arial(WHITE, 0xFF8040), label<NAV_LABEL, nav_selected>);
+ELEMENT_STRING gps_label = frame::string({177, 20}, {35, 16}, frame::arial(WHITE, 0xFFFF80), label<"GPS%200.0f", gps_selected>);
+ELEMENT_STRING nav_label = frame::string({177, 20}, {35, 16}, frame::arial(WHITE, 0xFF8040), label<"NAV%200.0f", nav_selected>);
 ELEMENT_ICON battery_mask = frame::indicator(BATTERY_MASK, {0, 0}, frame::mask_while_off<battery_master>);  // 210 x 230
 // clang-format on
 

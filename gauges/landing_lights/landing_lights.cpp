@@ -10,14 +10,11 @@ namespace {
 
 using namespace landing_lights;
 
-constexpr char LANDING_LABEL[] = "LANDING%200.0f";
-constexpr char PNL_LABEL[] = "PNL%200.0f";
-
 // Element chain, in draw order. A lever stands as its own token reads: image 0
 // up, image 1 down.
 ELEMENT_STATIC_IMAGE background = frame::background(0x100);  // 130 x 44 panel, lever bases, OFF and ON
-ELEMENT_STRING landing_label = frame::string({23, 9}, {109, 12}, frame::LABEL, frame::print_label<LANDING_LABEL>);
-ELEMENT_STRING panel_label = frame::string({107, 9}, {25, 12}, frame::LABEL, frame::print_label<PNL_LABEL>);
+ELEMENT_STRING landing_label = frame::string({23, 9}, {109, 12}, frame::LABEL, frame::print_label<"LANDING%200.0f">);
+ELEMENT_STRING panel_label = frame::string({107, 9}, {25, 12}, frame::LABEL, frame::print_label<"PNL%200.0f">);
 ELEMENT_ICON panel_lever = frame::icon(PANEL_LEVER, PANEL_LIGHTS, tok::panel_lights, 2, frame::pass_own);
 ELEMENT_ICON left_landing = frame::icon(LANDING_LEVER, LEFT_LANDING, tok::landing_lights, 2, frame::pass_own);
 ELEMENT_ICON right_landing = frame::icon(LANDING_LEVER, RIGHT_LANDING, tok::landing_lights, 2, frame::pass_own);

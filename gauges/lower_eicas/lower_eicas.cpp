@@ -41,12 +41,6 @@ FLOAT64 oil_pressure(ELEMENT_STRING* e) {
     return print_lit(e, "%.0f", narrowed(Pressure.value / 14.8));
 }
 
-constexpr char EPR_LABEL[] = "EPR%200.0f";
-constexpr char N2_LABEL[] = "N 2%200.0f";
-constexpr char OIL_LABEL[] = "OIL%200.0f";
-constexpr char TEMP_LABEL[] = "TEMP%200.0f";
-constexpr char PRES_LABEL[] = "PRES%200.0f";
-
 // ---- Element chain, in draw order -------------------------------------------------------------
 
 constexpr frame::TextStyle CYAN = frame::arial(0x8DEAFF);
@@ -65,18 +59,18 @@ ELEMENT_NEEDLE right_epr_needle = frame::needle(0x1200, RIGHT_EPR_PIVOT, {2, 3},
     lower_eicas::right_epr_calibration, frame::light_own);
 ELEMENT_STRING left_epr = frame::string({32, 18}, {128, 14}, frame::LABEL, epr_readout, {tok::left_epr});
 ELEMENT_STRING right_epr = frame::string({88, 18}, {72, 14}, frame::LABEL, epr_readout, {tok::right_epr});
-ELEMENT_STRING epr_label = frame::string({49, 51}, {111, 14}, CYAN, frame::print_label<EPR_LABEL>);
+ELEMENT_STRING epr_label = frame::string({49, 51}, {111, 14}, CYAN, frame::print_label<"EPR%200.0f">);
 ELEMENT_STRING right_n2 = frame::string({74, 73}, {86, 14}, frame::LABEL, n2_readout, {tok::right_n2});
 ELEMENT_STRING left_n2 = frame::string({17, 73}, {143, 14}, frame::LABEL, n2_readout, {tok::left_n2});
-ELEMENT_STRING n2_label = frame::string({50, 73}, {110, 14}, CYAN_ORANGE, frame::print_label<N2_LABEL>);
+ELEMENT_STRING n2_label = frame::string({50, 73}, {110, 14}, CYAN_ORANGE, frame::print_label<"N 2%200.0f">);
 ELEMENT_STRING left_oil_temp = frame::string({20, 100}, {140, 14}, frame::LABEL, oil_temperature<left_oil_temperature>);
 ELEMENT_STRING right_oil_temp = frame::string({78, 100}, {82, 14}, frame::LABEL, oil_temperature<right_oil_temperature>);
-ELEMENT_STRING oil_temp_label = frame::string({50, 97}, {110, 12}, CYAN, frame::print_label<OIL_LABEL>);
-ELEMENT_STRING temp_label = frame::string({46, 105}, {114, 12}, CYAN, frame::print_label<TEMP_LABEL>);
+ELEMENT_STRING oil_temp_label = frame::string({50, 97}, {110, 12}, CYAN, frame::print_label<"OIL%200.0f">);
+ELEMENT_STRING temp_label = frame::string({46, 105}, {114, 12}, CYAN, frame::print_label<"TEMP%200.0f">);
 ELEMENT_STRING left_oil_pres = frame::string({17, 128}, {143, 14}, frame::LABEL, oil_pressure<left_oil_pressure>);
 ELEMENT_STRING right_oil_pres = frame::string({75, 128}, {85, 14}, frame::LABEL, oil_pressure<right_oil_pressure>);
-ELEMENT_STRING oil_pres_label = frame::string({51, 126}, {109, 12}, CYAN_ORANGE, frame::print_label<OIL_LABEL>);
-ELEMENT_STRING pres_label = frame::string({47, 133}, {113, 12}, CYAN, frame::print_label<PRES_LABEL>);
+ELEMENT_STRING oil_pres_label = frame::string({51, 126}, {109, 12}, CYAN_ORANGE, frame::print_label<"OIL%200.0f">);
+ELEMENT_STRING pres_label = frame::string({47, 133}, {113, 12}, CYAN, frame::print_label<"PRES%200.0f">);
 ELEMENT_ICON mask = frame::indicator(0x1300, {0, 0}, frame::mask_while_off<battery_master>);  // 158 x 155
 // clang-format on
 

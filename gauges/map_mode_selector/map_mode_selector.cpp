@@ -14,17 +14,14 @@ SINT32 map_mode;  // published as "rose": 0 arc, 1 rose, 2 GPS
 
 FLOAT64 knob(ELEMENT_ICON* /*e*/) { return static_cast<UINT32>(map_mode); }
 
-constexpr char GPS_LABEL[] = "GPS%200.0f";
-constexpr char ROSE_LABEL[] = "ROSE%200.0f";
-constexpr char ARCH_LABEL[] = "ARCH%200.0f";
 constexpr frame::TextStyle ROSE_STYLE = frame::arial_narrow(frame::text::WHITE, frame::text::ORANGE);
 
 // Element chain, in draw order.
 ELEMENT_STATIC_IMAGE background = frame::background(0x100);  // 60 x 56, black
 ELEMENT_ICON knob_icon = frame::icon(KNOB, {0, 0}, 0, 3, knob);  // 56 x 56: pointer up, right, left
-ELEMENT_STRING gps_label = frame::string({0, 24}, {62, 12}, frame::NARROW_LABEL, frame::print_label<GPS_LABEL>);
-ELEMENT_STRING rose_label = frame::string({42, 24}, {20, 12}, ROSE_STYLE, frame::print_label<ROSE_LABEL>);
-ELEMENT_STRING arch_label = frame::string({19, 5}, {43, 12}, frame::NARROW_LABEL, frame::print_label<ARCH_LABEL>);
+ELEMENT_STRING gps_label = frame::string({0, 24}, {62, 12}, frame::NARROW_LABEL, frame::print_label<"GPS%200.0f">);
+ELEMENT_STRING rose_label = frame::string({42, 24}, {20, 12}, ROSE_STYLE, frame::print_label<"ROSE%200.0f">);
+ELEMENT_STRING arch_label = frame::string({19, 5}, {43, 12}, frame::NARROW_LABEL, frame::print_label<"ARCH%200.0f">);
 namespace el = map_mode_selector::element;
 frame::Chain chain{frame::at<el::BACKGROUND>(background), frame::at<el::KNOB_ICON>(knob_icon),
                    frame::at<el::GPS_LABEL>(gps_label), frame::at<el::ROSE_LABEL>(rose_label),

@@ -150,20 +150,7 @@ void amber_bar(cairo_t* cr, int w, int h) {
 
 // A knurled knob with a white index from the middle towards +x.
 void knob(cairo_t* cr, int w, int /*h*/) {
-    const double c = w / 2.0;
-    const double r = w / 2.0 - 0.5;
-    cairo_set_source_rgb(cr, 0.62, 0.63, 0.65);
-    disc(cr, c, c, r);
-    cairo_set_source_rgb(cr, 0.28, 0.29, 0.30);
-    for (int i = 0; i < 24; ++i) tick(cr, c, c, i * 15.0 + 7.5, r - 2.5, r, 1.2);
-    cairo_pattern_t* body = cairo_pattern_create_radial(c - 3, c - 3, 1, c, c, r - 2.5);
-    cairo_pattern_add_color_stop_rgb(body, 0, 0.42, 0.43, 0.45);
-    cairo_pattern_add_color_stop_rgb(body, 1, 0.14, 0.14, 0.15);
-    cairo_set_source(cr, body);
-    disc(cr, c, c, r - 2.5);
-    cairo_pattern_destroy(body);
-    set(cr, WHITE);
-    tick(cr, c, c, 0, 2, r, 2);
+    knurled_knob(cr, w / 2.0, w / 2.0, w / 2.0 - 0.5, 2.5, {0.42, 0.43, 0.45});
 }
 
 // The speed knob's face, its index pointing up at a turn of 0.

@@ -61,32 +61,10 @@ constexpr frame::TextStyle WINDOW_PALE{"Arial", 600, 0xFFFFFF, 0xFFFF80};
 constexpr frame::TextStyle LABEL_YELLOW = frame::arial(frame::text::WHITE, frame::text::YELLOW);
 constexpr frame::TextStyle LABEL_ORANGE = frame::arial(frame::text::WHITE, frame::text::ORANGE);
 
-constexpr char DISENGAGE[] = "DISENGAGE%600.0f";
-constexpr char APPR[] = "APPR%600.0f";
-constexpr char AP_1[] = "AP 1%600.0f";
-constexpr char NAV[] = "NAV%600.0f";
-constexpr char BC[] = "BC%600.0f";
-constexpr char AP_ENGAGE[] = "AP ENGAGE%600.0f";
-constexpr char ALT[] = "ALT%600.0f";
-constexpr char VERT_SPEED[] = "VERT/SPEED%600.0f";
-constexpr char HDG[] = "HDG%600.0f";
-constexpr char IAS_MACH[] = "IAS / MACH%600.0f";
-constexpr char AT_ARM[] = "A/T ARM%600.0f";
-constexpr char FD[] = "F/D%600.0f";
-constexpr char ON[] = "ON%600.0f";
-constexpr char OFF[] = "OFF%600.0f";
-constexpr char LVL[] = "LVL%600.0f";
-constexpr char IAS_WORD[] = "IAS%600.0f";
 constexpr char SEL[] = "SEL%600.0f";
-constexpr char GO_A[] = "GO/A%600.0f";
-constexpr char MACH_WORD[] = "MACH%600.0f";
-constexpr char HLD[] = "HLD%600.0f";
-constexpr char DN[] = "DN%600.0f";
-constexpr char UP[] = "UP%600.0f";
-constexpr char Y_D[] = "Y/D%600.0f";
 
 // A label whose box runs from its position to the panel's right edge.
-template <const char* Format>
+template <frame::Text Format>
 constexpr ELEMENT_STRING edge_label(PIXPOINT at, SINT32 height, frame::TextStyle style = frame::LABEL) {
     return frame::string(at, {RIGHT_EDGE - at.x, height}, style, frame::print_label<Format>);
 }
@@ -119,32 +97,32 @@ ELEMENT_NEEDLE altitude_knob = frame::needle(ALTITUDE_KNOB, ALTITUDE_KNOB_AT, KN
 ELEMENT_NEEDLE heading_knob = frame::needle(HEADING_KNOB, HEADING_KNOB_AT, KNOB_PIVOT, tok::selected_heading, heading_calibration, frame::pass_own);
 ELEMENT_SPRITE speed_knob = frame::sprite(SPEED_KNOB, {0, 0}, SPEED_KNOB_CENTRE, {0, 0}, frame::pass_own_x, {0, 0},
                                           frame::pass_own_y, {0, -1}, speed_knob_turn);
-ELEMENT_STRING disengage_label = edge_label<DISENGAGE>({468, 76}, 12);
-ELEMENT_STRING appr_label = edge_label<APPR>({417, 77}, 10);
-ELEMENT_STRING ap_label = edge_label<AP_1>({449, 17}, 10);
-ELEMENT_STRING nav_label = edge_label<NAV>({417, 17}, 10);
-ELEMENT_STRING bc_label = edge_label<BC>({420, 48}, 10);
-ELEMENT_STRING ap_engage_label = edge_label<AP_ENGAGE>({450, 2}, 12);
-ELEMENT_STRING alt_label = edge_label<ALT>({359, 4}, 12, LABEL_YELLOW);
-ELEMENT_STRING vert_speed_label = edge_label<VERT_SPEED>({252, 4}, 12);
-ELEMENT_STRING hdg_label = edge_label<HDG>({187, 4}, 12);
-ELEMENT_STRING ias_mach_label = edge_label<IAS_MACH>({80, 4}, 12);
-ELEMENT_STRING at_arm_label = edge_label<AT_ARM>({38, 4}, 12);
-ELEMENT_STRING fd_label = edge_label<FD>({12, 20}, 12);
-ELEMENT_STRING fd_on_label = edge_label<ON>({13, 29}, 10);
-ELEMENT_STRING fd_off_label = edge_label<OFF>({12, 56}, 10);
-ELEMENT_STRING lvl_label = edge_label<LVL>({48, 49}, 10);
-ELEMENT_STRING ias_label = edge_label<IAS_WORD>({48, 81}, 10);
+ELEMENT_STRING disengage_label = edge_label<"DISENGAGE%600.0f">({468, 76}, 12);
+ELEMENT_STRING appr_label = edge_label<"APPR%600.0f">({417, 77}, 10);
+ELEMENT_STRING ap_label = edge_label<"AP 1%600.0f">({449, 17}, 10);
+ELEMENT_STRING nav_label = edge_label<"NAV%600.0f">({417, 17}, 10);
+ELEMENT_STRING bc_label = edge_label<"BC%600.0f">({420, 48}, 10);
+ELEMENT_STRING ap_engage_label = edge_label<"AP ENGAGE%600.0f">({450, 2}, 12);
+ELEMENT_STRING alt_label = edge_label<"ALT%600.0f">({359, 4}, 12, LABEL_YELLOW);
+ELEMENT_STRING vert_speed_label = edge_label<"VERT/SPEED%600.0f">({252, 4}, 12);
+ELEMENT_STRING hdg_label = edge_label<"HDG%600.0f">({187, 4}, 12);
+ELEMENT_STRING ias_mach_label = edge_label<"IAS / MACH%600.0f">({80, 4}, 12);
+ELEMENT_STRING at_arm_label = edge_label<"A/T ARM%600.0f">({38, 4}, 12);
+ELEMENT_STRING fd_label = edge_label<"F/D%600.0f">({12, 20}, 12);
+ELEMENT_STRING fd_on_label = edge_label<"ON%600.0f">({13, 29}, 10);
+ELEMENT_STRING fd_off_label = edge_label<"OFF%600.0f">({12, 56}, 10);
+ELEMENT_STRING lvl_label = edge_label<"LVL%600.0f">({48, 49}, 10);
+ELEMENT_STRING ias_label = edge_label<"IAS%600.0f">({48, 81}, 10);
 ELEMENT_STRING sel_label = edge_label<SEL>({76, 39}, 10);
-ELEMENT_STRING goa_label = edge_label<GO_A>({138, 45}, 10);
-ELEMENT_STRING mach_label = edge_label<MACH_WORD>({137, 80}, 10);
-ELEMENT_STRING hdg_hold_label = edge_label<HLD>({188, 80}, 10);
-ELEMENT_STRING dn_label = edge_label<DN>({248, 48}, 10);
-ELEMENT_STRING up_label = edge_label<UP>({248, 92}, 10);
-ELEMENT_STRING alt_hold_label = edge_label<HLD>({360, 79}, 10);
-ELEMENT_STRING at_off_label = edge_label<OFF>({48, 31}, 10);
+ELEMENT_STRING goa_label = edge_label<"GO/A%600.0f">({138, 45}, 10);
+ELEMENT_STRING mach_label = edge_label<"MACH%600.0f">({137, 80}, 10);
+ELEMENT_STRING hdg_hold_label = edge_label<"HLD%600.0f">({188, 80}, 10);
+ELEMENT_STRING dn_label = edge_label<"DN%600.0f">({248, 48}, 10);
+ELEMENT_STRING up_label = edge_label<"UP%600.0f">({248, 92}, 10);
+ELEMENT_STRING alt_hold_label = edge_label<"HLD%600.0f">({360, 79}, 10);
+ELEMENT_STRING at_off_label = edge_label<"OFF%600.0f">({48, 31}, 10);
 ELEMENT_ICON at_switch = frame::icon(AT_LEVER, AT_SWITCH, tok::autothrottle_arm, 2, frame::pass_own);
-ELEMENT_STRING yd_label = edge_label<Y_D>({139, 18}, 10, LABEL_ORANGE);
+ELEMENT_STRING yd_label = edge_label<"Y/D%600.0f">({139, 18}, 10, LABEL_ORANGE);
 ELEMENT_ICON goa_bar = bar(GOA_BAR, tok::go_around);
 namespace el = mode_control_panel::element;
 frame::Chain chain{frame::at<el::BACKGROUND>(background), frame::at<el::FD_SWITCH>(fd_switch),

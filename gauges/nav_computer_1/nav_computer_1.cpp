@@ -73,7 +73,7 @@ FLOAT64 page_line(ELEMENT_STRING* e, const char* format, FLOAT64 v) {
 
 using frame::narrowed;
 
-template <const char* Format>
+template <frame::Text Format>
 FLOAT64 data_line(ELEMENT_STRING* e) {
     return page_line(e, Format, narrowed(e->source[0].value));
 }
@@ -94,19 +94,14 @@ FLOAT64 seconds_readout(ELEMENT_STRING* e) { return folded(e, ": %02.0f", chrono
 
 // ---- Element chain, in draw order ---------------------------------------------------------
 
-constexpr char ALTITUDE_FORMAT[] = "POS ALT  %.0f M";
-constexpr char GROUND_SPEED_FORMAT[] = "GRND SPEED    %.0f KT";
-constexpr char BEARING_FORMAT[] = "BRG  TO WP  %03.0f";
-constexpr char DISTANCE_FORMAT[] = "DIST TO WP  %.1f  nm";
-
 constexpr frame::TextStyle GREEN = frame::arial(0x00FF00);
 
 // clang-format off
 ELEMENT_STATIC_IMAGE background = frame::background(0x100);  // 178 x 160, transparent
-ELEMENT_STRING altitude_line = frame::string({33, 48}, {147, 16}, GREEN, data_line<ALTITUDE_FORMAT>, {tok::altitude_metres});
-ELEMENT_STRING ground_speed_line = frame::string({33, 61}, {147, 16}, GREEN, data_line<GROUND_SPEED_FORMAT>, {tok::ground_speed});
-ELEMENT_STRING bearing_line = frame::string({33, 74}, {147, 16}, GREEN, data_line<BEARING_FORMAT>, {tok::waypoint_bearing});
-ELEMENT_STRING distance_line = frame::string({33, 87}, {147, 16}, GREEN, data_line<DISTANCE_FORMAT>, {tok::waypoint_distance});
+ELEMENT_STRING altitude_line = frame::string({33, 48}, {147, 16}, GREEN, data_line<"POS ALT  %.0f M">, {tok::altitude_metres});
+ELEMENT_STRING ground_speed_line = frame::string({33, 61}, {147, 16}, GREEN, data_line<"GRND SPEED    %.0f KT">, {tok::ground_speed});
+ELEMENT_STRING bearing_line = frame::string({33, 74}, {147, 16}, GREEN, data_line<"BRG  TO WP  %03.0f">, {tok::waypoint_bearing});
+ELEMENT_STRING distance_line = frame::string({33, 87}, {147, 16}, GREEN, data_line<"DIST TO WP  %.1f  nm">, {tok::waypoint_distance});
 ELEMENT_STRING altitude_feet_line = frame::string({33, 35}, {147, 16}, GREEN, feet_line);
 ELEMENT_STRING hours_text = frame::string({33, 22}, {147, 16}, GREEN, hours_readout);
 ELEMENT_STRING minutes_text = frame::string({111, 22}, {69, 16}, GREEN, minutes_readout);

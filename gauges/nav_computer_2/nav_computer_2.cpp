@@ -89,7 +89,7 @@ FLOAT64 hundredths_readout(ELEMENT_STRING* e) {
 
 // A hemisphere label: lit, shown only while the raw coordinate lies on its
 // side of 0 (strictly), so at exactly 0 neither label of a row shows.
-template <const char* Format, const MODULE_VAR& Raw, int Side>
+template <frame::Text Format, const MODULE_VAR& Raw, int Side>
 FLOAT64 hemisphere(ELEMENT_STRING* e) {
     frame::light(e);
     frame::show_if(e, Side > 0 ? Raw.value > 0 : Raw.value < 0);
@@ -107,37 +107,28 @@ FLOAT64 page_mask(ELEMENT_ICON* e) { return frame::show_unlit_if(e, display_on =
 
 // ---- Element chain, in draw order ---------------------------------------------------------
 
-constexpr char POS_LAT_N[] = "POS LAT N%200.0f";
-constexpr char POS_LAT_S[] = "POS LAT S%200.0f";
-constexpr char POS_LON_E[] = "POS LON E%200.0f";
-constexpr char POS_LON_W[] = "POS LON W%200.0f";
-constexpr char WP_LAT_N[] = "NXT WP LT N%200.0f";
-constexpr char WP_LAT_S[] = "NXT WP LT S%200.0f";
-constexpr char WP_LON_E[] = "NXT WP LN E%200.0f";
-constexpr char WP_LON_W[] = "NXT WP LN W%200.0f";
-
 constexpr frame::TextStyle GREEN = frame::arial(0x00FF00);
 constexpr frame::TextStyle GREEN_ORANGE = frame::arial(0x00FF00, frame::text::ORANGE);
 
 // clang-format off
 ELEMENT_STATIC_IMAGE background = frame::background(0x1600);  // 178 x 160, transparent
-ELEMENT_STRING pos_lat_n = frame::string({32, 19}, {148, 16}, GREEN, hemisphere<POS_LAT_N, present_latitude, 1>);
-ELEMENT_STRING pos_lat_s = frame::string({32, 19}, {148, 16}, GREEN_ORANGE, hemisphere<POS_LAT_S, present_latitude, -1>);
+ELEMENT_STRING pos_lat_n = frame::string({32, 19}, {148, 16}, GREEN, hemisphere<"POS LAT N%200.0f", present_latitude, 1>);
+ELEMENT_STRING pos_lat_s = frame::string({32, 19}, {148, 16}, GREEN_ORANGE, hemisphere<"POS LAT S%200.0f", present_latitude, -1>);
 ELEMENT_STRING pos_lat_deg = frame::string({118, 19}, {62, 16}, GREEN, degrees_readout<present_lat>);
 ELEMENT_STRING pos_lat_min = frame::string({135, 19}, {45, 16}, GREEN_ORANGE, minutes_readout<present_lat>);
 ELEMENT_STRING pos_lat_hun = frame::string({149, 19}, {31, 16}, GREEN, hundredths_readout<present_lat>);
-ELEMENT_STRING pos_lon_e = frame::string({32, 31}, {148, 16}, GREEN, hemisphere<POS_LON_E, present_longitude, 1>);
-ELEMENT_STRING pos_lon_w = frame::string({32, 31}, {148, 16}, GREEN_ORANGE, hemisphere<POS_LON_W, present_longitude, -1>);
+ELEMENT_STRING pos_lon_e = frame::string({32, 31}, {148, 16}, GREEN, hemisphere<"POS LON E%200.0f", present_longitude, 1>);
+ELEMENT_STRING pos_lon_w = frame::string({32, 31}, {148, 16}, GREEN_ORANGE, hemisphere<"POS LON W%200.0f", present_longitude, -1>);
 ELEMENT_STRING pos_lon_deg = frame::string({118, 31}, {62, 16}, GREEN, degrees_readout<present_lon>);
 ELEMENT_STRING pos_lon_min = frame::string({135, 31}, {45, 16}, GREEN_ORANGE, minutes_readout<present_lon>);
 ELEMENT_STRING pos_lon_hun = frame::string({149, 31}, {31, 16}, GREEN, hundredths_readout<present_lon>);
-ELEMENT_STRING wp_lat_n = frame::string({32, 44}, {148, 16}, GREEN, hemisphere<WP_LAT_N, waypoint_latitude, 1>);
-ELEMENT_STRING wp_lat_s = frame::string({32, 44}, {148, 16}, GREEN_ORANGE, hemisphere<WP_LAT_S, waypoint_latitude, -1>);
+ELEMENT_STRING wp_lat_n = frame::string({32, 44}, {148, 16}, GREEN, hemisphere<"NXT WP LT N%200.0f", waypoint_latitude, 1>);
+ELEMENT_STRING wp_lat_s = frame::string({32, 44}, {148, 16}, GREEN_ORANGE, hemisphere<"NXT WP LT S%200.0f", waypoint_latitude, -1>);
 ELEMENT_STRING wp_lat_deg = frame::string({118, 44}, {62, 16}, GREEN, degrees_readout<waypoint_lat>);
 ELEMENT_STRING wp_lat_min = frame::string({135, 44}, {45, 16}, GREEN_ORANGE, minutes_readout<waypoint_lat>);
 ELEMENT_STRING wp_lat_hun = frame::string({149, 44}, {31, 16}, GREEN, hundredths_readout<waypoint_lat>);
-ELEMENT_STRING wp_lon_e = frame::string({32, 57}, {148, 16}, GREEN, hemisphere<WP_LON_E, waypoint_longitude, 1>);
-ELEMENT_STRING wp_lon_w = frame::string({32, 57}, {148, 16}, GREEN_ORANGE, hemisphere<WP_LON_W, waypoint_longitude, -1>);
+ELEMENT_STRING wp_lon_e = frame::string({32, 57}, {148, 16}, GREEN, hemisphere<"NXT WP LN E%200.0f", waypoint_longitude, 1>);
+ELEMENT_STRING wp_lon_w = frame::string({32, 57}, {148, 16}, GREEN_ORANGE, hemisphere<"NXT WP LN W%200.0f", waypoint_longitude, -1>);
 ELEMENT_STRING wp_lon_deg = frame::string({118, 57}, {62, 16}, GREEN, degrees_readout<waypoint_lon>);
 ELEMENT_STRING wp_lon_min = frame::string({135, 57}, {45, 16}, GREEN_ORANGE, minutes_readout<waypoint_lon>);
 ELEMENT_STRING wp_lon_hun = frame::string({149, 57}, {31, 16}, GREEN, hundredths_readout<waypoint_lon>);

@@ -17,24 +17,19 @@ SINT32 fasten_belts_switch;  // published as "fastenbelts": 0 off, 1 on
 FLOAT64 no_smoking_knob(ELEMENT_ICON* /*e*/) { return static_cast<UINT32>(no_smoking_switch); }
 FLOAT64 fasten_belts_knob(ELEMENT_ICON* /*e*/) { return static_cast<UINT32>(fasten_belts_switch); }
 
-constexpr char PASS_SIGNS_LABEL[] = "PASS SIGNS%200.0f";
-constexpr char F_BELTS_LABEL[] = "F. BELTS%200.0f";
-constexpr char N_SMOKE_LABEL[] = "N. SMOKE%200.0f";
-constexpr char ON_LABEL[] = "ON%200.0f";
-constexpr char OFF_LABEL[] = "OFF%200.0f";
 using frame::print_label;
 
 // Element chain, in draw order.
 ELEMENT_STATIC_IMAGE background = frame::background(0x100);  // 118 x 46, black
 ELEMENT_ICON no_smoking = frame::icon(KNOB, NO_SMOKING_KNOB, 0, 2, no_smoking_knob);
 ELEMENT_ICON fasten_belts = frame::icon(KNOB, FASTEN_BELTS_KNOB, 0, 2, fasten_belts_knob);
-ELEMENT_STRING title = frame::string({40, 0}, {80, 12}, frame::NARROW_LABEL, print_label<PASS_SIGNS_LABEL>);
-ELEMENT_STRING fasten_belts_label = frame::string({80, 9}, {40, 12}, frame::NARROW_LABEL, print_label<F_BELTS_LABEL>);
-ELEMENT_STRING no_smoking_label = frame::string({19, 9}, {101, 12}, frame::NARROW_LABEL, print_label<N_SMOKE_LABEL>);
-ELEMENT_STRING fasten_belts_on = frame::string({108, 21}, {12, 10}, frame::NARROW_LABEL, print_label<ON_LABEL>);
-ELEMENT_STRING fasten_belts_off = frame::string({67, 21}, {53, 10}, frame::NARROW_LABEL, print_label<OFF_LABEL>);
-ELEMENT_STRING no_smoking_on = frame::string({50, 21}, {70, 10}, frame::NARROW_LABEL, print_label<ON_LABEL>);
-ELEMENT_STRING no_smoking_off = frame::string({6, 21}, {114, 10}, frame::NARROW_LABEL, print_label<OFF_LABEL>);
+ELEMENT_STRING title = frame::string({40, 0}, {80, 12}, frame::NARROW_LABEL, print_label<"PASS SIGNS%200.0f">);
+ELEMENT_STRING fasten_belts_label = frame::string({80, 9}, {40, 12}, frame::NARROW_LABEL, print_label<"F. BELTS%200.0f">);
+ELEMENT_STRING no_smoking_label = frame::string({19, 9}, {101, 12}, frame::NARROW_LABEL, print_label<"N. SMOKE%200.0f">);
+ELEMENT_STRING fasten_belts_on = frame::string({108, 21}, {12, 10}, frame::NARROW_LABEL, print_label<"ON%200.0f">);
+ELEMENT_STRING fasten_belts_off = frame::string({67, 21}, {53, 10}, frame::NARROW_LABEL, print_label<"OFF%200.0f">);
+ELEMENT_STRING no_smoking_on = frame::string({50, 21}, {70, 10}, frame::NARROW_LABEL, print_label<"ON%200.0f">);
+ELEMENT_STRING no_smoking_off = frame::string({6, 21}, {114, 10}, frame::NARROW_LABEL, print_label<"OFF%200.0f">);
 namespace el = pass_signs::element;
 frame::Chain chain{frame::at<el::BACKGROUND>(background), frame::at<el::NO_SMOKING>(no_smoking),
                    frame::at<el::FASTEN_BELTS>(fasten_belts), frame::at<el::TITLE>(title),

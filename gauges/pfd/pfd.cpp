@@ -178,18 +178,11 @@ FLOAT64 radio_altitude(ELEMENT_STRING* e) {
 
 // ---- Callbacks: mode annunciations, label strings of width 200 -------------------------------
 
-template <const char* Format, bool (*Shown)()>
+template <frame::Text Format, bool (*Shown)()>
 FLOAT64 annunciation(ELEMENT_STRING* e) {
     frame::show_if(e, Shown());
     return frame::label_text(e, Format);
 }
-
-constexpr char AP_LABEL[] = "AP 1%200.0f";
-constexpr char NAV_LABEL[] = "NAV%200.0f";
-constexpr char HDG_LABEL[] = "HDG%200.0f";
-constexpr char APR_LABEL[] = "APR%200.0f";
-constexpr char FD_LABEL[] = "FD%200.0f";
-constexpr char H_LABEL[] = "H%200.0f";
 
 bool autopilot_on() { return on(autopilot); }
 bool nav_shown() { return on(nav_mode) && heading_hold.value == 0.0; }  // heading hold takes the place
@@ -277,20 +270,20 @@ ELEMENT_MOVING_IMAGE selected_vs = frame::moving(0x2400, pfd::VS_WINDOW,
     {0, 0, 0}, frame::light_own_x, {tok::selected_vertical_speed, VS_BOUND, -VS_BOUND}, frame::light_own_y);  // 20 x 9
 ELEMENT_STRING selected_mach = frame::string({6, 34}, {316, 24}, MAGENTA, selected_mach_readout, {tok::selected_mach});
 ELEMENT_STRING selected_speed = frame::string({6, 34}, {316, 24}, MAGENTA_ORANGE, selected_speed_readout, {tok::selected_airspeed});
-ELEMENT_STRING fd_label = frame::string({133, 58}, {189, 24}, GREEN, annunciation<FD_LABEL, flight_director_on>);
+ELEMENT_STRING fd_label = frame::string({133, 58}, {189, 24}, GREEN, annunciation<"FD%200.0f", flight_director_on>);
 ELEMENT_STRING baro = frame::string({245, 303}, {77, 20}, GREEN, barometer, {tok::barometer});
 ELEMENT_STRING selected_alt_hundreds = frame::string({265, 36}, {57, 22}, MAGENTA_ORANGE, selected_altitude_hundreds, {tok::selected_altitude});
 ELEMENT_STRING selected_alt_thousands = frame::string({243, 34}, {79, 24}, MAGENTA, selected_altitude_thousands, {tok::selected_altitude});
 ELEMENT_STRING selected_hdg = frame::string({91, 336}, {231, 24}, HEADING_MAGENTA, selected_heading_readout, {tok::selected_heading});
-ELEMENT_STRING h_label = frame::string({128, 339}, {194, 20}, HEADING_MAGENTA_ORANGE, annunciation<H_LABEL, heading_hold_on>);
+ELEMENT_STRING h_label = frame::string({128, 339}, {194, 20}, HEADING_MAGENTA_ORANGE, annunciation<"H%200.0f", heading_hold_on>);
 ELEMENT_MOVING_IMAGE speed_marker = frame::moving(0x3000, pfd::SPEED_MARKER.position,
     {0, 0, 0}, speed_marker_x, {0, pfd::SPEED_MARKER.first, pfd::SPEED_MARKER.second}, speed_marker_y);
 ELEMENT_MOVING_IMAGE altitude_marker = frame::moving(0x3200, pfd::ALTITUDE_MARKER.position,
     {0, 0, 0}, altitude_marker_x, {0, pfd::ALTITUDE_MARKER.first, pfd::ALTITUDE_MARKER.second}, altitude_marker_y);
-ELEMENT_STRING ap_label = frame::string({193, 8}, {129, 22}, GREEN_BOLD, annunciation<AP_LABEL, autopilot_on>);
-ELEMENT_STRING nav_label = frame::string({56, 8}, {266, 22}, GREEN_BOLD, annunciation<NAV_LABEL, nav_shown>);
-ELEMENT_STRING hdg_label = frame::string({56, 8}, {266, 22}, GREEN_BOLD_ORANGE, annunciation<HDG_LABEL, heading_hold_on>);
-ELEMENT_STRING apr_label = frame::string({128, 8}, {194, 22}, GREEN_BOLD_YELLOW, annunciation<APR_LABEL, approach_on>);
+ELEMENT_STRING ap_label = frame::string({193, 8}, {129, 22}, GREEN_BOLD, annunciation<"AP 1%200.0f", autopilot_on>);
+ELEMENT_STRING nav_label = frame::string({56, 8}, {266, 22}, GREEN_BOLD, annunciation<"NAV%200.0f", nav_shown>);
+ELEMENT_STRING hdg_label = frame::string({56, 8}, {266, 22}, GREEN_BOLD_ORANGE, annunciation<"HDG%200.0f", heading_hold_on>);
+ELEMENT_STRING apr_label = frame::string({128, 8}, {194, 22}, GREEN_BOLD_YELLOW, annunciation<"APR%200.0f", approach_on>);
 ELEMENT_STRING radio_alt = frame::string({127, 235}, {195, 22}, WHITE_YELLOW, radio_altitude);
 ELEMENT_MOVING_IMAGE fd_pitch_bar = frame::moving(0x3400, pfd::FD_WINDOW, {0, 0, 0}, fd_zero, {0, -15, 15}, fd_pitch);  // 90 x 3
 ELEMENT_MOVING_IMAGE fd_roll_bar = frame::moving(0x3600, pfd::FD_WINDOW, {0, 25, -25}, fd_roll, {0, 0, 0}, fd_zero);   // 3 x 91

@@ -72,12 +72,7 @@ void knurled(cairo_t* cr, double x, double y, double r, int ridges, double shade
 }
 
 void cap(cairo_t* cr, double x, double y, double r) {
-    cairo_pattern_t* p = cairo_pattern_create_radial(x - r / 3, y - r / 3, 0.5, x, y, r);
-    cairo_pattern_add_color_stop_rgb(p, 0, 0.50, 0.51, 0.53);
-    cairo_pattern_add_color_stop_rgb(p, 1, 0.14, 0.14, 0.15);
-    cairo_set_source(cr, p);
-    disc(cr, x, y, r);
-    cairo_pattern_destroy(p);
+    shaded_disc(cr, x, y, r, {r / 3, r / 3, 0.5}, {0.50, 0.51, 0.53}, {0.14, 0.14, 0.15});
 }
 
 void background(cairo_t* cr, int w, int h) {

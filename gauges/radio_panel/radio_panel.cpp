@@ -62,15 +62,6 @@ FLOAT64 adf_khz(ELEMENT_STRING* e) {
     return 13.0;
 }
 
-constexpr char NAV1_LABEL[] = "NAV1%200.0f";
-constexpr char NAV2_LABEL[] = "NAV2%200.0f";
-constexpr char ADF_LABEL[] = "ADF%200.0f";
-constexpr char COM2_LABEL[] = "COM2%200.0f";
-constexpr char COM1_LABEL[] = "COM1%200.0f";
-constexpr char VOR1_LABEL[] = "VOR1%200.0f";
-constexpr char ACTIVE_LABEL[] = "ACTIVE%200.0f";
-constexpr char STANDBY_LABEL[] = "STANDBY%200.0f";
-
 constexpr UINT32 YELLOW = 0xFFFF80, ORANGE = 0xFF8040;
 constexpr frame::TextStyle digits_in(UINT32 second) { return {"Quartz", 500, 0xFBFDB5, second}; }
 constexpr frame::TextStyle button(SINT32 weight, UINT32 second) { return {"Arial Narrow", weight, 0xFFFFFF, second}; }
@@ -95,15 +86,15 @@ ELEMENT_STRING com1_standby = frame::string({80, 11}, {58, 18}, digits_in(YELLOW
 ELEMENT_STRING com2_active = frame::string({12, 11}, {126, 18}, digits_in(YELLOW), mhz<com2_selected>, {tok::com2_active});
 ELEMENT_STRING com2_standby = frame::string({80, 11}, {58, 18}, digits_in(YELLOW), mhz<com2_selected>, {tok::com2_standby});
 ELEMENT_STRING adf_frequency = frame::string({13, 11}, {125, 18}, digits_in(ORANGE), adf_khz, {tok::adf_frequency});
-ELEMENT_STRING nav1_label = frame::string({28, 39}, {110, 12}, button(600, YELLOW), print_label<NAV1_LABEL>);
-ELEMENT_STRING nav2_label = frame::string({52, 39}, {86, 12}, button(600, ORANGE), print_label<NAV2_LABEL>);
-ELEMENT_STRING adf_label = frame::string({80, 55}, {58, 12}, button(600, YELLOW), print_label<ADF_LABEL>);
-ELEMENT_STRING com2_label = frame::string({52, 55}, {86, 12}, button(600, ORANGE), print_label<COM2_LABEL>);
-ELEMENT_STRING com1_label = frame::string({28, 55}, {110, 12}, button(600, YELLOW), print_label<COM1_LABEL>);
-ELEMENT_STRING vor1_key_label = frame::string({4, 30}, {134, 10}, button(400, YELLOW), print_label<VOR1_LABEL>);
-ELEMENT_STRING adf_key_label = frame::string({103, 29}, {35, 10}, button(400, YELLOW), print_label<ADF_LABEL>);
-ELEMENT_STRING active_label = frame::string({12, -2}, {126, 14}, CAPTION, print_label<ACTIVE_LABEL>);
-ELEMENT_STRING standby_label = frame::string({74, -2}, {64, 14}, CAPTION, print_label<STANDBY_LABEL>);
+ELEMENT_STRING nav1_label = frame::string({28, 39}, {110, 12}, button(600, YELLOW), print_label<"NAV1%200.0f">);
+ELEMENT_STRING nav2_label = frame::string({52, 39}, {86, 12}, button(600, ORANGE), print_label<"NAV2%200.0f">);
+ELEMENT_STRING adf_label = frame::string({80, 55}, {58, 12}, button(600, YELLOW), print_label<"ADF%200.0f">);
+ELEMENT_STRING com2_label = frame::string({52, 55}, {86, 12}, button(600, ORANGE), print_label<"COM2%200.0f">);
+ELEMENT_STRING com1_label = frame::string({28, 55}, {110, 12}, button(600, YELLOW), print_label<"COM1%200.0f">);
+ELEMENT_STRING vor1_key_label = frame::string({4, 30}, {134, 10}, button(400, YELLOW), print_label<"VOR1%200.0f">);
+ELEMENT_STRING adf_key_label = frame::string({103, 29}, {35, 10}, button(400, YELLOW), print_label<"ADF%200.0f">);
+ELEMENT_STRING active_label = frame::string({12, -2}, {126, 14}, CAPTION, print_label<"ACTIVE%200.0f">);
+ELEMENT_STRING standby_label = frame::string({74, -2}, {64, 14}, CAPTION, print_label<"STANDBY%200.0f">);
 // clang-format on
 
 namespace el = radio_panel::element;

@@ -28,9 +28,6 @@ constexpr ELEMENT_ICON handle_image(const Attitude& a, ICON_CALLBACK callback) {
     return frame::indicator(a.image, a.position, callback);
 }
 
-constexpr char SPOILER_LABEL[] = "SPOILER%150.0f";
-constexpr char ARM_LABEL[] = "ARM%150.0f";
-
 // Element chain, in draw order. From forward to back the bands are
 // forward, second, upright, fourth, back.
 ELEMENT_STATIC_IMAGE background = frame::background(0x100);  // 63 x 268, slot and button face
@@ -40,8 +37,8 @@ ELEMENT_ICON back = handle_image(BACK, handle<frame::Band{14335, NONE}>);
 ELEMENT_ICON second = handle_image(SECOND, handle<frame::Band{2047, 6112}>);
 ELEMENT_ICON fourth = handle_image(FOURTH, handle<frame::Band{10207, 14335}>);
 ELEMENT_ICON upright = handle_image(UPRIGHT, handle<frame::Band{6111, 10208}>);
-ELEMENT_STRING spoiler_label = frame::string({8, 113}, {57, 12}, frame::NARROW_LABEL, frame::print_label<SPOILER_LABEL>);
-ELEMENT_STRING arm_label = frame::string({14, 164}, {51, 12}, frame::NARROW_LABEL, frame::print_label<ARM_LABEL>);
+ELEMENT_STRING spoiler_label = frame::string({8, 113}, {57, 12}, frame::NARROW_LABEL, frame::print_label<"SPOILER%150.0f">);
+ELEMENT_STRING arm_label = frame::string({14, 164}, {51, 12}, frame::NARROW_LABEL, frame::print_label<"ARM%150.0f">);
 namespace el = spoilers::element;
 frame::Chain chain{frame::at<el::BACKGROUND>(background), frame::at<el::ARMING>(arming),
                    frame::at<el::FORWARD>(forward), frame::at<el::BACK>(back), frame::at<el::SECOND>(second),

@@ -38,12 +38,7 @@ void double_knob(cairo_t* cr, PIXPOINT c) {
     disc(cr, x, y, r);
     cairo_set_source_rgb(cr, 0.16, 0.16, 0.17);
     for (int i = 0; i < 28; ++i) tick(cr, x, y, i * 360.0 / 28, r - 3, r, 1.2);
-    cairo_pattern_t* cap = cairo_pattern_create_radial(x - 2, y - 3, 1, x, y, r * 0.55);
-    cairo_pattern_add_color_stop_rgb(cap, 0, 0.46, 0.47, 0.49);
-    cairo_pattern_add_color_stop_rgb(cap, 1, 0.14, 0.14, 0.15);
-    cairo_set_source(cr, cap);
-    disc(cr, x, y, r * 0.55);
-    cairo_pattern_destroy(cap);
+    shaded_disc(cr, x, y, r * 0.55, {2, 3, 1}, {0.46, 0.47, 0.49}, {0.14, 0.14, 0.15});
     cairo_set_source_rgb(cr, 0.10, 0.10, 0.11);  // the split between the two halves
     cairo_set_line_width(cr, 1);
     cairo_move_to(cr, x, y - r);
@@ -83,12 +78,7 @@ void switch_knob(cairo_t* cr, int w, int h, double degrees) {
     const double cx = w / 2.0;
     const double cy = h / 2.0;
     const double r = w / 2.0 - 0.5;
-    cairo_pattern_t* body = cairo_pattern_create_radial(cx - 2, cy - 2, 0.5, cx, cy, r);
-    cairo_pattern_add_color_stop_rgb(body, 0, 0.62, 0.63, 0.65);
-    cairo_pattern_add_color_stop_rgb(body, 1, 0.22, 0.22, 0.24);
-    cairo_set_source(cr, body);
-    disc(cr, cx, cy, r);
-    cairo_pattern_destroy(body);
+    shaded_disc(cr, cx, cy, r, {2, 2, 0.5}, {0.62, 0.63, 0.65}, {0.22, 0.22, 0.24});
     set(cr, WHITE);
     const double a = degrees * PI / 180;
     cairo_set_line_width(cr, 2.2);

@@ -23,12 +23,10 @@ FLOAT64 code_readout(ELEMENT_STRING* e) {
 
 FLOAT64 switch_image(ELEMENT_ICON* /*e*/) { return static_cast<UINT32>(transponder_on); }
 
-constexpr char TRANSP_LABEL[] = "TRANSP%200.0f";
-
 // Element chain, in draw order.
 ELEMENT_STATIC_IMAGE background = frame::background(BACKGROUND);  // 104 x 65 panel
 ELEMENT_STRING code = frame::string({35, 12}, {71, 18}, {"Quartz", 200, 0xFFFFFF, 0xFFFF80}, code_readout, {tok::transponder_code});
-ELEMENT_STRING label = frame::string({34, -2}, {72, 12}, frame::LABEL, frame::print_label<TRANSP_LABEL>);
+ELEMENT_STRING label = frame::string({34, -2}, {72, 12}, frame::LABEL, frame::print_label<"TRANSP%200.0f">);
 ELEMENT_ICON on_off = frame::icon(SWITCH, SWITCH_AT, 0, 2, switch_image);
 namespace el = transponder::element;
 frame::Chain chain{frame::at<el::BACKGROUND>(background), frame::at<el::CODE>(code), frame::at<el::LABEL>(label),

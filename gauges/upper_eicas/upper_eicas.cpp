@@ -115,7 +115,7 @@ bool fasten_belts_on(FLOAT32 /*own*/) { return frame::shared(fastenbelts) == nam
 bool no_smoking_on(FLOAT32 /*own*/) { return frame::shared(nosmoking) == named::nosmoking::ON; }
 
 // A message line: a label string shown while its condition holds.
-template <const char* Format, Condition Shown>
+template <frame::Text Format, Condition Shown>
 FLOAT64 message(ELEMENT_STRING* e) {
     frame::show_if(e, Shown(static_cast<FLOAT32>(e->source[0].value)));
     return frame::label_text(e, Format);
@@ -123,30 +123,7 @@ FLOAT64 message(ELEMENT_STRING* e) {
 
 // ---- Element chain, in draw order ---------------------------------------------------------------
 
-constexpr char N1_LABEL[] = "N 1%200.0f";
-constexpr char EGT_LABEL[] = "EGT%200.0f";
-constexpr char TAT_LABEL[] = "TAT%200.0f";
-constexpr char GEAR_LABEL[] = "GEAR%200.0f";
-constexpr char TOTAL_FUEL_LABEL[] = "TOTAL FUEL%200.0f";
-constexpr char KGS_LABEL[] = "KGS X%200.0f";
-constexpr char THOUSAND_LABEL[] = "1000%200.0f";
-
-constexpr char BRAKES_ON[] = "PARKING BRAKES ON%200.0f";
-constexpr char BRAKES_OFF[] = "PARKING BRAKES OFF%200.0f";
-constexpr char L_OIL_LOW[] = "L ENG OIL PRES LOW%200.0f";
-constexpr char L_OIL[] = "L ENG OIL PRES%200.0f";
-constexpr char R_OIL_LOW[] = "R ENG OIL PRES LOW%200.0f";
-constexpr char R_OIL[] = "R ENG OIL PRES%200.0f";
-constexpr char DOORS_OPEN[] = "DOORS OPEN%200.0f";
 constexpr char DOORS[] = "DOORS%200.0f";
-constexpr char ENG_SHUTDOWN[] = "ENG SHUTDOWN%200.0f";
-constexpr char CABIN_ALT_AUTO[] = "CABIN ALT AUTO%200.0f";
-constexpr char PACK_R[] = "PACK R%200.0f";
-constexpr char PACK_L[] = "PACK L%200.0f";
-constexpr char SATCOM[] = "SATCOM%200.0f";
-constexpr char APU_AVAIL[] = "APU AVAIL%200.0f";
-constexpr char FASTEN_SEAT_BELTS[] = "FASTEN SEAT BELTS%200.0f";
-constexpr char NO_SMOKING[] = "NO SMOKING%200.0f";
 
 constexpr UINT32 WHITE = 0xFFFFFF, CYAN = 0x8DEAFF, RED = 0xFF0000, YELLOW = 0xFFFF00;
 constexpr UINT32 PALE = 0xFFFF80, ORANGE = 0xFF8040, BLACK = 0x000000;
@@ -178,32 +155,32 @@ ELEMENT_STRING left_n1_text = frame::string(LEFT_N1_READOUT, {184, 14}, WHITE_PA
 ELEMENT_STRING right_n1_text = frame::string(RIGHT_N1_READOUT, {127, 14}, WHITE_ORANGE, right_n1_readout, {tok::right_n1});
 ELEMENT_STRING left_egt_text = frame::string(LEFT_EGT_READOUT, {180, 14}, WHITE_PALE, egt_readout<left_egt>);
 ELEMENT_STRING right_egt_text = frame::string(RIGHT_EGT_READOUT, {125, 14}, WHITE_PALE, egt_readout<right_egt>);
-ELEMENT_STRING n1_label = frame::string({46, 52}, {167, 16}, CYAN_PALE, print_label<N1_LABEL>);
-ELEMENT_STRING egt_label = frame::string({45, 111}, {168, 16}, CYAN_YELLOW, print_label<EGT_LABEL>);
-ELEMENT_STRING tat_label = frame::string({5, 2}, {208, 16}, CYAN_PALE, print_label<TAT_LABEL>);
+ELEMENT_STRING n1_label = frame::string({46, 52}, {167, 16}, CYAN_PALE, print_label<"N 1%200.0f">);
+ELEMENT_STRING egt_label = frame::string({45, 111}, {168, 16}, CYAN_YELLOW, print_label<"EGT%200.0f">);
+ELEMENT_STRING tat_label = frame::string({5, 2}, {208, 16}, CYAN_PALE, print_label<"TAT%200.0f">);
 ELEMENT_STRING tat_text = frame::string({27, 2}, {186, 16}, WHITE_ORANGE, tat_readout);
 ELEMENT_ICON gear = frame::icon(GEAR_WORDS, GEAR_AT, 0, 3, gear_indicator);
-ELEMENT_STRING gear_label = frame::string({138, 161}, {75, 14}, CYAN_PALE, print_label<GEAR_LABEL>);
-ELEMENT_STRING total_fuel_label = frame::string({94, 209}, {119, 14}, CYAN_PALE, print_label<TOTAL_FUEL_LABEL>);
+ELEMENT_STRING gear_label = frame::string({138, 161}, {75, 14}, CYAN_PALE, print_label<"GEAR%200.0f">);
+ELEMENT_STRING total_fuel_label = frame::string({94, 209}, {119, 14}, CYAN_PALE, print_label<"TOTAL FUEL%200.0f">);
 ELEMENT_STRING total_fuel_text = frame::string({153, 206}, {60, 18}, WHITE_ORANGE, total_fuel_readout);
-ELEMENT_STRING kgs_label = frame::string({183, 206}, {30, 14}, CYAN_PALE, print_label<KGS_LABEL>);
-ELEMENT_STRING thousand_label = frame::string({183, 216}, {30, 14}, CYAN_PALE, print_label<THOUSAND_LABEL>);
-ELEMENT_STRING brakes_on = frame::string(line_at(2), LINE_BOX, RED_PALE, message<BRAKES_ON, brakes_set>, {tok::parking_brake});
-ELEMENT_STRING brakes_off = frame::string(line_at(2), LINE_BOX, YELLOW_ORANGE, message<BRAKES_OFF, brakes_released>, {tok::parking_brake});
-ELEMENT_STRING left_oil_low_line = frame::string(line_at(13), LINE_BOX, RED_PALE, message<L_OIL_LOW, left_oil_low>);
-ELEMENT_STRING left_oil_line = frame::string(line_at(13), LINE_BOX, YELLOW_ORANGE, message<L_OIL, left_oil_normal>);
-ELEMENT_STRING right_oil_low_line = frame::string(line_at(24), LINE_BOX, RED_PALE, message<R_OIL_LOW, right_oil_low>);
-ELEMENT_STRING right_oil_line = frame::string(line_at(24), LINE_BOX, YELLOW_ORANGE, message<R_OIL, right_oil_normal>);
-ELEMENT_STRING doors_open_line = frame::string(line_at(35), LINE_BOX, RED_PALE, message<DOORS_OPEN, doors_open>);
+ELEMENT_STRING kgs_label = frame::string({183, 206}, {30, 14}, CYAN_PALE, print_label<"KGS X%200.0f">);
+ELEMENT_STRING thousand_label = frame::string({183, 216}, {30, 14}, CYAN_PALE, print_label<"1000%200.0f">);
+ELEMENT_STRING brakes_on = frame::string(line_at(2), LINE_BOX, RED_PALE, message<"PARKING BRAKES ON%200.0f", brakes_set>, {tok::parking_brake});
+ELEMENT_STRING brakes_off = frame::string(line_at(2), LINE_BOX, YELLOW_ORANGE, message<"PARKING BRAKES OFF%200.0f", brakes_released>, {tok::parking_brake});
+ELEMENT_STRING left_oil_low_line = frame::string(line_at(13), LINE_BOX, RED_PALE, message<"L ENG OIL PRES LOW%200.0f", left_oil_low>);
+ELEMENT_STRING left_oil_line = frame::string(line_at(13), LINE_BOX, YELLOW_ORANGE, message<"L ENG OIL PRES%200.0f", left_oil_normal>);
+ELEMENT_STRING right_oil_low_line = frame::string(line_at(24), LINE_BOX, RED_PALE, message<"R ENG OIL PRES LOW%200.0f", right_oil_low>);
+ELEMENT_STRING right_oil_line = frame::string(line_at(24), LINE_BOX, YELLOW_ORANGE, message<"R ENG OIL PRES%200.0f", right_oil_normal>);
+ELEMENT_STRING doors_open_line = frame::string(line_at(35), LINE_BOX, RED_PALE, message<"DOORS OPEN%200.0f", doors_open>);
 ELEMENT_STRING doors_line = frame::string(line_at(35), LINE_BOX, YELLOW_ORANGE, message<DOORS, doors_closed>);
-ELEMENT_STRING shutdown_line = frame::string(line_at(46), LINE_BOX, RED_YELLOW, message<ENG_SHUTDOWN, engines_shut_down>);
-ELEMENT_STRING cabin_alt_line = frame::string(line_at(57), LINE_BOX, YELLOW_PALE, print_label<CABIN_ALT_AUTO>);
-ELEMENT_STRING pack_r_line = frame::string(line_at(68), LINE_BOX, YELLOW_ORANGE, print_label<PACK_R>);
-ELEMENT_STRING pack_l_line = frame::string(line_at(79), LINE_BOX, YELLOW_YELLOW, print_label<PACK_L>);
-ELEMENT_STRING satcom_line = frame::string(line_at(90), LINE_BOX, YELLOW_PALE, print_label<SATCOM>);
-ELEMENT_STRING apu_line = frame::string(line_at(102), LINE_BOX, YELLOW_BLACK, message<APU_AVAIL, apu_at_start>);
-ELEMENT_STRING belts_line = frame::string(line_at(101), LINE_BOX, YELLOW_PALE, message<FASTEN_SEAT_BELTS, fasten_belts_on>);
-ELEMENT_STRING smoking_line = frame::string(line_at(112), LINE_BOX, YELLOW_PALE, message<NO_SMOKING, no_smoking_on>);
+ELEMENT_STRING shutdown_line = frame::string(line_at(46), LINE_BOX, RED_YELLOW, message<"ENG SHUTDOWN%200.0f", engines_shut_down>);
+ELEMENT_STRING cabin_alt_line = frame::string(line_at(57), LINE_BOX, YELLOW_PALE, print_label<"CABIN ALT AUTO%200.0f">);
+ELEMENT_STRING pack_r_line = frame::string(line_at(68), LINE_BOX, YELLOW_ORANGE, print_label<"PACK R%200.0f">);
+ELEMENT_STRING pack_l_line = frame::string(line_at(79), LINE_BOX, YELLOW_YELLOW, print_label<"PACK L%200.0f">);
+ELEMENT_STRING satcom_line = frame::string(line_at(90), LINE_BOX, YELLOW_PALE, print_label<"SATCOM%200.0f">);
+ELEMENT_STRING apu_line = frame::string(line_at(102), LINE_BOX, YELLOW_BLACK, message<"APU AVAIL%200.0f", apu_at_start>);
+ELEMENT_STRING belts_line = frame::string(line_at(101), LINE_BOX, YELLOW_PALE, message<"FASTEN SEAT BELTS%200.0f", fasten_belts_on>);
+ELEMENT_STRING smoking_line = frame::string(line_at(112), LINE_BOX, YELLOW_PALE, message<"NO SMOKING%200.0f", no_smoking_on>);
 ELEMENT_ICON battery_mask = frame::indicator(MASK, {0, 0}, frame::mask_while_off<battery_master>);  // 211 x 230
 // clang-format on
 

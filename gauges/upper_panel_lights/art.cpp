@@ -106,12 +106,7 @@ void lever(cairo_t* cr, int w, double cy, double reach, int dir, double bat_widt
     cairo_move_to(cr, cx, cy);
     cairo_line_to(cr, cx, tip);
     cairo_stroke(cr);
-    cairo_pattern_t* knob = cairo_pattern_create_radial(cx - 1, tip - 1, 0.5, cx, tip, tip_r);
-    cairo_pattern_add_color_stop_rgb(knob, 0, 1, 1, 1);
-    cairo_pattern_add_color_stop_rgb(knob, 1, 0.70, 0.71, 0.73);
-    cairo_set_source(cr, knob);
-    disc(cr, cx, tip, tip_r);
-    cairo_pattern_destroy(knob);
+    shaded_disc(cr, cx, tip, tip_r, {1, 1, 0.5}, WHITE, {0.70, 0.71, 0.73});
 }
 
 void small_up(cairo_t* cr, int w, int /*h*/) { lever(cr, w, SMALL_PIVOT_Y, SMALL_REACH, -1, 2.5, SMALL_TIP); }

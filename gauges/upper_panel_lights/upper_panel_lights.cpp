@@ -19,20 +19,13 @@ MODULE_VAR recognition_lights = frame::var(tok::recognition_lights);
 
 using frame::show_while_on;
 
-constexpr char TAXI_BCN_STB_LABEL[] = "TAXI  BCN    STB%200.0f";
-constexpr char LANDING_PNL_LABEL[] = "LANDING               PNL%200.0f";
-constexpr char REC_LABEL[] = "REC%200.0f";
-constexpr char WING_LABEL[] = "WING%200.0f";
-constexpr char LOGO_LABEL[] = "LOGO%200.0f";
-constexpr char NAV_LABEL[] = "NAV%200.0f";
-constexpr char PITOT_LABEL[] = "PITOT%200.0f";
 constexpr frame::TextStyle ORANGE_LABEL = frame::arial(frame::text::WHITE, frame::text::ORANGE);
 
 // Element chain, in draw order. A lever shows its own token: 0 up (off), 1 down
 // (on); not lit.
 ELEMENT_STATIC_IMAGE background = frame::background(0x100);  // panel, button frames, lever bases
-ELEMENT_STRING taxi_bcn_stb = frame::string({1, 41}, {192, 10}, frame::LABEL, frame::print_label<TAXI_BCN_STB_LABEL>);
-ELEMENT_STRING landing_pnl = frame::string({105, 48}, {88, 10}, frame::LABEL, frame::print_label<LANDING_PNL_LABEL>);
+ELEMENT_STRING taxi_bcn_stb = frame::string({1, 41}, {192, 10}, frame::LABEL, frame::print_label<"TAXI  BCN    STB%200.0f">);
+ELEMENT_STRING landing_pnl = frame::string({105, 48}, {88, 10}, frame::LABEL, frame::print_label<"LANDING               PNL%200.0f">);
 ELEMENT_ICON pitot_bar = frame::indicator(BAR, PITOT_BAR, show_while_on<pitot_heat>);
 ELEMENT_ICON taxi = frame::icon(LEVER, TAXI_LEVER, tok::taxi_light, 2, frame::pass_own);
 ELEMENT_ICON beacon = frame::icon(LEVER, BEACON_LEVER, tok::beacon, 2, frame::pass_own);
@@ -44,11 +37,11 @@ ELEMENT_ICON nav_bar = frame::indicator(BAR, NAV_BAR, show_while_on<nav_lights>)
 ELEMENT_ICON logo_bar = frame::indicator(BAR, LOGO_BAR, show_while_on<logo_lights>);
 ELEMENT_ICON wing_bar = frame::indicator(BAR, WING_BAR, show_while_on<wing_lights>);
 ELEMENT_ICON rec_bar = frame::indicator(BAR, REC_BAR, show_while_on<recognition_lights>);
-ELEMENT_STRING rec_label = frame::string({170, 8}, {23, 10}, frame::LABEL, frame::print_label<REC_LABEL>);
-ELEMENT_STRING wing_label = frame::string({144, 8}, {49, 10}, ORANGE_LABEL, frame::print_label<WING_LABEL>);
-ELEMENT_STRING logo_label = frame::string({118, 8}, {75, 10}, frame::LABEL, frame::print_label<LOGO_LABEL>);
-ELEMENT_STRING nav_label = frame::string({92, 8}, {101, 10}, ORANGE_LABEL, frame::print_label<NAV_LABEL>);
-ELEMENT_STRING pitot_label = frame::string({24, 6}, {169, 10}, frame::LABEL, frame::print_label<PITOT_LABEL>);
+ELEMENT_STRING rec_label = frame::string({170, 8}, {23, 10}, frame::LABEL, frame::print_label<"REC%200.0f">);
+ELEMENT_STRING wing_label = frame::string({144, 8}, {49, 10}, ORANGE_LABEL, frame::print_label<"WING%200.0f">);
+ELEMENT_STRING logo_label = frame::string({118, 8}, {75, 10}, frame::LABEL, frame::print_label<"LOGO%200.0f">);
+ELEMENT_STRING nav_label = frame::string({92, 8}, {101, 10}, ORANGE_LABEL, frame::print_label<"NAV%200.0f">);
+ELEMENT_STRING pitot_label = frame::string({24, 6}, {169, 10}, frame::LABEL, frame::print_label<"PITOT%200.0f">);
 namespace el = upper_panel_lights::element;
 frame::Chain chain{frame::at<el::BACKGROUND>(background), frame::at<el::TAXI_BCN_STB>(taxi_bcn_stb),
                    frame::at<el::LANDING_PNL>(landing_pnl), frame::at<el::PITOT_BAR>(pitot_bar),

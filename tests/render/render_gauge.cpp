@@ -40,10 +40,6 @@ FLOAT64 lamp(ELEMENT_ICON* e) {
     return 0;  // its only image
 }
 
-constexpr char ARIAL_LABEL[] = "ARIAL%100.0f";
-constexpr char NARROW_LABEL[] = "NARROW%100.0f";
-constexpr char QUARTZ_LABEL[] = "12.8%100.0f";
-
 NONLINEARITY scale[] = {{{NEEDLE_PIVOT.x + 20, NEEDLE_PIVOT.y}, 0, 0}, {{NEEDLE_PIVOT.x, NEEDLE_PIVOT.y + 20}, 90, 0}};
 
 ELEMENT_STATIC_IMAGE background = frame::background(BACKGROUND);
@@ -55,9 +51,9 @@ ELEMENT_SLIDER slider = frame::slider(SLIDER, SLIDER_POS, {SLIDER_X, 2}, slider_
 ELEMENT_ICON icon = frame::icon(ICON, ICON_POS, ICON_TOKEN, 3, unlit_icon);
 ELEMENT_ICON indicator = frame::icon(LAMP, LAMP_POS, LAMP_TOKEN, 2, lamp);
 ELEMENT_NEEDLE needle = frame::needle(NEEDLE, NEEDLE_PIVOT, {1, 1}, NEEDLE_TOKEN, scale, pointer);
-ELEMENT_STRING arial = frame::string({2, 44}, {48, 12}, {"Arial", 400, 0xFFFFFF, 0}, frame::label<ARIAL_LABEL>);
-ELEMENT_STRING narrow = frame::string({2, 58}, {48, 12}, {"Arial Narrow", 600, 0xF0C828, 0}, frame::label<NARROW_LABEL>);
-ELEMENT_STRING quartz = frame::string({2, 72}, {48, 16}, {"Quartz", 400, 0x28C83C, 0}, frame::label<QUARTZ_LABEL>);
+ELEMENT_STRING arial = frame::string({2, 44}, {48, 12}, {"Arial", 400, 0xFFFFFF, 0}, frame::label<"ARIAL%100.0f">);
+ELEMENT_STRING narrow = frame::string({2, 58}, {48, 12}, {"Arial Narrow", 600, 0xF0C828, 0}, frame::label<"NARROW%100.0f">);
+ELEMENT_STRING quartz = frame::string({2, 72}, {48, 16}, {"Quartz", 400, 0x28C83C, 0}, frame::label<"12.8%100.0f">);
 frame::Chain chain{background, disc, block, tape, slider, icon, indicator, needle, arial, narrow, quartz};
 
 auto mouse_areas = frame::areas();
