@@ -29,13 +29,18 @@ void disc(cairo_t* cr, double x, double y, double r) {
     cairo_fill(cr);
 }
 
-void shaded_disc(cairo_t* cr, double x, double y, double r, Highlight h, Rgb light, Rgb dark) {
-    cairo_pattern_t* shade = cairo_pattern_create_radial(x - h.up_left_x, y - h.up_left_y, h.spot, x, y, r);
-    cairo_pattern_add_color_stop_rgb(shade, 0, light.r, light.g, light.b);
-    cairo_pattern_add_color_stop_rgb(shade, 1, dark.r, dark.g, dark.b);
+void fill_shaded(cairo_t* cr, cairo_pattern_t* shade, std::initializer_list<Stop> stops) {
+    for (const Stop& s : stops) cairo_pattern_add_color_stop_rgb(shade, s.offset, s.colour.r, s.colour.g, s.colour.b);
     cairo_set_source(cr, shade);
-    disc(cr, x, y, r);
+    cairo_fill(cr);
     cairo_pattern_destroy(shade);
+}
+
+void shaded_disc(cairo_t* cr, double x, double y, double r, Highlight h, Rgb light, Rgb dark) {
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x, y, r, 0, 2 * std::numbers::pi);
+    fill_shaded(cr, cairo_pattern_create_radial(x - h.up_left_x, y - h.up_left_y, h.spot, x, y, r),
+                {{0, light}, {1, dark}});
 }
 
 void screw(cairo_t* cr, double x, double y, const Screw& s) {
@@ -109,20 +114,11 @@ void dial_disc(cairo_t* cr, double cx, double cy, double radius) {
 }
 
 void push_button(cairo_t* cr, double x, double y, double w, double h) {
-    cairo_pattern_t* bezel = cairo_pattern_create_linear(0, y, 0, y + h);
-    cairo_pattern_add_color_stop_rgb(bezel, 0, 0.66, 0.67, 0.69);
-    cairo_pattern_add_color_stop_rgb(bezel, 1, 0.32, 0.33, 0.35);
-    cairo_set_source(cr, bezel);
     rounded_rect(cr, x, y, w, h, 2.5);
-    cairo_fill(cr);
-    cairo_pattern_destroy(bezel);
-    cairo_pattern_t* face = cairo_pattern_create_linear(0, y + 2, 0, y + h - 2);
-    cairo_pattern_add_color_stop_rgb(face, 0, 0.30, 0.31, 0.33);
-    cairo_pattern_add_color_stop_rgb(face, 1, 0.13, 0.13, 0.14);
-    cairo_set_source(cr, face);
+    fill_shaded(cr, cairo_pattern_create_linear(0, y, 0, y + h), {{0, {0.66, 0.67, 0.69}}, {1, {0.32, 0.33, 0.35}}});
     rounded_rect(cr, x + 2, y + 2, w - 4, h - 4, 1.5);
-    cairo_fill(cr);
-    cairo_pattern_destroy(face);
+    fill_shaded(cr, cairo_pattern_create_linear(0, y + 2, 0, y + h - 2),
+                {{0, {0.30, 0.31, 0.33}}, {1, {0.13, 0.13, 0.14}}});
     cairo_set_source_rgb(cr, 0.48, 0.49, 0.51);  // the face's lit top edge
     cairo_rectangle(cr, x + 3, y + 2.5, w - 6, 0.8);
     cairo_fill(cr);
@@ -171,13 +167,8 @@ void bar_knob(cairo_t* cr, double cx, double cy, double skirt, double pointer_de
     cairo_rotate(cr, pointer_degrees * pi / 180.0);
     // Grip: a raised bar across the body, lit along its left edge.
     const double half = std::fmax(2.0, skirt * 0.24);
-    cairo_pattern_t* grip = cairo_pattern_create_linear(-half, 0, half, 0);
-    cairo_pattern_add_color_stop_rgb(grip, 0, 0.46, 0.47, 0.49);
-    cairo_pattern_add_color_stop_rgb(grip, 1, 0.16, 0.16, 0.18);
-    cairo_set_source(cr, grip);
     rounded_rect(cr, -half, -(skirt - 1.5), 2 * half, 2 * (skirt - 1.5), half * 0.8);
-    cairo_fill(cr);
-    cairo_pattern_destroy(grip);
+    fill_shaded(cr, cairo_pattern_create_linear(-half, 0, half, 0), {{0, {0.46, 0.47, 0.49}}, {1, {0.16, 0.16, 0.18}}});
     // Pointer: a white line along the grip's pointing half, ending in a
     // white wedge across the skirt.
     set(cr, WHITE);

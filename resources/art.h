@@ -6,6 +6,7 @@
 
 #include <cairo.h>
 
+#include <initializer_list>
 #include <span>
 #include <string_view>
 
@@ -56,6 +57,13 @@ void set(cairo_t* cr, Rgb c);
 void plate(cairo_t* cr, int width, int height, Rgb panel, Rgb edge, double edge_width);
 // A filled circle of radius r about (x, y), in the current source.
 void disc(cairo_t* cr, double x, double y, double r);
+// Fills the current path with a gradient, `shade` (made by
+// cairo_pattern_create_linear or _radial, taken over), its colours at `stops`.
+struct Stop {
+    double offset;
+    Rgb colour;
+};
+void fill_shaded(cairo_t* cr, cairo_pattern_t* shade, std::initializer_list<Stop> stops);
 // A knob or cap lit from up and left: a disc of radius r about (x, y), shaded
 // from `light` at a highlight (centre `up_left` above and left of the disc's,
 // radius `spot`) to `dark` at the rim.

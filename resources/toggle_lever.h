@@ -24,14 +24,10 @@ inline void toggle_lever(cairo_t* cr, int w, int h, int dir, double thickness, d
     if (reach > 0) length = std::min(length, reach);
     const double tip = cy + dir * length;
     // Nut, lit from above.
-    cairo_pattern_t* nut_paint = cairo_pattern_create_linear(0, cy - nut, 0, cy + nut);
-    cairo_pattern_add_color_stop_rgb(nut_paint, 0, 0.70, 0.71, 0.73);
-    cairo_pattern_add_color_stop_rgb(nut_paint, 1, 0.28, 0.29, 0.30);
-    cairo_set_source(cr, nut_paint);
     cairo_new_sub_path(cr);
     cairo_arc(cr, cx, cy, nut, 0, 2 * pi);
-    cairo_fill(cr);
-    cairo_pattern_destroy(nut_paint);
+    fill_shaded(cr, cairo_pattern_create_linear(0, cy - nut, 0, cy + nut),
+                {{0, {0.70, 0.71, 0.73}}, {1, {0.28, 0.29, 0.30}}});
     // Bat: narrow at the nut, widening to a round tip, chrome across its width.
     cairo_pattern_t* chrome = cairo_pattern_create_linear(cx - tip_r, 0, cx + tip_r, 0);
     cairo_pattern_add_color_stop_rgb(chrome, 0, 0.55, 0.56, 0.58);

@@ -18,13 +18,9 @@ void button(cairo_t* cr, PIXBOX box, PIXPOINT bar) {
     cairo_set_source_rgb(cr, 0.12, 0.12, 0.12);
     rounded_rect(cr, box.x, box.y, box.w, box.h, 2);
     cairo_fill(cr);
-    cairo_pattern_t* cap = cairo_pattern_create_linear(box.x, box.y, box.x, box.y + box.h);
-    cairo_pattern_add_color_stop_rgb(cap, 0, 0.36, 0.36, 0.37);
-    cairo_pattern_add_color_stop_rgb(cap, 1, 0.20, 0.20, 0.21);
-    cairo_set_source(cr, cap);
     rounded_rect(cr, box.x + 1.5, box.y + 1.5, box.w - 3, box.h - 3, 1.5);
-    cairo_fill(cr);
-    cairo_pattern_destroy(cap);
+    fill_shaded(cr, cairo_pattern_create_linear(box.x, box.y, box.x, box.y + box.h),
+                {{0, {0.36, 0.36, 0.37}}, {1, {0.20, 0.20, 0.21}}});
     set(cr, FACE_BLACK);
     rounded_rect(cr, bar.x - 0.5, bar.y - 0.5, BAR_W + 1, BAR_H + 1, BAR_H / 2.0);
     cairo_fill(cr);
@@ -42,13 +38,8 @@ void background(cairo_t* cr, int w, int h) {
 }
 
 void amber_bar(cairo_t* cr, int w, int h) {
-    cairo_pattern_t* lit = cairo_pattern_create_linear(0, 0, 0, h);
-    cairo_pattern_add_color_stop_rgb(lit, 0, 1.0, 0.80, 0.25);
-    cairo_pattern_add_color_stop_rgb(lit, 1, AMBER.r, AMBER.g, AMBER.b);
-    cairo_set_source(cr, lit);
     rounded_rect(cr, 0.5, 0.5, w - 1, h - 1, h / 2.0 - 0.5);
-    cairo_fill(cr);
-    cairo_pattern_destroy(lit);
+    fill_shaded(cr, cairo_pattern_create_linear(0, 0, 0, h), {{0, {1.0, 0.80, 0.25}}, {1, AMBER}});
 }
 
 constexpr Bitmap BITMAPS[] = {

@@ -32,25 +32,16 @@ void knob(cairo_t* cr, double degrees) {
     cairo_set_source_rgb(cr, 0.36, 0.37, 0.39);
     cairo_arc(cr, c, c, c - 1, 0, 2 * PI);
     cairo_fill(cr);
-    cairo_pattern_t* body = cairo_pattern_create_radial(c - 3, c - 3, 1, c, c, c - 2);
-    cairo_pattern_add_color_stop_rgb(body, 0, 0.30, 0.30, 0.32);
-    cairo_pattern_add_color_stop_rgb(body, 1, 0.10, 0.10, 0.11);
-    cairo_set_source(cr, body);
     cairo_arc(cr, c, c, c - 2.5, 0, 2 * PI);
-    cairo_fill(cr);
-    cairo_pattern_destroy(body);
+    fill_shaded(cr, cairo_pattern_create_radial(c - 3, c - 3, 1, c, c, c - 2),
+                {{0, {0.30, 0.30, 0.32}}, {1, {0.10, 0.10, 0.11}}});
     // The pointer bar across the knob and its white index toward the position.
     cairo_save(cr);
     cairo_translate(cr, c, c);
     cairo_rotate(cr, degrees * PI / 180.0);
-    cairo_pattern_t* bar = cairo_pattern_create_linear(-4, 0, 4, 0);
-    cairo_pattern_add_color_stop_rgb(bar, 0, 0.35, 0.36, 0.38);
-    cairo_pattern_add_color_stop_rgb(bar, 0.5, 0.62, 0.63, 0.66);
-    cairo_pattern_add_color_stop_rgb(bar, 1, 0.30, 0.31, 0.33);
-    cairo_set_source(cr, bar);
     cairo_rectangle(cr, -4, -(c - 3), 8, 2 * (c - 3));
-    cairo_fill(cr);
-    cairo_pattern_destroy(bar);
+    fill_shaded(cr, cairo_pattern_create_linear(-4, 0, 4, 0),
+                {{0, {0.35, 0.36, 0.38}}, {0.5, {0.62, 0.63, 0.66}}, {1, {0.30, 0.31, 0.33}}});
     set(cr, WHITE);
     cairo_set_line_width(cr, 1.6);
     cairo_move_to(cr, 0, -1);

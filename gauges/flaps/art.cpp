@@ -47,14 +47,9 @@ void handle(cairo_t* cr, int /*w*/, int h) {
     const double grip_y = d.label_y + LABEL_BOX.y / 2.0 - d.position.y;
     const double cx = GRIP_W / 2.0 + 1;
     // The shaft, running from the grip to the image's bottom edge (the gate).
-    cairo_pattern_t* shaft = cairo_pattern_create_linear(cx - 3, 0, cx + 3, 0);
-    cairo_pattern_add_color_stop_rgb(shaft, 0, 0.30, 0.31, 0.33);
-    cairo_pattern_add_color_stop_rgb(shaft, 0.5, 0.70, 0.71, 0.73);
-    cairo_pattern_add_color_stop_rgb(shaft, 1, 0.25, 0.26, 0.28);
-    cairo_set_source(cr, shaft);
     cairo_rectangle(cr, cx - 3, grip_y, 6, h - grip_y);
-    cairo_fill(cr);
-    cairo_pattern_destroy(shaft);
+    fill_shaded(cr, cairo_pattern_create_linear(cx - 3, 0, cx + 3, 0),
+                {{0, {0.30, 0.31, 0.33}}, {0.5, {0.70, 0.71, 0.73}}, {1, {0.25, 0.26, 0.28}}});
     // The grip: a rounded bar, lit from above.
     const double top = grip_y - GRIP_H / 2;
     const double r = 3;

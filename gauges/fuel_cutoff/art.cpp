@@ -57,14 +57,9 @@ void lever(cairo_t* cr, bool up) {
     // The shaft from the pivot collar in the middle to the knob.
     const double pivot = h / 2;
     const double knob_y = up ? 8.5 : h - 8.5;
-    cairo_pattern_t* shaft = cairo_pattern_create_linear(cx - 1.5, 0, cx + 1.5, 0);
-    cairo_pattern_add_color_stop_rgb(shaft, 0, 0.50, 0.51, 0.53);
-    cairo_pattern_add_color_stop_rgb(shaft, 0.4, 0.92, 0.92, 0.94);
-    cairo_pattern_add_color_stop_rgb(shaft, 1, 0.38, 0.39, 0.41);
-    cairo_set_source(cr, shaft);
     cairo_rectangle(cr, cx - 1.5, std::min(pivot, knob_y), 3, std::abs(pivot - knob_y));
-    cairo_fill(cr);
-    cairo_pattern_destroy(shaft);
+    fill_shaded(cr, cairo_pattern_create_linear(cx - 1.5, 0, cx + 1.5, 0),
+                {{0, {0.50, 0.51, 0.53}}, {0.4, {0.92, 0.92, 0.94}}, {1, {0.38, 0.39, 0.41}}});
     cairo_set_source_rgb(cr, 0.20, 0.20, 0.22);  // the collar at the pivot
     disc(cr, cx, pivot, 2.6);
     cairo_set_source_rgb(cr, 0.70, 0.71, 0.73);
@@ -75,14 +70,9 @@ void lever(cairo_t* cr, bool up) {
     cairo_set_source_rgb(cr, 0.02, 0.02, 0.03);
     rounded_rect(cr, 2 - 0.5, knob_y - kh / 2 - 0.5, kw + 1, kh + 1, 4.5);
     cairo_fill(cr);
-    cairo_pattern_t* knob = cairo_pattern_create_linear(0, knob_y - kh / 2, 0, knob_y + kh / 2);
-    cairo_pattern_add_color_stop_rgb(knob, 0, 0.46, 0.46, 0.48);
-    cairo_pattern_add_color_stop_rgb(knob, 0.35, 0.18, 0.18, 0.19);
-    cairo_pattern_add_color_stop_rgb(knob, 1, 0.07, 0.07, 0.08);
-    cairo_set_source(cr, knob);
     rounded_rect(cr, 2, knob_y - kh / 2, kw, kh, 4);
-    cairo_fill(cr);
-    cairo_pattern_destroy(knob);
+    fill_shaded(cr, cairo_pattern_create_linear(0, knob_y - kh / 2, 0, knob_y + kh / 2),
+                {{0, {0.46, 0.46, 0.48}}, {0.35, {0.18, 0.18, 0.19}}, {1, {0.07, 0.07, 0.08}}});
     set(cr, WHITE);
     cairo_rectangle(cr, 3.5, knob_y - 0.8, kw - 3, 1.6);
     cairo_fill(cr);

@@ -33,14 +33,9 @@ void handle(cairo_t* cr, int w, int h) {
     const double cx = w / 2.0;
     const double knob_y = 25;     // handle up: 41 on the gauge, below UP (20 to 34)
     const double shaft_end = 38;  // handle down: 93 on the gauge, above DN (96 on)
-    cairo_pattern_t* shaft = cairo_pattern_create_linear(cx - 2.5, 0, cx + 2.5, 0);
-    cairo_pattern_add_color_stop_rgb(shaft, 0, 0.45, 0.46, 0.48);
-    cairo_pattern_add_color_stop_rgb(shaft, 0.5, 0.85, 0.86, 0.88);
-    cairo_pattern_add_color_stop_rgb(shaft, 1, 0.35, 0.36, 0.38);
-    cairo_set_source(cr, shaft);
     cairo_rectangle(cr, cx - 2.5, knob_y, 5, std::min(shaft_end, h - 1.0) - knob_y);
-    cairo_fill(cr);
-    cairo_pattern_destroy(shaft);
+    fill_shaded(cr, cairo_pattern_create_linear(cx - 2.5, 0, cx + 2.5, 0),
+                {{0, {0.45, 0.46, 0.48}}, {0.5, {0.85, 0.86, 0.88}}, {1, {0.35, 0.36, 0.38}}});
     // The wheel: a white tyre with a grey hub, seen edge-on as a flat disc.
     cairo_save(cr);
     cairo_translate(cr, cx, knob_y);

@@ -173,14 +173,9 @@ void wheel(cairo_t* cr, int w, int h) {
     cairo_set_source_rgb(cr, 0.16, 0.16, 0.17);
     cairo_paint(cr);
     for (int y = 2; y < h; y += 6) {
-        cairo_pattern_t* ridge = cairo_pattern_create_linear(0, 0, w, 0);
-        cairo_pattern_add_color_stop_rgb(ridge, 0, 0.30, 0.31, 0.32);
-        cairo_pattern_add_color_stop_rgb(ridge, 0.5, 0.78, 0.79, 0.80);
-        cairo_pattern_add_color_stop_rgb(ridge, 1, 0.30, 0.31, 0.32);
-        cairo_set_source(cr, ridge);
         cairo_rectangle(cr, 0, y, w, 2);
-        cairo_fill(cr);
-        cairo_pattern_destroy(ridge);
+        fill_shaded(cr, cairo_pattern_create_linear(0, 0, w, 0),
+                    {{0, {0.30, 0.31, 0.32}}, {0.5, {0.78, 0.79, 0.80}}, {1, {0.30, 0.31, 0.32}}});
     }
 }
 

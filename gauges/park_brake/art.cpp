@@ -85,14 +85,11 @@ void handle(cairo_t* cr, double grip_y, bool set_) {
     rounded_rect(cr, mid - 3.5, 3, 7, HEIGHT - 6.0, 3);
     cairo_fill(cr);
     // The shaft, polished where it is drawn out, with a collar at the slot.
-    cairo_pattern_t* shaft = cairo_pattern_create_linear(mid - 2, 0, mid + 2, 0);
-    cairo_pattern_add_color_stop_rgb(shaft, 0, 0.40, 0.41, 0.43);
-    cairo_pattern_add_color_stop_rgb(shaft, 0.4, set_ ? 0.95 : 0.72, set_ ? 0.95 : 0.72, set_ ? 0.97 : 0.74);
-    cairo_pattern_add_color_stop_rgb(shaft, 1, 0.32, 0.33, 0.35);
-    cairo_set_source(cr, shaft);
     cairo_rectangle(cr, mid - 2, 4, 4, grip_y - 3);
-    cairo_fill(cr);
-    cairo_pattern_destroy(shaft);
+    fill_shaded(cr, cairo_pattern_create_linear(mid - 2, 0, mid + 2, 0),
+                {{0, {0.40, 0.41, 0.43}},
+                 {0.4, {set_ ? 0.95 : 0.72, set_ ? 0.95 : 0.72, set_ ? 0.97 : 0.74}},
+                 {1, {0.32, 0.33, 0.35}}});
     cairo_set_source_rgb(cr, 0.55, 0.56, 0.58);
     rounded_rect(cr, mid - 3.5, 3, 7, 3, 1);
     cairo_fill(cr);

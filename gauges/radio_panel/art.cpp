@@ -32,13 +32,9 @@ void push_button(cairo_t* cr, PIXBOX b) {
     cairo_set_source_rgb(cr, 0.20, 0.21, 0.22);
     rounded_rect(cr, b.x - 0.5, b.y - 0.5, b.w + 1, b.h + 1, 1.5);
     cairo_fill(cr);
-    cairo_pattern_t* cap = cairo_pattern_create_linear(0, b.y, 0, b.y + b.h);
-    cairo_pattern_add_color_stop_rgb(cap, 0, 0.78, 0.79, 0.81);
-    cairo_pattern_add_color_stop_rgb(cap, 1, 0.52, 0.53, 0.55);
-    cairo_set_source(cr, cap);
     rounded_rect(cr, b.x + 0.5, b.y + 0.5, b.w - 1, b.h - 1, 1);
-    cairo_fill(cr);
-    cairo_pattern_destroy(cap);
+    fill_shaded(cr, cairo_pattern_create_linear(0, b.y, 0, b.y + b.h),
+                {{0, {0.78, 0.79, 0.81}}, {1, {0.52, 0.53, 0.55}}});
 }
 
 // A select key: a dark cap with a lighter rim round its white legend (the

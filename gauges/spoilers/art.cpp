@@ -68,14 +68,9 @@ void grip(cairo_t* cr, double cx, double cy, bool legend) {
     cairo_set_source_rgb(cr, 0.03, 0.03, 0.04);  // outline
     rounded_rect(cr, x - 0.5, y - 0.5, GRIP_W + 1, GRIP_H + 1, 4);
     cairo_fill(cr);
-    cairo_pattern_t* body = cairo_pattern_create_linear(0, y, 0, y + GRIP_H);
-    cairo_pattern_add_color_stop_rgb(body, 0, 0.42, 0.43, 0.45);
-    cairo_pattern_add_color_stop_rgb(body, 0.4, 0.20, 0.20, 0.22);
-    cairo_pattern_add_color_stop_rgb(body, 1, 0.10, 0.10, 0.11);
-    cairo_set_source(cr, body);
     rounded_rect(cr, x, y, GRIP_W, GRIP_H, 3.5);
-    cairo_fill(cr);
-    cairo_pattern_destroy(body);
+    fill_shaded(cr, cairo_pattern_create_linear(0, y, 0, y + GRIP_H),
+                {{0, {0.42, 0.43, 0.45}}, {0.4, {0.20, 0.20, 0.22}}, {1, {0.10, 0.10, 0.11}}});
     // Ribs across the rubber ends.
     cairo_set_source_rgb(cr, 0.05, 0.05, 0.06);
     cairo_set_line_width(cr, 0.8);
@@ -88,13 +83,9 @@ void grip(cairo_t* cr, double cx, double cy, bool legend) {
         }
     if (!legend) return;
     // The legend plate.
-    cairo_pattern_t* plate = cairo_pattern_create_linear(0, y + 1.5, 0, y + GRIP_H - 1.5);
-    cairo_pattern_add_color_stop_rgb(plate, 0, 0.90, 0.90, 0.92);
-    cairo_pattern_add_color_stop_rgb(plate, 1, 0.62, 0.63, 0.65);
-    cairo_set_source(cr, plate);
     rounded_rect(cr, cx - 6, y + 1.5, 12, GRIP_H - 3, 1.5);
-    cairo_fill(cr);
-    cairo_pattern_destroy(plate);
+    fill_shaded(cr, cairo_pattern_create_linear(0, y + 1.5, 0, y + GRIP_H - 1.5),
+                {{0, {0.90, 0.90, 0.92}}, {1, {0.62, 0.63, 0.65}}});
     cairo_set_source_rgb(cr, 0.08, 0.08, 0.09);
     centred_text(cr, cx, cy - 2.0, 3.8, "SPEED", true);
     centred_text(cr, cx, cy + 2.2, 3.8, "BRAKES", true);
@@ -102,14 +93,9 @@ void grip(cairo_t* cr, double cx, double cy, bool legend) {
 
 // A metal shaft from row y0 to row y1 down the slot's middle, lit from the left.
 void shaft(cairo_t* cr, double cx, double y0, double y1) {
-    cairo_pattern_t* metal = cairo_pattern_create_linear(cx - 2.5, 0, cx + 2.5, 0);
-    cairo_pattern_add_color_stop_rgb(metal, 0, 0.36, 0.37, 0.39);
-    cairo_pattern_add_color_stop_rgb(metal, 0.4, 0.86, 0.87, 0.89);
-    cairo_pattern_add_color_stop_rgb(metal, 1, 0.30, 0.31, 0.33);
-    cairo_set_source(cr, metal);
     cairo_rectangle(cr, cx - 2.5, std::min(y0, y1), 5, std::abs(y1 - y0));
-    cairo_fill(cr);
-    cairo_pattern_destroy(metal);
+    fill_shaded(cr, cairo_pattern_create_linear(cx - 2.5, 0, cx + 2.5, 0),
+                {{0, {0.36, 0.37, 0.39}}, {0.4, {0.86, 0.87, 0.89}}, {1, {0.30, 0.31, 0.33}}});
 }
 
 // A leaning handle: the shaft from the pivot row (clipped to the image) to
@@ -141,13 +127,9 @@ void upright(cairo_t* cr, int /*w*/, int h) {
     cairo_set_source_rgb(cr, 0.03, 0.03, 0.04);
     rounded_rect(cr, cx - W / 2 - 0.5, 0, W + 1, h, 3);
     cairo_fill(cr);
-    cairo_pattern_t* face = cairo_pattern_create_linear(0, 0.5, 0, h - 0.5);
-    cairo_pattern_add_color_stop_rgb(face, 0, 0.52, 0.53, 0.55);
-    cairo_pattern_add_color_stop_rgb(face, 1, 0.18, 0.18, 0.20);
-    cairo_set_source(cr, face);
     rounded_rect(cr, cx - W / 2, 0.5, W, h - 1, 2.5);
-    cairo_fill(cr);
-    cairo_pattern_destroy(face);
+    fill_shaded(cr, cairo_pattern_create_linear(0, 0.5, 0, h - 0.5),
+                {{0, {0.52, 0.53, 0.55}}, {1, {0.18, 0.18, 0.20}}});
     cairo_set_source_rgb(cr, 0.85, 0.85, 0.87);  // the legend plate's edge
     cairo_rectangle(cr, cx - 5, h / 2.0 - 1, 10, 2);
     cairo_fill(cr);

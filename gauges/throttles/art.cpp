@@ -26,14 +26,9 @@ constexpr double SHAFT_W = 8;
 constexpr double QUADRANT_TOP = 128;
 
 void background(cairo_t* cr, int w, int h) {
-    cairo_pattern_t* body = cairo_pattern_create_linear(0, QUADRANT_TOP, 0, h);
-    cairo_pattern_add_color_stop_rgb(body, 0, 0.30, 0.31, 0.33);
-    cairo_pattern_add_color_stop_rgb(body, 0.15, 0.20, 0.21, 0.22);
-    cairo_pattern_add_color_stop_rgb(body, 1, 0.13, 0.13, 0.14);
-    cairo_set_source(cr, body);
     rounded_rect(cr, 1, QUADRANT_TOP, w - 2, h - QUADRANT_TOP - 1, 5);
-    cairo_fill(cr);
-    cairo_pattern_destroy(body);
+    fill_shaded(cr, cairo_pattern_create_linear(0, QUADRANT_TOP, 0, h),
+                {{0, {0.30, 0.31, 0.33}}, {0.15, {0.20, 0.21, 0.22}}, {1, {0.13, 0.13, 0.14}}});
     cairo_set_source_rgb(cr, 0.45, 0.46, 0.48);  // the housing's lit top edge
     cairo_set_line_width(cr, 1);
     cairo_move_to(cr, 6, QUADRANT_TOP + 0.5);
@@ -52,26 +47,18 @@ void background(cairo_t* cr, int w, int h) {
 
 // A metal bar from (x, top) to (x, bottom), lit from the left.
 void shaft(cairo_t* cr, double cx, double top, double bottom, double width) {
-    cairo_pattern_t* metal = cairo_pattern_create_linear(cx - width / 2, 0, cx + width / 2, 0);
-    cairo_pattern_add_color_stop_rgb(metal, 0, 0.78, 0.79, 0.81);
-    cairo_pattern_add_color_stop_rgb(metal, 0.45, 0.55, 0.56, 0.58);
-    cairo_pattern_add_color_stop_rgb(metal, 1, 0.22, 0.22, 0.24);
-    cairo_set_source(cr, metal);
     cairo_rectangle(cr, cx - width / 2, top, width, bottom - top);
-    cairo_fill(cr);
-    cairo_pattern_destroy(metal);
+    fill_shaded(cr, cairo_pattern_create_linear(cx - width / 2, 0, cx + width / 2, 0),
+                {{0, {0.78, 0.79, 0.81}}, {0.45, {0.55, 0.56, 0.58}}, {1, {0.22, 0.22, 0.24}}});
 }
 
 // A horizontal cylinder grip of the given width centred on cx, top at y.
 void grip(cairo_t* cr, double cx, double y, double width, double height, double dark) {
-    cairo_pattern_t* body = cairo_pattern_create_linear(0, y, 0, y + height);
-    cairo_pattern_add_color_stop_rgb(body, 0, dark + 0.30, dark + 0.30, dark + 0.32);
-    cairo_pattern_add_color_stop_rgb(body, 0.35, dark + 0.12, dark + 0.12, dark + 0.13);
-    cairo_pattern_add_color_stop_rgb(body, 1, dark, dark, dark + 0.01);
-    cairo_set_source(cr, body);
     rounded_rect(cr, cx - width / 2, y, width, height, height / 2);
-    cairo_fill(cr);
-    cairo_pattern_destroy(body);
+    fill_shaded(cr, cairo_pattern_create_linear(0, y, 0, y + height),
+                {{0, {dark + 0.30, dark + 0.30, dark + 0.32}},
+                 {0.35, {dark + 0.12, dark + 0.12, dark + 0.13}},
+                 {1, {dark, dark, dark + 0.01}}});
 }
 
 void lever(cairo_t* cr, int w, int h, bool reverse_pulled) {
