@@ -64,35 +64,17 @@ FLOAT64 bearing() { return vor_adf_switch() != named::adfvor::VOR ? adf_bearing.
 
 // ---- Sprite callbacks: x, y and rotation of one element apply the same rule --------
 
-template <Rule Shown>
-FLOAT64 own_x(ELEMENT_SPRITE* e) {
+FLOAT64 own_x(const ELEMENT_SPRITE* e) { return e->source_x.value; }
+FLOAT64 own_y(const ELEMENT_SPRITE* e) { return e->source_y.value; }
+FLOAT64 card(const ELEMENT_SPRITE* e) { return e->source_rot.value; }
+FLOAT64 course_pointer(const ELEMENT_SPRITE* /*e*/) { return relative(course.value); }
+FLOAT64 heading_pointer(const ELEMENT_SPRITE* /*e*/) { return relative(selected_heading.value); }
+FLOAT64 bearing_pointer(const ELEMENT_SPRITE* /*e*/) { return bearing(); }
+// One axis of a sprite that shows while Shown holds.
+template <Rule Shown, FLOAT64 (*Axis)(const ELEMENT_SPRITE*)>
+FLOAT64 shown(ELEMENT_SPRITE* e) {
     apply(e, Shown);
-    return e->source_x.value;
-}
-template <Rule Shown>
-FLOAT64 own_y(ELEMENT_SPRITE* e) {
-    apply(e, Shown);
-    return e->source_y.value;
-}
-template <Rule Shown>
-FLOAT64 card(ELEMENT_SPRITE* e) {
-    apply(e, Shown);
-    return e->source_rot.value;
-}
-template <Rule Shown>
-FLOAT64 course_pointer(ELEMENT_SPRITE* e) {
-    apply(e, Shown);
-    return relative(course.value);
-}
-template <Rule Shown>
-FLOAT64 heading_pointer(ELEMENT_SPRITE* e) {
-    apply(e, Shown);
-    return relative(selected_heading.value);
-}
-template <Rule Shown>
-FLOAT64 bearing_pointer(ELEMENT_SPRITE* e) {
-    apply(e, Shown);
-    return bearing();
+    return Axis(e);
 }
 FLOAT64 direction_arrow(ELEMENT_SPRITE* e) {
     frame::light(e);
@@ -150,27 +132,27 @@ constexpr frame::Axis POINTER_ROT{0, -1};
 // clang-format off
 ELEMENT_STATIC_IMAGE background = frame::background(BACKGROUND);  // 210 x 230, black
 ELEMENT_SPRITE arc_card = frame::sprite(ARC_CARD, {0, 0}, ARC_CENTRE,
-    NONE, own_x<not_rose>, NONE, own_y<not_rose>, HEADING_ROT, card<not_rose>);
+    NONE, shown<not_rose, own_x>, NONE, shown<not_rose, own_y>, HEADING_ROT, shown<not_rose, card>);
 ELEMENT_STRING arc_heading = frame::string({95, 25}, {117, 18}, frame::arial(WHITE, 0xFFFF80), readout<"%03.0f", not_rose>, {tok::heading});
 ELEMENT_SPRITE arc_course = frame::sprite(ARC_COURSE, {0, 0}, ARC_CENTRE,
-    NONE, own_x<not_rose>, NONE, own_y<not_rose>, POINTER_ROT, course_pointer<not_rose>);
+    NONE, shown<not_rose, own_x>, NONE, shown<not_rose, own_y>, POINTER_ROT, shown<not_rose, course_pointer>);
 ELEMENT_SPRITE arc_deviation = frame::sprite(ARC_DEVIATION, {0, 0}, ARC_CENTRE,
-    {tok::localizer_deviation, ARC_DEVIATION_SCALE}, own_x<not_rose>, NONE, own_y<not_rose>, POINTER_ROT, course_pointer<not_rose>);
+    {tok::localizer_deviation, ARC_DEVIATION_SCALE}, shown<not_rose, own_x>, NONE, shown<not_rose, own_y>, POINTER_ROT, shown<not_rose, course_pointer>);
 ELEMENT_SPRITE arc_heading_line = frame::sprite(ARC_HEADING_LINE, {0, 0}, ARC_CENTRE,
-    NONE, own_x<not_rose>, NONE, own_y<not_rose>, POINTER_ROT, heading_pointer<not_rose>);
+    NONE, shown<not_rose, own_x>, NONE, shown<not_rose, own_y>, POINTER_ROT, shown<not_rose, heading_pointer>);
 ELEMENT_STRING first_figure = frame::string({2, 2}, {210, 16}, frame::arial(WHITE, 0xFFFF00), readout<"%03.0f /">, {tok::first_figure});
 ELEMENT_STRING direction_figure = frame::string({29, 2}, {183, 16}, frame::arial(WHITE, 0xFF8000), readout<"%03.0f">, {tok::arrow_direction});
 ELEMENT_STRING course_readout = frame::string({75, 2}, {137, 16}, frame::arial(WHITE, 0xFFFF00), readout<"CRS  %03.0f">, {tok::selected_course});
 ELEMENT_SPRITE rose_card = frame::sprite(ROSE_CARD, {0, 0}, ROSE_CARD_CENTRE,
-    NONE, own_x<rose_mode>, NONE, own_y<rose_mode>, HEADING_ROT, card<rose_mode>);
+    NONE, shown<rose_mode, own_x>, NONE, shown<rose_mode, own_y>, HEADING_ROT, shown<rose_mode, card>);
 ELEMENT_SPRITE rose_course = frame::sprite(ROSE_COURSE, {0, 0}, ROSE_CENTRE,
-    NONE, own_x<rose_mode>, NONE, own_y<rose_mode>, POINTER_ROT, course_pointer<rose_mode>);
+    NONE, shown<rose_mode, own_x>, NONE, shown<rose_mode, own_y>, POINTER_ROT, shown<rose_mode, course_pointer>);
 ELEMENT_SPRITE rose_deviation = frame::sprite(ROSE_DEVIATION, {0, 0}, ROSE_CENTRE,
-    {tok::localizer_deviation, ROSE_DEVIATION_SCALE}, own_x<rose_mode>, NONE, own_y<rose_mode>, POINTER_ROT, course_pointer<rose_mode>);
+    {tok::localizer_deviation, ROSE_DEVIATION_SCALE}, shown<rose_mode, own_x>, NONE, shown<rose_mode, own_y>, POINTER_ROT, shown<rose_mode, course_pointer>);
 ELEMENT_SPRITE rose_heading_mark = frame::sprite(ROSE_HEADING_MARK, {0, 0}, ROSE_CENTRE,
-    NONE, own_x<rose_mode>, NONE, own_y<rose_mode>, POINTER_ROT, heading_pointer<rose_mode>);
+    NONE, shown<rose_mode, own_x>, NONE, shown<rose_mode, own_y>, POINTER_ROT, shown<rose_mode, heading_pointer>);
 ELEMENT_SPRITE rose_bearing = frame::sprite(ROSE_BEARING, {0, 0}, ROSE_CENTRE,
-    NONE, own_x<rose_mode>, NONE, own_y<rose_mode>, POINTER_ROT, bearing_pointer<rose_mode>);
+    NONE, shown<rose_mode, own_x>, NONE, shown<rose_mode, own_y>, POINTER_ROT, shown<rose_mode, bearing_pointer>);
 ELEMENT_STRING rose_heading = frame::string({95, 17}, {117, 18}, frame::arial(WHITE, 0xFF8040), readout<"%03.0f", rose_mode>, {tok::heading});
 ELEMENT_STRING nav1_distance_readout = frame::string({1, 216}, {211, 16}, frame::arial(CYAN, 0xFFFF80), readout<"%.1f Nm", nav1_distance>, {tok::nav1_distance});
 ELEMENT_STRING nav1_frequency = frame::string({1, 203}, {211, 16}, frame::arial(CYAN, 0xFFFF80), nav_frequency<"%.2f", any_frequency>, {tok::nav1_active});
@@ -187,7 +169,7 @@ ELEMENT_STRING arc_mag = frame::string({123, 25}, {89, 16}, frame::arial(GREEN, 
 ELEMENT_STRING rose_hdg = frame::string({64, 20}, {148, 16}, frame::arial(GREEN, 0xFF8040), label<"HDG%200.0f", rose_mode>);
 ELEMENT_STRING rose_mag = frame::string({123, 20}, {89, 16}, frame::arial(GREEN, 0xFF8040), label<"MAG%200.0f", rose_mode>);
 ELEMENT_SPRITE arc_bearing = frame::sprite(ARC_BEARING, {0, 0}, ARC_CENTRE,
-    NONE, own_x<arc_mode>, NONE, own_y<arc_mode>, POINTER_ROT, bearing_pointer<arc_mode>);
+    NONE, shown<arc_mode, own_x>, NONE, shown<arc_mode, own_y>, POINTER_ROT, shown<arc_mode, bearing_pointer>);
 ELEMENT_STRING adf_label = frame::string({174, 190}, {38, 16}, frame::arial(YELLOW, 0xFF8040), label<"ADF%200.0f", adf_block>);
 ELEMENT_STRING adf_frequency_readout = frame::string({174, 203}, {38, 16}, frame::arial(YELLOW, 0xFF8040), adf_frequency, {tok::adf_frequency});
 ELEMENT_STRING gps_label = frame::string({177, 20}, {35, 16}, frame::arial(WHITE, 0xFFFF80), label<"GPS%200.0f", gps_selected>);

@@ -8,6 +8,21 @@ import subprocess
 import sys
 
 
+def differences(want: list[str], got: list[str], names: tuple[str, str], commands: list[str] = ()) -> int:
+    """Prints every reply of `got` that differs from `want` as JSON values, and
+    a missing or extra reply; returns how many differ."""
+    failures = 0
+    for n, (w, g) in enumerate(zip(want, got), 1):
+        if json.loads(w) != json.loads(g):
+            failures += 1
+            command = f" ({commands[n - 1]})" if n <= len(commands) else ""
+            print(f"reply {n} differs{command}:\n  {names[1]:<8} {g}\n  {names[0]:<8} {w}")
+    if len(got) != len(want):
+        failures += 1
+        print(f"{len(got)} replies {names[1]}, {len(want)} {names[0]}")
+    return failures
+
+
 def main() -> int:
     script, host = sys.argv[1], sys.argv[2:]
     expected_file = script.rsplit(".", 1)[0] + ".expected"
@@ -19,14 +34,7 @@ def main() -> int:
     got = [line for line in run.stdout.decode().splitlines() if line.strip()]
     with open(expected_file, encoding="utf-8") as f:
         want = [line for line in f.read().splitlines() if line.strip()]
-    failures = 0
-    for n, (g, w) in enumerate(zip(got, want), 1):
-        if json.loads(g) != json.loads(w):
-            failures += 1
-            print(f"reply {n} differs:\n  got  {g}\n  want {w}")
-    if len(got) != len(want):
-        failures += 1
-        print(f"{len(got)} replies, expected {len(want)}")
+    failures = differences(want, got, ("want", "got"))
     print(f"{script}: {len(want) - failures} replies as expected, {failures} differ")
     return 1 if failures else 0
 

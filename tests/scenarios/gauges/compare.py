@@ -6,9 +6,12 @@ run under emulation. The first host's replies are the expected ones.
 Usage: compare.py SCRIPT.jsonl PANELHOST WIN32_DIR
        (runs PANELHOST script - and PANELHOST --win32 WIN32_DIR script -)
 """
-import json
 import subprocess
 import sys
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent))
+from check_transcript import differences  # noqa: E402
 
 
 def replies(host: list[str], script: bytes) -> list[str] | str:
@@ -28,16 +31,8 @@ def main() -> int:
         if isinstance(got, str):
             print(got)
             return 1
-    failures = 0
     commands = [line for line in script.decode().splitlines() if line.strip() and not line.lstrip().startswith("#")]
-    for n, (want, got) in enumerate(zip(native, emulated), 1):
-        if json.loads(want) != json.loads(got):
-            failures += 1
-            command = commands[n - 1] if n <= len(commands) else "?"
-            print(f"reply {n} differs ({command}):\n  native   {want}\n  emulated {got}")
-    if len(native) != len(emulated):
-        failures += 1
-        print(f"{len(emulated)} replies emulated, {len(native)} native")
+    failures = differences(native, emulated, ("native", "emulated"), commands)
     print(f"{script_file}: {len(native) - failures} replies the same, {failures} differ")
     return 1 if failures else 0
 
