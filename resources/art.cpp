@@ -1,7 +1,6 @@
 #include "art.h"
 
 #include <cmath>
-#include <numbers>
 #include <string>
 
 namespace art {
@@ -23,7 +22,6 @@ void screen(cairo_t* cr, int /*width*/, int /*height*/) {
 }
 
 void disc(cairo_t* cr, double x, double y, double r) {
-    constexpr double PI = std::numbers::pi;
     cairo_new_sub_path(cr);
     cairo_arc(cr, x, y, r, 0, 2 * PI);
     cairo_fill(cr);
@@ -38,7 +36,7 @@ void fill_shaded(cairo_t* cr, cairo_pattern_t* shade, std::initializer_list<Stop
 
 void shaded_disc(cairo_t* cr, double x, double y, double r, Highlight h, Rgb light, Rgb dark) {
     cairo_new_sub_path(cr);
-    cairo_arc(cr, x, y, r, 0, 2 * std::numbers::pi);
+    cairo_arc(cr, x, y, r, 0, 2 * PI);
     fill_shaded(cr, cairo_pattern_create_radial(x - h.up_left_x, y - h.up_left_y, h.spot, x, y, r),
                 {{0, light}, {1, dark}});
 }
@@ -54,7 +52,6 @@ void screw(cairo_t* cr, double x, double y, const Screw& s) {
 }
 
 void rounded_rect(cairo_t* cr, double x, double y, double w, double h, double r) {
-    constexpr double PI = std::numbers::pi;
     cairo_new_sub_path(cr);
     cairo_arc(cr, x + w - r, y + r, r, -PI / 2, 0);
     cairo_arc(cr, x + w - r, y + h - r, r, 0, PI / 2);
@@ -64,7 +61,6 @@ void rounded_rect(cairo_t* cr, double x, double y, double w, double h, double r)
 }
 
 void pill(cairo_t* cr, int w, int h, Rgb colour) {
-    constexpr double PI = std::numbers::pi;
     const double r = h / 2.0 - 0.5;
     set(cr, colour);
     cairo_new_sub_path(cr);
@@ -97,19 +93,19 @@ void white_needle(cairo_t* cr, int width, int height, PIXPOINT pivot, double hub
     cairo_line_to(cr, px, py + half);
     cairo_close_path(cr);
     cairo_fill(cr);
-    cairo_arc(cr, px, py, hub_radius, 0, 2 * std::numbers::pi);
+    cairo_arc(cr, px, py, hub_radius, 0, 2 * PI);
     cairo_fill(cr);
     cairo_set_source_rgb(cr, 0.25, 0.25, 0.27);
-    cairo_arc(cr, px, py, hub_radius * 0.45, 0, 2 * std::numbers::pi);
+    cairo_arc(cr, px, py, hub_radius * 0.45, 0, 2 * PI);
     cairo_fill(cr);
 }
 
 void dial_disc(cairo_t* cr, double cx, double cy, double radius) {
     cairo_set_source_rgb(cr, 0.42, 0.43, 0.45);
-    cairo_arc(cr, cx, cy, radius, 0, 2 * std::numbers::pi);
+    cairo_arc(cr, cx, cy, radius, 0, 2 * PI);
     cairo_fill(cr);
     set(cr, FACE_BLACK);
-    cairo_arc(cr, cx, cy, radius - 3, 0, 2 * std::numbers::pi);
+    cairo_arc(cr, cx, cy, radius - 3, 0, 2 * PI);
     cairo_fill(cr);
 }
 
@@ -125,7 +121,7 @@ void push_button(cairo_t* cr, double x, double y, double w, double h) {
 }
 
 void tick(cairo_t* cr, double cx, double cy, double degrees, double r0, double r1, double width) {
-    const double a = degrees * std::numbers::pi / 180.0;
+    const double a = degrees * PI / 180.0;
     cairo_set_line_width(cr, width);
     cairo_move_to(cr, cx + r0 * std::cos(a), cy + r0 * std::sin(a));
     cairo_line_to(cr, cx + r1 * std::cos(a), cy + r1 * std::sin(a));
@@ -143,7 +139,7 @@ void knurled_knob(cairo_t* cr, double cx, double cy, double r, double rim, Rgb b
 }
 
 void bar_knob(cairo_t* cr, double cx, double cy, double skirt, double pointer_degrees) {
-    const double pi = std::numbers::pi;
+    const double pi = PI;
     const double cap = skirt * 0.68;  // the knob's body on the skirt
     // Skirt: a light metal ring lit from the upper left, with a dark rim.
     cairo_pattern_t* ring = cairo_pattern_create_linear(cx - skirt, cy - skirt, cx + skirt, cy + skirt);

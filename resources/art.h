@@ -7,6 +7,7 @@
 #include <cairo.h>
 
 #include <initializer_list>
+#include <numbers>
 #include <span>
 #include <string_view>
 
@@ -27,6 +28,8 @@ struct GaugeArt {
     std::string_view deliverable;
     std::span<const Bitmap> bitmaps;
 };
+
+inline constexpr double PI = std::numbers::pi;
 
 struct Rgb {
     double r, g, b;

@@ -9,7 +9,6 @@ namespace {
 
 using namespace anti_ice;
 
-constexpr Rgb PANEL = PANEL_GREY;
 constexpr Screw SCREW{2, 1.4, {0.62, 0.63, 0.65}, {0.20, 0.20, 0.21}, 0.8};
 
 // A push button filling `box`: dark frame, raised grey cap, a dark window
@@ -30,7 +29,7 @@ void button(cairo_t* cr, PIXBOX box, PIXPOINT bar) {
 }
 
 void background(cairo_t* cr, int w, int h) {
-    plate(cr, w, h, PANEL, PANEL_EDGE, 1.5);
+    plate(cr, w, h, PANEL_GREY, PANEL_EDGE, 1.5);
     screw(cr, 4, 4, SCREW);
     screw(cr, w - 4.0, h - 4.0, SCREW);
     button(cr, LEFT_BUTTON, LEFT_BAR);

@@ -4,7 +4,6 @@
 #include "resources/art.h"
 
 #include <cmath>
-#include <numbers>
 
 #include "gauges/autobrake/autobrake.h"
 
@@ -13,7 +12,6 @@ namespace {
 
 using namespace autobrake;
 
-constexpr double PI = std::numbers::pi;
 constexpr double CX = KNOB_POSITION.x + KNOB_SIZE / 2.0;
 constexpr double CY = KNOB_POSITION.y + KNOB_SIZE / 2.0;
 

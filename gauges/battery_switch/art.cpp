@@ -3,7 +3,6 @@
 #include "gauges/battery_switch/battery_switch.h"
 #include "resources/art.h"
 
-#include <numbers>
 
 namespace art {
 namespace {
@@ -19,8 +18,8 @@ void amber_bar(cairo_t* cr, int w, int h) {
     const double r = h / 2.0 - 0.5;
     set(cr, AMBER);
     cairo_new_sub_path(cr);
-    cairo_arc(cr, 0.5 + r, h / 2.0, r, std::numbers::pi / 2, 3 * std::numbers::pi / 2);
-    cairo_arc(cr, w - 0.5 - r, h / 2.0, r, -std::numbers::pi / 2, std::numbers::pi / 2);
+    cairo_arc(cr, 0.5 + r, h / 2.0, r, PI / 2, 3 * PI / 2);
+    cairo_arc(cr, w - 0.5 - r, h / 2.0, r, -PI / 2, PI / 2);
     cairo_close_path(cr);
     cairo_fill(cr);
 }

@@ -4,7 +4,6 @@
 // second hand slim); the start button dark when stopped and with a lit green
 // ring while the chronometer runs.
 #include <cmath>
-#include <numbers>
 #include <string>
 
 #include "resources/art.h"
@@ -13,7 +12,6 @@
 namespace art {
 namespace {
 
-constexpr double PI = std::numbers::pi;
 constexpr double CX = chrono::DIAL_CENTRE.x + 0.5;
 constexpr double CY = chrono::DIAL_CENTRE.y + 0.5;
 constexpr double FACE_RADIUS = 62;

@@ -5,7 +5,6 @@
 #include "resources/art.h"
 
 #include <cmath>
-#include <numbers>
 
 #include "gauges/efis_control/efis_control.h"
 
@@ -14,9 +13,7 @@ namespace {
 
 using namespace efis_control;
 
-constexpr Rgb PANEL = PANEL_GREY;
 constexpr Rgb SLOT{0.06, 0.06, 0.07};
-constexpr double PI = std::numbers::pi;
 
 // A filled triangle pointing left (dir -1) or right (dir +1), its tip at (x, y).
 void arrow(cairo_t* cr, double x, double y, int dir) {
@@ -47,7 +44,7 @@ void lever_slot(cairo_t* cr, PIXPOINT at) {
 }
 
 void background(cairo_t* cr, int w, int h) {
-    plate(cr, w, h, PANEL, PANEL_EDGE, 2);
+    plate(cr, w, h, PANEL_GREY, PANEL_EDGE, 2);
     for (const double x : {6.0, w - 6.0})
         for (const double y : {h - 6.0}) screw(cr, x, y, SCREW);
     knob_seat(cr, BARO_KNOB);

@@ -5,7 +5,6 @@
 #include "resources/art.h"
 
 #include <cmath>
-#include <numbers>
 
 #include "gauges/engine_start/engine_start.h"
 
@@ -14,7 +13,6 @@ namespace {
 
 using namespace engine_start;
 
-constexpr double PI = std::numbers::pi;
 constexpr double CX = KNOB_SIZE / 2.0;
 constexpr double CY = KNOB_SIZE / 2.0;
 constexpr double SKIRT = 9.5;

@@ -10,10 +10,9 @@ namespace {
 
 using namespace exterior_lights;
 
-constexpr Rgb PANEL = PANEL_GREY;
 
 void background(cairo_t* cr, int w, int h) {
-    plate(cr, w, h, PANEL, PANEL_EDGE, 1.5);
+    plate(cr, w, h, PANEL_GREY, PANEL_EDGE, 1.5);
     for (const PIXPOINT at : {TAXI_LEVER, BEACON_LEVER, STROBE_LEVER})
         lever_base(cr, at.x + LEVER_W / 2.0, at.y + LEVER_H / 2.0, 5);
     // One pair of markings in each gap between two levers, for both of them.

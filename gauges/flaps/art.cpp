@@ -5,7 +5,6 @@
 #include "resources/art.h"
 
 #include <iterator>
-#include <numbers>
 
 #include "gauges/flaps/flaps.h"
 
@@ -53,7 +52,6 @@ void handle(cairo_t* cr, int /*w*/, int h) {
     // The grip: a rounded bar, lit from above.
     const double top = grip_y - GRIP_H / 2;
     const double r = 3;
-    constexpr double PI = std::numbers::pi;
     cairo_new_sub_path(cr);
     cairo_arc(cr, 1 + GRIP_W - r, top + r, r, -PI / 2, 0);
     cairo_arc(cr, 1 + GRIP_W - r, top + GRIP_H - r, r, 0, PI / 2);

@@ -6,7 +6,6 @@
 #include "resources/art.h"
 
 #include <algorithm>
-#include <numbers>
 
 #include "gauges/gear_lever/gear_lever.h"
 
@@ -15,7 +14,6 @@ namespace {
 
 using namespace gear_lever;
 
-constexpr double PI = std::numbers::pi;
 constexpr double SLOT_X = HANDLE_UP.x + HANDLE_W / 2.0;  // the slot runs under the handle's middle
 
 void background(cairo_t* cr, int /*w*/, int /*h*/) {

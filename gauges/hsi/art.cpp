@@ -10,7 +10,6 @@
 #include "resources/art.h"
 
 #include <cmath>
-#include <numbers>
 #include <string>
 
 #include "gauges/hsi/hsi.h"
@@ -20,7 +19,6 @@ namespace {
 
 using namespace hsi;
 
-constexpr double PI = std::numbers::pi;
 constexpr Rgb CYAN{0.0, 0.9, 0.9};
 constexpr Rgb YELLOW{1.0, 1.0, 0.0};
 constexpr Rgb MAGENTA{1.0, 0.35, 1.0};

@@ -11,14 +11,13 @@ namespace {
 
 using namespace landing_lights;
 
-constexpr Rgb PANEL = PANEL_GREY;
 
 // The middle of a lever image placed at `at`, where its nut turns.
 constexpr double pivot_x(PIXPOINT at, int w) { return at.x + w / 2.0; }
 constexpr double pivot_y(PIXPOINT at, int h) { return at.y + h / 2.0; }
 
 void background(cairo_t* cr, int w, int h) {
-    plate(cr, w, h, PANEL, PANEL_EDGE, 1.5);
+    plate(cr, w, h, PANEL_GREY, PANEL_EDGE, 1.5);
     // Markings right of each lever, above and below the label row.
     for (const PIXPOINT at : {LEFT_LANDING, RIGHT_LANDING}) {
         const double x = pivot_x(at, LANDING_LEVER_W);

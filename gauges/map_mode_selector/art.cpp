@@ -2,7 +2,6 @@
 // positions, with its white pointer, and white index marks at the three
 // positions.
 #include <cmath>
-#include <numbers>
 
 #include "resources/art.h"
 #include "gauges/map_mode_selector/map_mode_selector.h"
@@ -19,7 +18,7 @@ constexpr double CY = KNOB_CENTRE.y + 0.5;
 // A point at `radius` from the knob centre in the direction `degrees`
 // clockwise from straight up.
 void at(double degrees, double radius, double& x, double& y) {
-    const double a = degrees * std::numbers::pi / 180.0;
+    const double a = degrees * PI / 180.0;
     x = CX + radius * std::sin(a);
     y = CY - radius * std::cos(a);
 }

@@ -5,7 +5,6 @@
 #include "resources/art.h"
 
 #include <cmath>
-#include <numbers>
 
 #include "gauges/mode_control_panel/mode_control_panel.h"
 
@@ -14,11 +13,9 @@ namespace {
 
 using namespace mode_control_panel;
 
-constexpr Rgb PANEL = PANEL_GREY;
 constexpr Rgb PANEL_LIGHT = PANEL_EDGE;
 constexpr Rgb CAP{0.22, 0.23, 0.24};
 constexpr Rgb WINDOW{0.05, 0.05, 0.06};
-constexpr double PI = std::numbers::pi;
 
 // A square push-button cap with a light rim, filling its mouse box.
 void button(cairo_t* cr, PIXBOX b) {
@@ -63,7 +60,7 @@ void lever_slot(cairo_t* cr, PIXPOINT at, int w, double top, double bottom) {
 constexpr Screw SCREW{3, 2, PANEL_LIGHT};
 
 void background(cairo_t* cr, int w, int h) {
-    plate(cr, w, h, PANEL, PANEL_LIGHT, 2);
+    plate(cr, w, h, PANEL_GREY, PANEL_LIGHT, 2);
     for (const double x : {5.0, w - 5.0})
         for (const double y : {5.0, h - 5.0}) screw(cr, x, y, SCREW);
 

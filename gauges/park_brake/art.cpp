@@ -8,7 +8,6 @@
 // the pull.
 #include "resources/art.h"
 
-#include <numbers>
 
 #include "gauges/park_brake/park_brake.h"
 
@@ -29,7 +28,7 @@ void rounded(cairo_t* cr, double x, double y, double w, double h) {
 void vertical_words(cairo_t* cr, double x, double y, double size, const char* text) {
     cairo_save(cr);
     cairo_translate(cr, x, y);
-    cairo_rotate(cr, -std::numbers::pi / 2);
+    cairo_rotate(cr, -PI / 2);
     centred_text(cr, 0, 0, size, text, true);
     cairo_restore(cr);
 }

@@ -8,7 +8,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <numbers>
 #include <string>
 
 #include "common/needle_geometry.h"
@@ -19,7 +18,6 @@ namespace {
 
 using namespace pfd;
 
-constexpr double PI = std::numbers::pi;
 
 constexpr Rgb SCREEN{0.05, 0.05, 0.06};  // opaque near-black
 constexpr Rgb BAR_GREY{0.17, 0.18, 0.20};

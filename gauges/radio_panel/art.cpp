@@ -3,7 +3,6 @@
 // indicator slots, the two small keys along the sides, the on/off knob on the
 // left and the concentric tuning knob on the right; the yellow indicator bar.
 #include <cmath>
-#include <numbers>
 #include <utility>
 
 #include "resources/art.h"
@@ -14,9 +13,7 @@ namespace {
 
 using namespace radio_panel;
 
-constexpr Rgb PANEL = PANEL_GREY;
 constexpr Rgb YELLOW{1.0, 0.92, 0.15};
-constexpr double PI = std::numbers::pi;
 
 void window(cairo_t* cr, PIXBOX b) {
     cairo_set_source_rgb(cr, 0.22, 0.23, 0.24);  // frame
@@ -72,7 +69,7 @@ void cap(cairo_t* cr, double x, double y, double r) {
 }
 
 void background(cairo_t* cr, int w, int h) {
-    plate(cr, w, h, PANEL, PANEL_EDGE, 2);
+    plate(cr, w, h, PANEL_GREY, PANEL_EDGE, 2);
     window(cr, ACTIVE_WINDOW);
     window(cr, STANDBY_WINDOW);
     push_button(cr, TRANSFER_BUTTON);  // the transfer button with its double arrow

@@ -30,7 +30,7 @@ void face(cairo_t* cr, int /*w*/, int /*h*/) {
     // Figures every 20 knots where the scale is open; where it closes up past
     // 160, 180 keeps its major mark but no figure, which would touch 160 and 200.
     for (const int knots : {60, 80, 100, 120, 140, 160, 200, 250, 300, 350, 400}) {
-        const double a = angle_of(knots) * std::numbers::pi / 180.0;
+        const double a = angle_of(knots) * PI / 180.0;
         centred_text(cr, cx + 57 * std::cos(a), cy + 57 * std::sin(a), 13, std::to_string(knots), true);
     }
     centred_text(cr, cx, cy + 30, 11, "KNOTS");

@@ -28,7 +28,7 @@ void face(cairo_t* cr, int /*w*/, int /*h*/) {
         tick(cr, cx, cy, angle_of(feet), major ? 56 : 61, 67, major ? 2.2 : 1.1);
     }
     for (int digit = 0; digit <= 9; ++digit) {
-        const double a = angle_of(digit * 100) * std::numbers::pi / 180.0;
+        const double a = angle_of(digit * 100) * PI / 180.0;
         centred_text(cr, cx + 46 * std::cos(a), cy + 46 * std::sin(a), 14, std::to_string(digit), true);
     }
     centred_text(cr, cx, cy + 24, 10, "ALT");

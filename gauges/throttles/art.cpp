@@ -6,7 +6,6 @@
 // in front of it in the reverse images.
 #include "resources/art.h"
 
-#include <numbers>
 
 #include "gauges/throttles/throttles.h"
 
@@ -15,7 +14,6 @@ namespace {
 
 using namespace throttles;
 
-constexpr double PI = std::numbers::pi;
 constexpr double GRIP_H = 12;
 constexpr double SHAFT_W = 8;
 

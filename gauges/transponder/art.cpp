@@ -5,7 +5,6 @@
 #include "resources/art.h"
 
 #include <cmath>
-#include <numbers>
 
 #include "gauges/transponder/transponder.h"
 
@@ -14,8 +13,6 @@ namespace {
 
 using namespace transponder;
 
-constexpr Rgb PANEL = PANEL_GREY;
-constexpr double PI = std::numbers::pi;
 
 constexpr Screw SCREW{2.5, 1.5};
 
@@ -52,7 +49,7 @@ void double_knob(cairo_t* cr, PIXPOINT c) {
 }
 
 void background(cairo_t* cr, int w, int h) {
-    plate(cr, w, h, PANEL, PANEL_EDGE, 2);
+    plate(cr, w, h, PANEL_GREY, PANEL_EDGE, 2);
     for (const double x : {5.0, w - 5.0}) screw(cr, x, 5.0, SCREW);
     cairo_set_source_rgb(cr, 0.22, 0.23, 0.24);  // window frame
     cairo_rectangle(cr, WINDOW_AT.x - 2, WINDOW_AT.y - 2, WINDOW_W + 4, WINDOW_H + 4);

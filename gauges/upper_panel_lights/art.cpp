@@ -6,7 +6,6 @@
 #include "resources/art.h"
 
 #include <algorithm>
-#include <numbers>
 
 #include "gauges/upper_panel_lights/upper_panel_lights.h"
 
@@ -15,9 +14,7 @@ namespace {
 
 using namespace upper_panel_lights;
 
-constexpr Rgb PANEL = PANEL_GREY;
 constexpr Rgb SLOT{0.06, 0.06, 0.07};
-constexpr double PI = std::numbers::pi;
 
 constexpr Screw SCREW{2.5, 1.7};
 
@@ -69,7 +66,7 @@ void text(cairo_t* cr, double x, double y, const char* s) {
 }
 
 void background(cairo_t* cr, int w, int h) {
-    plate(cr, w, h, PANEL, PANEL_EDGE, 2);
+    plate(cr, w, h, PANEL_GREY, PANEL_EDGE, 2);
     cairo_set_source_rgb(cr, 0.30, 0.31, 0.33);  // rule between the two rows
     cairo_set_line_width(cr, 1);
     cairo_move_to(cr, 3, 39.5);
