@@ -46,7 +46,7 @@ void host_frame(benchmark::State& state, const std::vector<std::string>& gauges)
 }
 
 void host_frame_emulated(benchmark::State& state) {
-    host::Host panel(VORTANE_DIST_WIN32, std::make_unique<vortane::win32::EmulatedBackend>());
+    host::Host panel(VORTANE_DIST_WIN32, std::make_unique<host::win32::EmulatedBackend>());
     host_frame_of(state, panel, panel.available());
 }
 

@@ -9,9 +9,9 @@
 
 namespace {
 
-using vortane::win32::EmulatedModule;
-using vortane::win32::GuestAddress;
-using vortane::win32::GuestArgs;
+using host::win32::EmulatedModule;
+using host::win32::GuestAddress;
+using host::win32::GuestArgs;
 
 void BM_EmulatedElementCallback(benchmark::State& state) {
     const std::filesystem::path file = std::filesystem::path(VORTANE_WIN32_FIXTURES) / "loader_fixture.dll";
@@ -19,7 +19,7 @@ void BM_EmulatedElementCallback(benchmark::State& state) {
         state.SkipWithError("the 32-bit fixture module is not built");
         return;
     }
-    vortane::win32::LoadOptions options;
+    host::win32::LoadOptions options;
     options.instruction_budget = static_cast<std::uint64_t>(state.range(0));
     auto m = EmulatedModule::load(file, options);
     const GuestAddress callback = *m->export_address("needle_value");

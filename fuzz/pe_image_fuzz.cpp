@@ -26,11 +26,11 @@ extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t max_size);
 
 namespace {
 
-using vortane::win32::EmulatedModule;
-using vortane::win32::Fault;
-using vortane::win32::LoadError;
-using vortane::win32::LoadOptions;
-using vortane::win32::PeImage;
+using host::win32::EmulatedModule;
+using host::win32::Fault;
+using host::win32::LoadError;
+using host::win32::LoadOptions;
+using host::win32::PeImage;
 
 // The input as a file: a memory file, rewritten for each input.
 const std::string& input_path(const uint8_t* data, size_t size) {

@@ -12,7 +12,7 @@
 #include "host/win32/emulated_records.h"
 #include "host/win32/guest_records.h"
 
-namespace vortane::win32 {
+namespace host::win32 {
 
 namespace checks = host::record_checks;
 using host::Operation;
@@ -280,4 +280,4 @@ void EmulatedBackend::exchange(const EmulatedGauge& gauge, host::NamedVariables&
     }
 }
 
-}  // namespace vortane::win32
+}  // namespace host::win32

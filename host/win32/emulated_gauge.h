@@ -12,7 +12,7 @@
 #include "host/core/gauge_backend.h"
 #include "host/win32/emulated_module.h"
 
-namespace vortane::win32 {
+namespace host::win32 {
 
 class EmulatedGauge;
 
@@ -45,4 +45,4 @@ private:
 // Where every emulated module sees the page of named-variable cells.
 inline constexpr GuestAddress NAMED_CELLS_AT = 0x00030000;
 
-}  // namespace vortane::win32
+}  // namespace host::win32

@@ -13,7 +13,7 @@
 
 #include "host/win32/machine.h"
 
-namespace vortane::win32 {
+namespace host::win32 {
 
 namespace {
 
@@ -716,4 +716,4 @@ std::optional<std::vector<std::uint8_t>> EmulatedModule::bitmap_file(std::uint32
     return out;
 }
 
-}  // namespace vortane::win32
+}  // namespace host::win32

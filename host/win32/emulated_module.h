@@ -25,7 +25,7 @@
 
 #include "host/win32/loader_errors.h"
 
-namespace vortane::win32 {
+namespace host::win32 {
 
 using GuestAddress = std::uint32_t;
 
@@ -157,4 +157,4 @@ private:
     std::unique_ptr<Machine> m_;
 };
 
-}  // namespace vortane::win32
+}  // namespace host::win32

@@ -5,7 +5,7 @@
 
 #include "host/win32/guest_records.h"
 
-namespace vortane::win32 {
+namespace host::win32 {
 
 namespace {
 
@@ -240,4 +240,4 @@ void EmulatedRecords::end_text(std::size_t element) {
         module_.write_u8(elements_[element] + guest::STRING_TEXT + STRING_TEXT_CAPACITY - 1, 0);
 }
 
-}  // namespace vortane::win32
+}  // namespace host::win32

@@ -21,7 +21,7 @@
 #include "host/core/gauge_backend.h"
 #include "host/win32/emulated_module.h"
 
-namespace vortane::win32 {
+namespace host::win32 {
 
 class EmulatedRecords final : public host::ElementRecords {
 public:
@@ -72,4 +72,4 @@ private:
     std::vector<std::size_t> saved_from_;  // per element: its first entry in saved_
 };
 
-}  // namespace vortane::win32
+}  // namespace host::win32

@@ -11,7 +11,7 @@
 #include "frame/records.h"
 #include "host/core/element_kinds.h"
 
-namespace vortane::win32::guest {
+namespace host::win32::guest {
 
 inline constexpr std::uint32_t NONE = 0xFFFFFFFF;  // a field the record does not have
 
@@ -96,4 +96,4 @@ inline constexpr std::uint32_t SPRITE_TEXTURE_SCALE = 40;
 inline constexpr std::uint32_t MAX_CALIBRATION = 4096;
 static_assert(sizeof(NONLINEARITY) == 24, "a calibration point has no pointer: the same 24 bytes in both layouts");
 
-}  // namespace vortane::win32::guest
+}  // namespace host::win32::guest

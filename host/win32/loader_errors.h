@@ -7,7 +7,7 @@
 
 #include "host/base/errors.h"
 
-namespace vortane::win32 {
+namespace host::win32 {
 
 // A module file the loader refuses: not a PE32 i386 DLL, a malformed table,
 // an import it does not provide, an entry point that fails.
@@ -28,4 +28,4 @@ private:
     std::uint32_t eip_;
 };
 
-}  // namespace vortane::win32
+}  // namespace host::win32

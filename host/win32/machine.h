@@ -13,7 +13,7 @@
 #include "host/win32/emulated_module.h"
 #include "host/win32/pe_image.h"
 
-namespace vortane::win32 {
+namespace host::win32 {
 
 // Guest memory map. Nothing below 64 KB is mapped, so null pointers fault.
 namespace layout {
@@ -130,4 +130,4 @@ struct EmulatedModule::Machine {
 // the image. Throws LoadError for an import that is not provided.
 void bind_imports(EmulatedModule::Machine& machine);
 
-}  // namespace vortane::win32
+}  // namespace host::win32

@@ -10,7 +10,7 @@
 #include "host/base/text.h"
 #include "host/win32/loader_errors.h"
 
-namespace vortane::win32 {
+namespace host::win32 {
 
 namespace {
 
@@ -288,4 +288,4 @@ void PeImage::relocate(std::uint32_t base) {
     base_ = base;
 }
 
-}  // namespace vortane::win32
+}  // namespace host::win32

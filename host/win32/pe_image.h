@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace vortane::win32 {
+namespace host::win32 {
 
 // One function a module imports by name, and the slot (an address in the
 // image, relative to its base) where its address is written.
@@ -82,4 +82,4 @@ private:
     std::map<std::uint32_t, std::vector<std::uint8_t>> bitmaps_;
 };
 
-}  // namespace vortane::win32
+}  // namespace host::win32

@@ -13,7 +13,7 @@
 #include "host/win32/machine.h"
 #include "host/win32/runtime_format.h"
 
-namespace vortane::win32 {
+namespace host::win32 {
 
 namespace {
 
@@ -528,4 +528,4 @@ void bind_imports(EmulatedModule::Machine& m) {
     }
 }
 
-}  // namespace vortane::win32
+}  // namespace host::win32

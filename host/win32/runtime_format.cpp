@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace vortane::win32 {
+namespace host::win32 {
 
 namespace {
 
@@ -391,4 +391,4 @@ double msvcrt_atof(std::string_view text) {
     return v;
 }
 
-}  // namespace vortane::win32
+}  // namespace host::win32

@@ -20,7 +20,7 @@
 #include <string>
 #include <string_view>
 
-namespace vortane::win32 {
+namespace host::win32 {
 
 // The arguments of one call, read in order.
 class FormatArguments {
@@ -42,4 +42,4 @@ std::string format_as(Dialect dialect, std::string_view format, FormatArguments&
 // infinity or 0.
 double msvcrt_atof(std::string_view text);
 
-}  // namespace vortane::win32
+}  // namespace host::win32

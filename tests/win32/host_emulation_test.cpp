@@ -23,7 +23,7 @@ class EmulatedFault : public testing::TestWithParam<FaultCase> {};
 
 TEST_P(EmulatedFault, IsAnErrorReplyNamingModuleAndAddressAndTheHostGoesOn) {
     if (!std::filesystem::exists(FIXTURES / "faulting_gauge.gau")) GTEST_SKIP() << "no 32-bit cross compiler";
-    host::Host panel(FIXTURES, std::make_unique<vortane::win32::EmulatedBackend>());
+    host::Host panel(FIXTURES, std::make_unique<host::win32::EmulatedBackend>());
     host::ScenarioRunner runner(panel);
     ASSERT_EQ(runner.handle(R"({"cmd":"load","gauges":["faulting_gauge"]})")->dump(), R"({"ok":true})");
 

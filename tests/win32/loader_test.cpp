@@ -15,13 +15,13 @@
 
 namespace {
 
-using vortane::win32::CallingConvention;
-using vortane::win32::EmulatedModule;
-using vortane::win32::Fault;
-using vortane::win32::GuestAddress;
-using vortane::win32::GuestArgs;
-using vortane::win32::LoadError;
-using vortane::win32::LoadOptions;
+using host::win32::CallingConvention;
+using host::win32::EmulatedModule;
+using host::win32::Fault;
+using host::win32::GuestAddress;
+using host::win32::GuestArgs;
+using host::win32::LoadError;
+using host::win32::LoadOptions;
 
 const std::filesystem::path fixtures{VORTANE_WIN32_FIXTURES};
 
@@ -475,7 +475,7 @@ TEST(Win32Loader, HostileTablesAreRefusedBeforeTheyAreUsed) {
         b.write(path);
         const auto start = std::chrono::steady_clock::now();
         try {
-            auto image = vortane::win32::PeImage::read(path);
+            auto image = host::win32::PeImage::read(path);
             image.relocate(0x20000000);
             ADD_FAILURE() << c.name << ": read";
         } catch (const LoadError& e) {
@@ -487,7 +487,7 @@ TEST(Win32Loader, HostileTablesAreRefusedBeforeTheyAreUsed) {
     Builder fine;
     tiny_pe::import_one(fine, 0x1400);
     fine.write(dir / "fine.gau");
-    EXPECT_EQ(vortane::win32::PeImage::read(dir / "fine.gau").imports().size(), 1u);
+    EXPECT_EQ(host::win32::PeImage::read(dir / "fine.gau").imports().size(), 1u);
 
     // The file itself: its size is checked before it is read; a pipe is not
     // waited on.
@@ -498,7 +498,7 @@ TEST(Win32Loader, HostileTablesAreRefusedBeforeTheyAreUsed) {
          {std::pair{"huge.gau", "the file is 3221225472 bytes, beyond the limit of 16777216"},
           std::pair{"pipe.gau", "not a regular file"}}) {
         try {
-            (void)vortane::win32::PeImage::read(dir / name);
+            (void)host::win32::PeImage::read(dir / name);
             ADD_FAILURE() << name << ": read";
         } catch (const LoadError& e) {
             EXPECT_NE(std::string(e.what()).find(says), std::string::npos) << name << ": " << e.what();

@@ -29,7 +29,7 @@ bool dist_built() { return std::filesystem::exists(DIST / "battery_switch.gau");
 // on, through the two frames that apply each gauge's initial state.
 struct Twins {
     host::Host native{VORTANE_MODULE_DIR};
-    host::Host emulated{DIST, std::make_unique<vortane::win32::EmulatedBackend>()};
+    host::Host emulated{DIST, std::make_unique<host::win32::EmulatedBackend>()};
 
     explicit Twins(const std::string& preset) {
         for (host::Host* h : {&native, &emulated}) {

@@ -18,8 +18,8 @@
 
 namespace {
 
-using vortane::win32::EmulatedModule;
-using vortane::win32::GuestAddress;
+using host::win32::EmulatedModule;
+using host::win32::GuestAddress;
 
 const std::filesystem::path module_file{VORTANE_TEXT_TABLES_DLL};
 const std::filesystem::path program_file{VORTANE_TEXT_TABLES_EXE};

@@ -8,7 +8,7 @@ namespace {
 
 const BackendOption OPTIONS[] = {
     {"--win32", "run the 32-bit Windows modules (.gau) of this folder under emulation",
-     [] { return std::unique_ptr<host::GaugeBackend>(std::make_unique<vortane::win32::EmulatedBackend>()); }},
+     [] { return std::unique_ptr<host::GaugeBackend>(std::make_unique<host::win32::EmulatedBackend>()); }},
 };
 
 }  // namespace
