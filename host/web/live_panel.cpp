@@ -205,8 +205,8 @@ LivePanel::LivePanel(host::Host& host, host::ScenarioRunner& runner, host::Panel
     for (const View& v : views_) {
         Published& p = published_[static_cast<std::size_t>(v.id)];
         if (p.version != 0) continue;
-        p.whole = std::make_shared<WholeImage>(v, shown_[static_cast<std::size_t>(v.id)]);
         p.version = ++version_;
+        p.whole = std::make_shared<WholeImage>(v, p.version, shown_[static_cast<std::size_t>(v.id)]);
     }
 }
 
@@ -338,7 +338,11 @@ std::shared_ptr<const std::string> image_entry(int id, const host::Pixels& pixel
 
 }  // namespace
 
-LivePanel::WholeImage::WholeImage(const View& v, std::vector<std::uint32_t> p) : view(v), pixels(std::move(p)) {}
+LivePanel::WholeImage::WholeImage(const View& v, std::uint64_t at, std::vector<std::uint32_t> p)
+    : view(v), version(at), pixels(std::move(p)) {}
+
+LivePanel::WholeImage::WholeImage(const View& v, std::uint64_t at, std::shared_ptr<const std::string> e)
+    : view(v), version(at), entry_(std::move(e)) {}
 
 std::shared_ptr<const std::string> LivePanel::WholeImage::entry() {
     std::lock_guard lock(mutex_);
@@ -348,11 +352,6 @@ std::shared_ptr<const std::string> LivePanel::WholeImage::entry() {
                               view.pixel_height},
                              std::nullopt);
     return entry_;
-}
-
-void LivePanel::WholeImage::set_entry(std::shared_ptr<const std::string> entry) {
-    std::lock_guard lock(mutex_);
-    entry_ = std::move(entry);
 }
 
 namespace {
@@ -433,7 +432,7 @@ std::vector<host::Area> changed_parts(const host::Pixels& now, const host::Pixel
 }  // namespace
 
 void LivePanel::encode_change(const View& v, std::vector<std::pair<std::size_t, Change>>& out,
-                              std::vector<std::shared_ptr<WholeImage>>& wholes) {
+                              std::vector<std::shared_ptr<const std::string>>& wholes) {
     std::vector<std::uint32_t>& shown = shown_[static_cast<std::size_t>(v.id)];
     const host::Pixels image{shown.data(), static_cast<std::size_t>(v.pixel_width), v.pixel_width, v.pixel_height};
     const host::Area inside{v.visible.x - v.box.x, v.visible.y - v.box.y, v.visible.width, v.visible.height};
@@ -455,12 +454,12 @@ void LivePanel::encode_change(const View& v, std::vector<std::pair<std::size_t, 
                         static_cast<std::size_t>(part.width) * sizeof(std::uint32_t));
     const bool whole = parts.size() > MAX_PARTS ||
                        static_cast<double>(changed) > MOST_OF_IMAGE * v.pixel_width * v.pixel_height;
-    auto w = std::make_shared<WholeImage>(v, shown);
     Change c;
     if (whole) {
         c.entry = image_entry(v.id, image, std::nullopt);
-        w->set_entry(c.entry);
+        wholes.push_back(c.entry);
     } else {
+        wholes.emplace_back();
         std::string entries;
         for (const host::Area& part : parts) {
             if (!entries.empty()) entries += ',';
@@ -469,7 +468,6 @@ void LivePanel::encode_change(const View& v, std::vector<std::pair<std::size_t, 
         c.entry = std::make_shared<const std::string>(std::move(entries));
     }
     out.emplace_back(static_cast<std::size_t>(v.id), std::move(c));
-    wholes.push_back(std::move(w));
 }
 
 void LivePanel::publish_changes(const host::Gauge* first) {
@@ -480,7 +478,7 @@ void LivePanel::publish_changes(const host::Gauge* first) {
                            [&](const host::Area& a) { return host::intersection(a, v.visible).width > 0; });
     };
     std::vector<std::pair<std::size_t, Change>> changes;
-    std::vector<std::shared_ptr<WholeImage>> wholes;
+    std::vector<std::shared_ptr<const std::string>> wholes;
     const auto publish = [&] {
         if (changes.empty() && new_sounds_.empty()) return;
         {
@@ -491,7 +489,8 @@ void LivePanel::publish_changes(const host::Gauge* first) {
                 Change& c = changes[k].second;
                 c.base = p.version;
                 c.version = p.version = ++version_;
-                p.whole = std::move(wholes[k]);
+                p.whole = wholes[k] ? std::make_shared<WholeImage>(views_[changes[k].first], p.version, wholes[k])
+                                    : nullptr;
                 p.changes.push_back(std::move(c));
                 while (p.changes.size() > MAX_KEPT_CHANGES) p.changes.pop_front();
             }
@@ -712,6 +711,7 @@ LivePanel::Cursor LivePanel::new_cursor(std::optional<int> window) {
 std::optional<std::string> LivePanel::next_event(Cursor& cursor, std::chrono::milliseconds timeout) {
     std::vector<std::shared_ptr<const std::string>> entries;
     std::vector<std::shared_ptr<WholeImage>> wholes;  // encoded after the lock is let go
+    std::vector<std::size_t> whole_views;             // of the entries still to take, in order
     std::vector<std::string> sounds;
     std::string status;
     std::uint64_t frame = 0;
@@ -735,6 +735,7 @@ std::optional<std::string> LivePanel::next_event(Cursor& cursor, std::chrono::mi
             } else {
                 entries.emplace_back();
                 wholes.push_back(p.whole);
+                whole_views.push_back(i);
             }
             seen = p.version;
         }
@@ -744,6 +745,17 @@ std::optional<std::string> LivePanel::next_event(Cursor& cursor, std::chrono::mi
         if (cursor.status != status_version_ && !status_json_.empty()) status = status_json_;
         cursor.status = status_version_;
     }
+    // Whole images no longer kept are taken now, at the version published
+    // by then, which the reader then has.
+    std::vector<std::size_t> missing;
+    for (std::size_t k = 0; k < wholes.size(); ++k)
+        if (!wholes[k]) missing.push_back(whole_views[k]);
+    if (!missing.empty()) {
+        auto taken = wholes_of(missing);
+        for (std::size_t k = 0, m = 0; k < wholes.size(); ++k)
+            if (!wholes[k]) wholes[k] = std::move(taken[m++]);
+    }
+    for (std::size_t k = 0; k < wholes.size(); ++k) cursor.versions[whole_views[k]] = wholes[k]->version;
     std::size_t next_whole = 0;
     for (auto& e : entries)
         if (!e) e = wholes[next_whole++]->entry();
@@ -767,6 +779,19 @@ std::optional<std::string> LivePanel::next_event(Cursor& cursor, std::chrono::mi
     }
     event += "}\n\n";
     return event;
+}
+
+std::vector<std::shared_ptr<LivePanel::WholeImage>> LivePanel::wholes_of(const std::vector<std::size_t>& views) {
+    std::lock_guard simulation(sim_mutex_);  // shown_ holds what was published at each view's version
+    std::lock_guard lock(pub_mutex_);
+    std::vector<std::shared_ptr<WholeImage>> taken;
+    for (std::size_t i : views) {
+        Published& p = published_[i];
+        if (!p.whole || p.whole->version != p.version)
+            p.whole = std::make_shared<WholeImage>(views_[i], p.version, shown_[i]);
+        taken.push_back(p.whole);
+    }
+    return taken;
 }
 
 void LivePanel::count_sent(std::size_t bytes) {

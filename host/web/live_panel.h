@@ -168,15 +168,17 @@ private:
         int frames = 0;
         std::chrono::steady_clock::time_point seen;
     };
-    // A view's whole image at one version, encoded when a reader first needs it.
+    // A view's whole image at one version: its pixels, encoded when a reader
+    // first needs them, or the entry already encoded.
     struct WholeImage {
-        explicit WholeImage(const View& view, std::vector<std::uint32_t> pixels);
+        WholeImage(const View& view, std::uint64_t version, std::vector<std::uint32_t> pixels);
+        WholeImage(const View& view, std::uint64_t version, std::shared_ptr<const std::string> entry);
         // The event entry [id,"PNG in base64"]; encodes it on the first call.
         std::shared_ptr<const std::string> entry();
-        void set_entry(std::shared_ptr<const std::string> entry);
 
         const View& view;
-        const std::vector<std::uint32_t> pixels;  // pixel_width x pixel_height
+        const std::uint64_t version;
+        const std::vector<std::uint32_t> pixels;  // pixel_width x pixel_height, or none with the entry
 
     private:
         std::mutex mutex_;
@@ -191,6 +193,8 @@ private:
     };
     struct Published {
         std::uint64_t version = 0;
+        // The whole image at `version`; null until a reader needs it (taken
+        // from shown_ then), unless the last change sent the whole anyway.
         std::shared_ptr<WholeImage> whole;
         std::deque<Change> changes;
     };
@@ -204,9 +208,13 @@ private:
     void publish_changes(const host::Gauge* first = nullptr);
     void drain_log();
     // Compares view `v` on the canvas with what was last published of it and
-    // adds the entries of its changed rectangles to `out`.
+    // adds the entries of its changed rectangles to `out`, with the whole
+    // image's entry in `wholes` when the whole image travels (else null).
     void encode_change(const View& v, std::vector<std::pair<std::size_t, Change>>& out,
-                       std::vector<std::shared_ptr<WholeImage>>& wholes);
+                       std::vector<std::shared_ptr<const std::string>>& wholes);
+    // The whole image of every view in `views` as last published, taken from
+    // the shown pixels where none is kept. Takes the simulation lock.
+    std::vector<std::shared_ptr<WholeImage>> wholes_of(const std::vector<std::size_t>& views);
     // Runs the frame a press brings forward (or evaluates, paused) and
     // publishes what changed, `pressed`'s places first.
     void show_press(const host::Gauge* pressed);
