@@ -1,7 +1,11 @@
 #include "art.h"
 
 #include <cmath>
+#include <cstdio>
 #include <string>
+#include <utility>
+
+#include "common/needle_geometry.h"
 
 namespace art {
 
@@ -176,6 +180,78 @@ void bar_knob(cairo_t* cr, double cx, double cy, double skirt, double pointer_de
     cairo_close_path(cr);
     cairo_fill(cr);
     cairo_restore(cr);
+}
+
+namespace {
+
+// White of a display's scale and frames, amber and red of its limits.
+constexpr Rgb SCALE_WHITE{0.94, 0.94, 0.94};
+constexpr Rgb LIMIT_AMBER{1.0, 0.69, 0.0};
+constexpr Rgb LIMIT_RED{1.0, 0.13, 0.1};
+
+bool inside(const PIXBOX& b, double x, double y, double spare) {
+    return x > b.x - spare && x < b.x + b.w + spare && y > b.y - spare && y < b.y + b.h + spare;
+}
+
+}  // namespace
+
+void dial_scale(cairo_t* cr, const DialScale& d) {
+    const auto angle = [&](double v) {
+        return host::needle_angle(d.pivot, d.table, d.count, v) * PI / 180.0;
+    };
+    // A point at radius r on the needle's middle line at value v.
+    const auto at = [&](double v, double r) {
+        const double a = angle(v);
+        return std::pair{d.pivot.x + r * std::cos(a) + d.needle_offset * std::sin(a),
+                         d.pivot.y + r * std::sin(a) - d.needle_offset * std::cos(a)};
+    };
+    const auto clear = [&](double x, double y) { return inside(d.keep_clear, x, y, 1.0); };
+    const auto radial = [&](double v, double r0, double r1, double width) {
+        const auto [x0, y0] = at(v, r0);
+        const auto [x1, y1] = at(v, r1);
+        if (clear(x0, y0) || clear(x1, y1)) return;
+        cairo_set_line_width(cr, width);
+        cairo_move_to(cr, x0, y0);
+        cairo_line_to(cr, x1, y1);
+        cairo_stroke(cr);
+    };
+    cairo_save(cr);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    set(cr, SCALE_WHITE);
+    cairo_set_line_width(cr, 1.6);
+    constexpr int STEPS = 120;
+    broken_line(
+        cr, STEPS, [&](int i) { return at(d.low + (d.limit - d.low) * i / STEPS, d.radius); },
+        [&](double x, double y) { return clear(x, y); });
+    const int marks = static_cast<int>(std::floor((d.limit - d.low) / d.minor + 1e-9));
+    for (int i = 0; i <= marks; ++i) {
+        const double v = d.low + i * d.minor;
+        const double k = (v - d.low) / d.major;
+        const bool major = std::abs(k - std::round(k)) < 1e-6;
+        radial(v, d.radius - (major ? 4.5 : 2.8), d.radius, major ? 1.4 : 1.1);
+    }
+    for (const double f : d.figures) {
+        const auto [x, y] = at(f, d.radius - 9.5);
+        if (clear(x, y)) continue;
+        const double shown = f / d.figure_divisor;
+        char text[16];
+        std::snprintf(text, sizeof text, "%g", shown);
+        centred_text(cr, x, y, 7.5, text, true);
+    }
+    if (std::isfinite(d.caution)) {
+        set(cr, LIMIT_AMBER);
+        radial(d.caution, d.radius - 3.5, d.radius + 2.5, 1.6);
+    }
+    set(cr, LIMIT_RED);
+    radial(d.limit, d.radius - 4.5, d.radius + 3.5, 2.0);
+    cairo_restore(cr);
+}
+
+void readout_frame(cairo_t* cr, const PIXBOX& b) {
+    set(cr, SCALE_WHITE);
+    cairo_set_line_width(cr, 1.0);
+    cairo_rectangle(cr, b.x + 0.5, b.y + 0.5, b.w - 1.0, b.h - 1.0);
+    cairo_stroke(cr);
 }
 
 }  // namespace art

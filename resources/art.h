@@ -109,6 +109,30 @@ void broken_line(cairo_t* cr, int steps, Point point, Skip skip) {
     }
     cairo_stroke(cr);
 }
+// The scale of an engine display's round dial, drawn about its needle's pivot
+// where the needle's calibration points it: a white arc through the needle's
+// tip from `low` to `limit`, ticks inward every `minor` (longer every
+// `major`), figures inside the ticks (the value over `figure_divisor`), an
+// amber radial at `caution` and a red one at `limit`, both across the arc.
+// The needle's bitmap lies on one side of its pivot: its middle line runs
+// `needle_offset` pixels to the left of the pivot's ray (seen along the
+// needle), and the marks follow that line. Nothing is drawn within a pixel of
+// `keep_clear` (the readout's frame).
+struct DialScale {
+    PIXPOINT pivot;
+    const NONLINEARITY* table;
+    UINT32 count;
+    double needle_offset;
+    double radius;
+    double low, limit, caution;
+    double minor, major;
+    std::span<const double> figures;
+    double figure_divisor;
+    PIXBOX keep_clear;
+};
+void dial_scale(cairo_t* cr, const DialScale& d);
+// A digital readout's frame: a one-pixel white line just inside `b`.
+void readout_frame(cairo_t* cr, const PIXBOX& b);
 // Text centred on (x, y) in Liberation Sans (the "Arial" of the gauges).
 void centred_text(cairo_t* cr, double x, double y, double size, std::string_view text, bool bold = false);
 // A white needle with a round hub, pointing right from the pivot.

@@ -1,6 +1,6 @@
 // Geometry the lower engine display's records and its artwork share: the two
-// EPR dials (needle pivots and calibration points) and the readout windows the
-// overlay frames around the strings.
+// EPR dials (needle pivots and calibration points) and the readout frames the
+// overlay draws round the EPR and N2 strings.
 #pragma once
 
 #include <cstddef>
@@ -25,15 +25,12 @@ inline constexpr double EPR_LIMIT = 1.4;  // the red tick at the end of each arc
 inline constexpr int NEEDLE_LENGTH = 25;
 inline constexpr int NEEDLE_WIDTH = 2;
 
-// The readout windows framed on the overlay, top left and size in gauge
-// pixels: each frame holds its readout's widest text ("1.00", "100.0", "150")
-// with a pixel to spare and keeps clear of the labels between the engines.
-inline constexpr PIXBOX EPR_WINDOWS[] = {{30, 18, 28, 14}, {86, 18, 28, 14}};
-inline constexpr PIXBOX ENGINE_WINDOWS[] = {
-    {15, 73, 31, 14}, {72, 73, 31, 14},   // N2
-    {18, 100, 24, 14}, {76, 100, 24, 14},  // oil temperature
-    {15, 128, 24, 14}, {74, 128, 24, 14},  // oil pressure
-};
+// The readout frames on the overlay, top left and size in gauge pixels: each
+// closes round its readout's widest text ("1.00", "100.0") from the top of the
+// figures to the baseline, a pixel and more clear. The oil readouts stand
+// unframed, so their labels between the engines have room.
+inline constexpr PIXBOX EPR_WINDOWS[] = {{30, 19, 28, 12}, {86, 19, 28, 12}};
+inline constexpr PIXBOX N2_WINDOWS[] = {{15, 74, 32, 12}, {72, 74, 32, 12}};
 
 // Element numbers, in chain order (frame::at holds the chain to them).
 namespace element {
