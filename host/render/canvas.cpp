@@ -83,6 +83,14 @@ struct PanelCanvas::Placement {
     Context picture_cr;
     PixmanImage pixels;      // the picture's pixels, sampled for the panel (see PanelCanvas::PanelCanvas)
     bool same_size = false;  // placed at its own size: copied, not scaled
+    // A scaled, opaque picture placed on the panel: its rectangle's pixels as
+    // last sampled from the picture (`placed`, valid while the picture shows
+    // the pixels `sampled_from` again), copied onto the panel instead of
+    // sampling the unchanged picture anew.
+    std::vector<std::uint32_t> sampled_from;
+    Surface placed;
+    PixmanImage placed_pixels;
+    bool placed_valid = false;
     // Placed at its own size over only its window's background, and no other
     // gauge of the panel before its window's end reaches into its rectangle:
     // nothing is ever composed under or over it but windows drawn later, so
@@ -209,18 +217,37 @@ void PanelCanvas::draw_area(Window& window, const Area& area) {
     const pixman_color_t colour = pixman_colour(window.background);
     if (!boxes.empty())
         pixman_image_fill_boxes(PIXMAN_OP_SRC, pixels_.get(), &colour, static_cast<int>(boxes.size()), boxes.data());
-    for (const Placement& p : window.gauges) {
+    for (Placement& p : window.gauges) {
         const Area box = intersection(p.area, area);
         if (box.width == 0 || p.direct) continue;
         // The gauge's own picture, scaled to its placement, over the whole
         // pixels of its rectangle; its edge pixels reach to the rectangle's
         // edge, so the gauge's border is as sharp and as opaque as the gauge.
         // A picture at its own size is copied pixel for pixel.
+        if (!p.same_size && p.opaque) {
+            place_scaled(p);
+            pixman_image_composite32(PIXMAN_OP_SRC, p.placed_pixels.get(), nullptr, pixels_.get(), box.x - p.area.x,
+                                     box.y - p.area.y, 0, 0, box.x, box.y, box.width, box.height);
+            continue;
+        }
         const int from_x = p.same_size ? box.x - static_cast<int>(p.x) : box.x;
         const int from_y = p.same_size ? box.y - static_cast<int>(p.y) : box.y;
         pixman_image_composite32(p.opaque ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, p.pixels.get(), nullptr, pixels_.get(),
                                  from_x, from_y, 0, 0, box.x, box.y, box.width, box.height);
     }
+}
+
+void PanelCanvas::place_scaled(Placement& p) {
+    if (p.placed_valid) return;
+    if (!p.placed) {
+        p.placed = make_image(p.area.width, p.area.height);
+        p.placed_pixels = pixman_view(p.placed.get());
+    }
+    // The same samples as placing the picture straight onto the panel: the
+    // picture's transformation takes panel pixels.
+    pixman_image_composite32(PIXMAN_OP_SRC, p.pixels.get(), nullptr, p.placed_pixels.get(), p.area.x, p.area.y, 0, 0,
+                             0, 0, p.area.width, p.area.height);
+    p.placed_valid = true;
 }
 
 void PanelCanvas::draw_picture(Placement& p) {
@@ -248,6 +275,17 @@ void PanelCanvas::draw_picture(Placement& p) {
     cairo_restore(cr);
     p.narrowed = p.renderer->narrowed();
     cairo_surface_flush(p.direct ? image_.get() : p.picture.get());
+    if (!p.direct && !p.same_size && p.area.width > 0) {
+        // A picture drawn with the pixels it was last placed from keeps its
+        // placement; any other is sampled again when placed.
+        const auto* data = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(p.picture.get()));
+        const auto count = static_cast<std::size_t>(cairo_image_surface_get_stride(p.picture.get())) / 4 *
+                           static_cast<std::size_t>(cairo_image_surface_get_height(p.picture.get()));
+        if (p.sampled_from.size() != count || !std::equal(data, data + count, p.sampled_from.begin())) {
+            p.sampled_from.assign(data, data + count);
+            p.placed_valid = false;
+        }
+    }
 }
 
 FrameChanges PanelCanvas::redraw(bool everything) {
@@ -281,6 +319,11 @@ FrameChanges PanelCanvas::redraw(bool everything) {
 
 void PanelCanvas::drop_kept() {
     background_drawn_ = false;
+    for (Window& w : windows_)
+        for (Placement& p : w.gauges) {
+            p.placed_valid = false;
+            p.sampled_from.clear();
+        }
     for (const auto& r : renderers_) r->drop_kept();
 }
 

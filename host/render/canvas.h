@@ -39,6 +39,8 @@ struct FrameChanges {
 // changed since they were last drawn, and composes only their rectangles (the
 // window's background, then the pictures of every gauge of the window reaching
 // into the rectangle, in order), so a frame where nothing changed draws nothing.
+// A scaled gauge's placed pixels are kept while its picture is drawn with the
+// same pixels again, and copied onto the panel instead of sampled anew.
 // A window's pixels that no gauge of it or of an earlier window reaches are
 // painted its background colour on the first frame and keep it.
 // A gauge's evaluation is what its chain would draw: every element's kind,
@@ -75,6 +77,7 @@ private:
     FrameChanges redraw(bool everything);
     void draw_area(Window& window, const Area& area);
     void draw_picture(Placement& p);
+    void place_scaled(Placement& p);
 
     PanelLayout layout_;
     Surface image_;
