@@ -86,11 +86,16 @@ struct PanelCanvas::Placement {
     // A scaled, opaque picture placed on the panel: its rectangle's pixels as
     // last sampled from the picture (`placed`, valid while the picture shows
     // the pixels `sampled_from` again), copied onto the panel instead of
-    // sampling the unchanged picture anew.
+    // sampling the unchanged picture anew. A picture drawn from another
+    // evaluation than the one before is sampled straight onto the panel in
+    // that frame (`sample_now`); the first drawing with nothing kept keeps
+    // its placement, as it keeps its layers.
     std::vector<std::uint32_t> sampled_from;
     Surface placed;
     PixmanImage placed_pixels;
     bool placed_valid = false;
+    bool sample_now = false;
+    bool fresh = true;  // nothing kept: its next drawing keeps its placement
     // Placed at its own size over only its window's background, and no other
     // gauge of the panel before its window's end reaches into its rectangle:
     // nothing is ever composed under or over it but windows drawn later, so
@@ -224,7 +229,7 @@ void PanelCanvas::draw_area(Window& window, const Area& area) {
         // pixels of its rectangle; its edge pixels reach to the rectangle's
         // edge, so the gauge's border is as sharp and as opaque as the gauge.
         // A picture at its own size is copied pixel for pixel.
-        if (!p.same_size && p.opaque) {
+        if (!p.same_size && p.opaque && !p.sample_now) {
             place_scaled(p);
             pixman_image_composite32(PIXMAN_OP_SRC, p.placed_pixels.get(), nullptr, pixels_.get(), box.x - p.area.x,
                                      box.y - p.area.y, 0, 0, box.x, box.y, box.width, box.height);
@@ -247,7 +252,28 @@ void PanelCanvas::place_scaled(Placement& p) {
     // picture's transformation takes panel pixels.
     pixman_image_composite32(PIXMAN_OP_SRC, p.pixels.get(), nullptr, p.placed_pixels.get(), p.area.x, p.area.y, 0, 0,
                              0, 0, p.area.width, p.area.height);
+    const auto* data = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(p.picture.get()));
+    p.sampled_from.assign(data, data + picture_words(p));
     p.placed_valid = true;
+}
+
+std::size_t PanelCanvas::picture_words(const Placement& p) {
+    return static_cast<std::size_t>(cairo_image_surface_get_stride(p.picture.get())) / 4 *
+           static_cast<std::size_t>(cairo_image_surface_get_height(p.picture.get()));
+}
+
+void PanelCanvas::note_picture(Placement& p, bool same_evaluation) {
+    if (p.direct || p.same_size || p.area.width == 0) return;
+    // A picture drawn with the pixels it was last placed from keeps its
+    // placement; any other is sampled again.
+    const auto* data = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(p.picture.get()));
+    const std::size_t count = picture_words(p);
+    if (same_evaluation && (!p.placed_valid || (p.sampled_from.size() == count &&
+                                                std::equal(data, data + count, p.sampled_from.begin()))))
+        return;
+    p.placed_valid = false;
+    p.sampled_from.clear();
+    p.sample_now = true;
 }
 
 void PanelCanvas::draw_picture(Placement& p) {
@@ -275,17 +301,6 @@ void PanelCanvas::draw_picture(Placement& p) {
     cairo_restore(cr);
     p.narrowed = p.renderer->narrowed();
     cairo_surface_flush(p.direct ? image_.get() : p.picture.get());
-    if (!p.direct && !p.same_size && p.area.width > 0) {
-        // A picture drawn with the pixels it was last placed from keeps its
-        // placement; any other is sampled again when placed.
-        const auto* data = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(p.picture.get()));
-        const auto count = static_cast<std::size_t>(cairo_image_surface_get_stride(p.picture.get())) / 4 *
-                           static_cast<std::size_t>(cairo_image_surface_get_height(p.picture.get()));
-        if (p.sampled_from.size() != count || !std::equal(data, data + count, p.sampled_from.begin())) {
-            p.sampled_from.assign(data, data + count);
-            p.placed_valid = false;
-        }
-    }
 }
 
 FrameChanges PanelCanvas::redraw(bool everything) {
@@ -295,8 +310,11 @@ FrameChanges PanelCanvas::redraw(bool everything) {
         for (Placement& p : window.gauges) {
             const std::uint64_t now = evaluation_fingerprint(*p.gauge);
             if (!everything && p.drawn == now) continue;
+            const bool same_evaluation = p.drawn == now || p.fresh;
             p.drawn = now;
+            p.fresh = false;
             draw_picture(p);
+            note_picture(p, same_evaluation);
             changes.gauges.push_back(p.module);
             if (p.area.width > 0) areas.push_back(p.area);
         }
@@ -311,6 +329,8 @@ FrameChanges PanelCanvas::redraw(bool everything) {
             changes.areas.push_back(a);
         }
     }
+    for (Window& window : windows_)
+        for (Placement& p : window.gauges) p.sample_now = false;
     cairo_surface_mark_dirty(image_.get());  // written by pixman, not through Cairo
     drawn_ = true;
     background_drawn_ = true;
@@ -323,6 +343,7 @@ void PanelCanvas::drop_kept() {
         for (Placement& p : w.gauges) {
             p.placed_valid = false;
             p.sampled_from.clear();
+            p.fresh = true;
         }
     for (const auto& r : renderers_) r->drop_kept();
 }

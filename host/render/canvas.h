@@ -78,6 +78,8 @@ private:
     void draw_area(Window& window, const Area& area);
     void draw_picture(Placement& p);
     void place_scaled(Placement& p);
+    void note_picture(Placement& p, bool same_evaluation);
+    static std::size_t picture_words(const Placement& p);
 
     PanelLayout layout_;
     Surface image_;
