@@ -197,8 +197,8 @@ TEST_F(PanelFrames, ChangedPictureMeansChangedFingerprint) {
 }
 
 // Windows over windows, gauges over gauges, gauges cut at their window's
-// edge: frame after frame, the panel shows what it shows drawn whole from
-// scratch, a gauge cut at its window's edge leaves the window below it as it
+// edge: frame after frame, and redrawn whole from what it kept, the panel
+// shows what it shows drawn whole from scratch, a gauge cut at its window's edge leaves the window below it as it
 // was, and a gauge shows the pixels it draws on its own.
 TEST(PanelLayers, FramesMatchAWholeDrawingAndStayInTheirWindows) {
     host::Host host{VORTANE_MODULE_DIR};
@@ -225,6 +225,8 @@ TEST(PanelLayers, FramesMatchAWholeDrawingAndStayInTheirWindows) {
         host::PanelCanvas fresh(host, panel);
         fresh.draw_all();
         EXPECT_TRUE(same(canvas.image(), fresh.image())) << "after token " << token << " = " << value;
+        canvas.draw_all();  // the scaled gauges from their kept placements
+        EXPECT_TRUE(same(canvas.image(), fresh.image())) << "redrawn whole after token " << token << " = " << value;
     }
     // Under the selector's cut edge the window below shows its background.
     EXPECT_EQ(pixel(canvas.image(), 300, 190), 0x282828u);
