@@ -3,7 +3,8 @@
 //              without knowing what changed): every element that shows
 //              drawn, the turned, masked and string ones from the layers
 //              kept while they are drawn the same way, and every gauge placed
-//              on the panel again (the window backgrounds no gauge reaches,
+//              on the panel again (a scaled gauge whose picture came out the
+//              same from its kept placement; the window backgrounds no gauge reaches,
 //              painted on the first frame, are not painted again);
 //   first_ms   the same with nothing kept from earlier frames (the first frame
 //              of a panel);
