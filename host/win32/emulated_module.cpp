@@ -11,6 +11,7 @@
 #include <thread>
 #include <tuple>
 
+#include "host/win32/guest_stores.h"
 #include "host/win32/machine.h"
 
 namespace host::win32 {
@@ -169,6 +170,23 @@ const HostRegion* EmulatedModule::Machine::find(GuestAddress at, std::size_t siz
     return nullptr;
 }
 
+void EmulatedModule::Machine::drop_translations(GuestAddress at, std::uint64_t size) {
+    // Page by page: the emulator takes a range as one piece of its own
+    // memory, which a guest range need not be. (Dropping every translation
+    // instead clears the whole translation buffer, hundreds of megabytes.)
+    const std::uint64_t end = std::uint64_t{at} + size;
+    for (std::uint64_t page = at & ~0xFFFull; page < end; page += 0x1000)
+        uc_ctl(uc, UC_CTL_WRITE(UC_CTL_TB_REMOVE_CACHE, 2), page, page + 0x1000);
+}
+
+void EmulatedModule::Machine::add_writable_code(GuestAddress at, std::uint64_t size) {
+    const GuestAddress first = at & ~0xFFFu;
+    const std::uint64_t end = (std::uint64_t{at} + size + 0xFFF) & ~0xFFFull;
+    for (const auto& [b, n] : writable_code)
+        if (b <= first && end <= std::uint64_t{b} + n) return;  // known already
+    writable_code.emplace_back(first, static_cast<std::uint32_t>(end - first));
+}
+
 std::string EmulatedModule::Machine::where(std::uint32_t eip) const {
     std::string out = "EIP " + hex(eip);
     const GuestAddress b = image.base();
@@ -252,6 +270,7 @@ std::uint32_t EmulatedModule::Machine::run(GuestAddress function, std::span<cons
     // The first frames translate the module's code for the emulator, which
     // costs more than running it; the instruction budget bounds them.
     const bool timed = budgeted && frames > WARM_UP_FRAMES;
+    for (const auto& [at, size] : writable_code) drop_translations(at, size);
     in_call = true;
     Watchdog::instance().begin(*this);
     const uc_err err = uc_emu_start(uc, function, until, 0, options.instruction_budget);
@@ -406,6 +425,7 @@ EmulatedModule::EmulatedModule(std::unique_ptr<Machine> machine) : m_(std::move(
 EmulatedModule::~EmulatedModule() = default;
 
 std::unique_ptr<EmulatedModule> EmulatedModule::load(const std::filesystem::path& file, LoadOptions options) {
+    fast_guest_stores();  // before the first emulator starts
     auto machine = std::make_unique<Machine>();
     Machine& m = *machine;
     m.image = PeImage::read(file);
@@ -441,6 +461,7 @@ std::unique_ptr<EmulatedModule> EmulatedModule::load(const std::filesystem::path
         std::uint32_t prot = UC_PROT_READ;
         if (s.executable) prot |= UC_PROT_EXEC;
         if (s.writable) prot |= UC_PROT_WRITE;
+        if (s.executable && s.writable && s.size > 0) m.add_writable_code(base + s.rva, s.size);
         if (s.size > 0) check(uc_mem_protect(m.uc, base + s.rva, s.size, prot), name + ": section " + s.name);
     }
 
@@ -486,6 +507,7 @@ std::unique_ptr<EmulatedModule> EmulatedModule::load(const std::filesystem::path
         }
         if (ok == 0) throw LoadError(name + ": the module's entry point refused to load (returned FALSE)");
     }
+    m.started = true;
     return module;
 }
 

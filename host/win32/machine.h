@@ -8,6 +8,7 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/win32/emulated_module.h"
@@ -74,6 +75,12 @@ struct EmulatedModule::Machine {
     std::uint64_t calls = 0;  // calls into the module so far
     double f64_result = 0;  // set by a host import returning a double
     bool in_call = false;
+    bool started = false;  // the entry point has run
+    // Memory the module can both write and run (a writable and executable
+    // section, or what it made writable with VirtualProtect after its
+    // start-up), page aligned: each call begins with no translation of it
+    // (guest_stores.h).
+    std::vector<std::pair<GuestAddress, std::uint32_t>> writable_code;
     bool faulted = false;
     std::string fault_message;
     // Set by hooks, which must not throw through the emulator.
@@ -124,6 +131,10 @@ struct EmulatedModule::Machine {
                       bool f64);
     std::string where(std::uint32_t eip) const;
     void start_frame();
+    // Drops the translations of guest code in [at, at + size): what runs
+    // there next is translated from memory as it is now.
+    void drop_translations(GuestAddress at, std::uint64_t size);
+    void add_writable_code(GuestAddress at, std::uint64_t size);
 };
 
 // The functions a module may import: fills `thunks` and the import slots of

@@ -229,6 +229,10 @@ const Provided
                      const GuestAddress at = a.u32(0) & ~0xFFFu;
                      const std::uint32_t end = (a.u32(0) + a.u32(1) + 0xFFF) & ~0xFFFu;
                      if (uc_mem_protect(m.uc, at, end - at, UC_PROT_ALL) != UC_ERR_OK) return 0;
+                     // The code it then writes runs as written: in this call,
+                     // and in every later call when this is past the start-up.
+                     m.drop_translations(at, end - at);
+                     if (m.started) m.add_writable_code(at, end - at);
                      if (a.u32(3) != 0) mod(a).write_u32(a.u32(3), 0x20);
                      return 1;
                  }},

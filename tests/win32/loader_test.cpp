@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -304,6 +306,60 @@ TEST(Win32Loader, RunsTheCRuntimeStartUpWithItsConstructors) {
     EXPECT_EQ(m->call(exported(*m, "was_constructed"), {}), 7u);
 }
 
+// Code a module rewrites runs as rewritten: in a writable code section from
+// its next call on, and after VirtualProtect at once. The emulator's
+// translations of the old code must not outlive the write.
+TEST(Win32Loader, CodeAModuleRewritesRunsAsRewritten) {
+    constexpr std::uint32_t BASE = 0x10000000, F = 0x2000, G = 0x2010, H = 0x2020, SLOT = 0x1400, OLD = 0x3000;
+    const auto abs = [](std::uint32_t rva) { return BASE + rva; };
+    const auto build = [&](std::uint32_t section_flags) {
+        tiny_pe::Builder b;
+        b.at32(tiny_pe::SECTIONS + 36, section_flags);
+        tiny_pe::import_one(b, SLOT);
+        b.put(0x1202, "VirtualProtect");
+        std::vector<std::uint8_t> code(0x60, 0xCC);
+        const auto put = [&](std::uint32_t rva, std::initializer_list<std::uint8_t> bytes) {
+            std::copy(bytes.begin(), bytes.end(), code.begin() + (rva - F));
+        };
+        const auto word = [](std::uint32_t v) {
+            return std::array<std::uint8_t, 4>{static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8),
+                                               static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 24)};
+        };
+        const auto f1 = word(abs(F + 1)), f = word(abs(F)), slot = word(abs(SLOT)), old = word(abs(OLD));
+        put(F, {0xB8, 1, 0, 0, 0, 0xC3});  // f: mov eax, 1; ret
+        // g(v): the immediate of f becomes v.
+        put(G, {0x8B, 0x44, 0x24, 0x04, 0xA3, f1[0], f1[1], f1[2], f1[3], 0xC3});
+        // h(v): VirtualProtect(f, 6, PAGE_EXECUTE_READWRITE, &old), then as g, then calls f.
+        const std::uint32_t call_f = F - (H + 34);  // rel32 from the end of the call
+        const auto rel = word(call_f);
+        put(H, {0x68, old[0], old[1], old[2], old[3], 0x6A, 0x40, 0x6A, 0x06, 0x68, f[0], f[1], f[2], f[3],
+                0xFF, 0x15, slot[0], slot[1], slot[2], slot[3], 0x8B, 0x44, 0x24, 0x04, 0xA3, f1[0], f1[1], f1[2],
+                f1[3], 0xE8, rel[0], rel[1], rel[2], rel[3], 0xC3});
+        for (std::size_t i = 0; i < code.size(); ++i) b.file[tiny_pe::RAW + F - tiny_pe::RVA + i] = code[i];
+        const auto path = std::filesystem::temp_directory_path() / "vortane_rewrites_code.gau";
+        b.write(path);
+        auto m = EmulatedModule::load(path);
+        std::filesystem::remove(path);
+        return m;
+    };
+    const auto with = [](std::uint32_t v) { return std::vector<std::uint32_t>{v}; };
+
+    auto writable = build(0xE0000060);  // code, executable, readable, writable
+    EXPECT_EQ(writable->call(abs(F), {}), 1u);
+    writable->call(abs(G), with(2));
+    EXPECT_EQ(writable->call(abs(F), {}), 2u);
+
+    auto protect = build(0x60000060);  // code, executable, readable
+    EXPECT_EQ(protect->call(abs(F), {}), 1u);
+    EXPECT_THROW(protect->call(abs(G), with(3)), Fault) << "a code section is not writable";
+    protect = build(0x60000060);
+    EXPECT_EQ(protect->call(abs(F), {}), 1u);
+    EXPECT_EQ(protect->call(abs(H), with(5)), 5u);
+    EXPECT_EQ(protect->call(abs(F), {}), 5u);
+    protect->call(abs(G), with(9));
+    EXPECT_EQ(protect->call(abs(F), {}), 9u);
+}
+
 TEST(Win32Loader, RefusesWhatIsNotA32BitModule) {
     const auto path = std::filesystem::temp_directory_path() / "vortane_not_a_module.gau";
     {
@@ -358,7 +414,16 @@ TEST(Win32Loader, AModuleThatOverrunsItsTimeInAFrameIsStopped) {
         m->start_frame();
         m->call(burn, little);
     }
-    const std::uint32_t much[] = {2'000'000};  // about 100 ms, 2.5 s under the sanitizers
+    // The long call: about 100 ms on this machine and build, whatever the
+    // emulator's speed, from the time of a shorter one in an untimed frame.
+    auto fresh = EmulatedModule::load(fixture("loader_fixture.dll"), options);
+    const std::uint32_t sample[] = {1'000'000};
+    const GuestAddress fresh_burn = exported(*fresh, "burn");
+    fresh->call(fresh_burn, little);  // translated
+    const auto before = std::chrono::steady_clock::now();
+    fresh->call(fresh_burn, sample);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
+    const std::uint32_t much[] = {static_cast<std::uint32_t>(std::clamp(1e5 / std::max(seconds, 1e-6), 1e6, 2e9))};
     try {
         m->start_frame();
         m->call(burn, much);
