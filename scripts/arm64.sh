@@ -18,9 +18,10 @@ fi
 cmake --build build-arm64
 
 echo "== arm64 tests under qemu-aarch64"
-# Left out: the browser (a display), the Windows checks (Wine) and the
-# installation check (it runs the installed program itself).
-ctest --test-dir build-arm64 -j2 -LE 'browser|windows' -E '^package\.' --output-on-failure | tail -n 15
+# Left out: the browser (a display), the Windows checks (Wine), the real
+# FlightGear (an amd64 program here) and the installation check (it runs the
+# installed program itself).
+ctest --test-dir build-arm64 -j2 -LE 'browser|windows|flightgear' -E '^package\.' --output-on-failure | tail -n 40
 
 echo "== The default panel, arm64 against amd64"
 work=$(mktemp -d)

@@ -13,6 +13,7 @@
 
 #include "host/win32/guest_stores.h"
 #include "host/win32/machine.h"
+#include "host/win32/x87.h"
 
 namespace host::win32 {
 
@@ -337,10 +338,7 @@ std::uint32_t EmulatedModule::Machine::run(GuestAddress function, std::span<cons
         // is far cheaper than running a store instruction in the guest.)
         std::uint8_t st0[16] = {};
         uc_reg_read(uc, UC_X86_REG_ST0, st0);
-        long double extended = 0;
-        static_assert(sizeof(long double) >= 10, "an x87 extended host long double");
-        std::memcpy(&extended, st0, 10);
-        f64_result = static_cast<double>(extended);
+        f64_result = x87_to_double(st0);
         std::uint32_t fpsw = 0;
         uc_reg_read(uc, UC_X86_REG_FPSW, &fpsw);
         fpsw &= ~0x3800u;  // TOP = 0
